@@ -1,6 +1,7 @@
 #include "app/childframe.h"
 
 #include "app/commandids.h"
+#include "platform/openboxes.h"
 
 #include <QCloseEvent>
 
@@ -27,7 +28,9 @@ CCmdTarget* CChildFrame::GetViewTarget() const { return dynamic_cast<CCmdTarget*
 void CChildFrame::ForceClose()
 {
     m_bForce = true;
-    close();
+    // Closed with another window (a chart with its scenario): a box of its
+    // own still open is closed first, and the frame goes after it.
+    CloseWindowWhenFree(this, [this] { close(); });
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

@@ -72,6 +72,9 @@ FileResult MarkResultsStale(const std::string& scenarioDir);
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
                               const ResultsState& state, bool* written = nullptr);
 
+// The light's text while a run of the scenario goes (its bitmap: red).
+inline constexpr const char* kRunGoingText = "The simulation is running: its results are not current until it completes";
+
 // The light's bitmap (200 red, 201 green, 202 yellow) and text.
 int ResultsStatusBitmap(int status);
 const char* ResultsStatusText(int status);

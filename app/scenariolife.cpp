@@ -11,6 +11,7 @@
 #include "app/scenariosaveasdlg.h"
 #include "app/workingbackup.h"
 #include "platform/prompter.h"
+#include "platform/openboxes.h"
 #include "platform/queuedcall.h"
 #include "platform/storemessage.h"
 #include "runs/outputview.h"
@@ -272,7 +273,7 @@ void CScenarioView::CloseScenarioWindow(bool postClose)
     m_bClosing = true;
     if (postClose) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            QueueCall(frame, [frame] { frame->close(); });
+            QueueCall(frame, [frame] { CloseWindowWhenFree(frame, [frame] { frame->close(); }); });
     }
 }
 

@@ -30,6 +30,7 @@
 #include "resources/nivorresources.h"
 #include "runs/autoplot.h"
 #include "runs/outputview.h"
+#include "runs/scenariorunstamp.h"
 #include "shared/cmastero.h"
 #include "shared/cmasters.h"
 #include "shared/dates.h"
@@ -524,8 +525,9 @@ void CScenarioView::OnCheckResultsCurrent()
 
 void CScenarioView::ShowStatus()
 {
-    SetDlgItemText(IDC_STATUS_TEXT, ResultsStatusText(m_state.status));
-    m_nLightBitmap = ResultsStatusBitmap(m_state.status);
+    // A run going: red, its results are not of the input until it completes.
+    SetDlgItemText(IDC_STATUS_TEXT, m_bRunGoing ? kRunGoingText : ResultsStatusText(m_state.status));
+    m_nLightBitmap = ResultsStatusBitmap(m_bRunGoing ? kResultsOutOfDate : m_state.status);
     LoadNivorResources();
     if (auto* light = GetDlgItemAs<CBitmapPicture>(IDC_LIGHT))
         light->SetBitmap(StrFormat(":/nivor/bitmaps/%d.png", m_nLightBitmap));
@@ -648,10 +650,6 @@ void CScenarioView::OnRunScenario()
         return;
     // Before the run's own preparations write into the folder.
     const bool savedBefore = !HasUnsavedChanges();
-    if (const std::string problem = PrepareRunFolder(GetScenarioDir()); !problem.empty()) {
-        Ask(problem, MB_OK | MB_ICONERROR);
-        return;
-    }
     if (NeedsLegacyImport(GetScenarioDir())) {
         Ask(kOlderScenarioText, MB_OK | MB_ICONWARNING);
         // Without a legacy import nothing can upgrade the images.
@@ -666,6 +664,27 @@ void CScenarioView::OnRunScenario()
     if (!BuildIpnamesInput(this, m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir),
                            GetPeriodCellText(0), GetPeriodCellText(1), in))
         return;
+    // The checks that write nothing come first: a run refused by them leaves
+    // the light as it was.
+    if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
+        Ask(missing, MB_OK);
+        return;
+    }
+    // From here on the folder's files change: the results are stale until
+    // the run completes, so that a run cut anywhere (a kill, a crash) never
+    // leaves them current over its outputs.
+    if (!MarkRunGoing())
+        return;
+    const auto notStarted = [this] {
+        m_bRunGoing = false;
+        ShowStatus();
+        RefreshProjectWindow();
+    };
+    if (const std::string problem = PrepareRunFolder(GetScenarioDir()); !problem.empty()) {
+        notStarted();
+        Ask(problem, MB_OK | MB_ICONERROR);
+        return;
+    }
     std::vector<std::string> queue;
     const RunQueueResult r = QueueScenarioRun(in, m_scenario.Records(), queue);
     switch (r.outcome) {
@@ -673,15 +692,13 @@ void CScenarioView::OnRunScenario()
         m_scenario.State().simStartDayOfYear = r.simStartDayOfYear;
         break;
     case RunQueueResult::LayeringFailed:
+        notStarted();
         return; // the layering has shown its message
     default:
+        notStarted();
         Ask(r.message, MB_OK);
         return;
     }
-    // The results count as current from the moment the run starts; the
-    // run's own stamp and the check after it settle them.
-    m_state.status = kResultsCurrent;
-    m_state.stale = false;
     m_bRunFromSavedState = savedBefore;
     QPointer<CScenarioView> self(this);
     nivor::RunState& run = theApp.Run().engine;
@@ -704,6 +721,7 @@ void CScenarioView::AdoptRunStamp()
     if (m_bRunFromSavedState && !m_bClosing)
         RemakeBackup();
     m_bRunFromSavedState = false;
+    m_bRunGoing = false;
     // The run's stamp says whether it completed (a cancelled run is stale).
     const ResultsState stamped = ReadResultsState(GetScenarioDir());
     m_state.status = stamped.status;
@@ -719,8 +737,32 @@ void CScenarioView::OnRunsStarting(const std::vector<std::string>& scenarioDirs)
             for (const std::string& dir : scenarioDirs)
                 if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
                     view->m_bRunFromSavedState = !view->HasUnsavedChanges();
+                    // The run marks the folder's stamp itself when it reaches it.
+                    view->ShowRunGoing();
                     break;
                 }
+}
+
+void CScenarioView::ShowRunGoing()
+{
+    m_bRunGoing = true;
+    m_state.status = kResultsOutOfDate;
+    m_state.stale = true;
+    ShowStatus();
+}
+
+bool CScenarioView::MarkRunGoing()
+{
+    std::string error;
+    if (!nivor::UpdateScenarioRunStamp(GetScenarioDir(), false, &error)) {
+        Ask("The scenario was not run: its results could not be marked as out of date while it runs.\n" + error,
+            MB_OK | MB_ICONERROR);
+        return false;
+    }
+    ShowRunGoing();
+    // The project list's light too.
+    RefreshProjectWindow();
+    return true;
 }
 
 void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)

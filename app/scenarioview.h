@@ -195,6 +195,11 @@ private:
     // scenario goes.
     bool RefuseWhileRunning();
     bool m_bStampFailureTold = false;
+    // The light shows a run of this folder going (red) until AdoptRunStamp.
+    void ShowRunGoing();
+    // Stamps the folder's results stale and shows the run going; false
+    // (told) when the stamp cannot be written: the run does not start.
+    bool MarkRunGoing();
     void FillWeatherLists();
     bool ExitScenario(bool postClose);
     // Exit's and New Scenario's question: IDYES saves, IDNO discards the
@@ -246,6 +251,7 @@ private:
     bool m_bKeepBackup = false; // closed with changes that could not be discarded: the saved files stay
     bool m_bClosing = false;
     bool m_bRunFromSavedState = false; // the run started with nothing unsaved
+    bool m_bRunGoing = false;          // a run of this folder goes: the light is red
     bool m_bActivationHooked = false;
     bool m_bRefreshQueued = false;
     int m_nLightBitmap = 0;

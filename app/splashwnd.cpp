@@ -1,5 +1,6 @@
 #include "app/splashwnd.h"
 
+#include "platform/openboxes.h"
 #include "resources/nivorresources.h"
 
 #include <QApplication>
@@ -46,8 +47,11 @@ void CSplashWnd::HideSplash()
     m_bShowing = false;
     qApp->removeEventFilter(this);
     m_timer->stop();
-    hide();
-    deleteLater();
+    // A box shown over the splash at start-up answers first.
+    CloseWindowWhenFree(this, [this] {
+        hide();
+        deleteLater();
+    });
     if (m_pOwner)
         m_pOwner->update();
 }

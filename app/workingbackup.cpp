@@ -173,7 +173,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         return {true, {}};
     const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
     if (!b.empty() && HasMoveJournal(b)) {
-        if (FileResult r = FinishMoveEntriesIn(b); !r.ok) {
+        if (FileResult r = FinishMoveEntriesIn(b, s); !r.ok) {
             r.error = "The workbench stopped while the changes to the scenario \"" + name +
                       "\" were being discarded, and the discard could not be finished:\n" + r.error +
                       "\nThe scenario's saved files that are not back in its folder are in " + b +
@@ -197,10 +197,11 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                         "it held when last saved are in " + kept + ".");
     }
     FileResult first{true, {}};
+    // The calibration folder by its own name: a link there is named, never
+    // cleaned through.
     for (const std::string& folder : {s, PestFolder(s)})
-        if (IsDirectory(folder))
-            if (const FileResult r = FinishInterruptedWrites(folder, notes); !r.ok && first.ok)
-                first = r;
+        if (const FileResult r = FinishCutSteps(folder, notes); !r.ok)
+            first = {false, first.ok ? r.error : first.error + "\n\n" + r.error};
     return first;
 }
 

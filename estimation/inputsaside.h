@@ -5,7 +5,9 @@
 // selected parameter sets or the Jacobian test rewrite them through engine
 // runs, and put back afterwards. They wait in a folder of their own inside
 // the scenario, named "inputs-aside." and six random characters: a folder
-// the user keeps there ("backup" or any other) is never taken over.
+// the user keeps there ("backup" or any other) is never taken over. A run
+// of parameter sets sets the calibration folder's files aside the same way,
+// in a folder of that name inside the calibration folder.
 //
 //   ModelInputsAside inputs;
 //   if (!inputs.SetAside(scenarioDir).ok) ... nothing was run
@@ -29,7 +31,8 @@ public:
                                       const std::vector<std::string>& patterns = {"*.dat", "*.cul"});
 
     // Puts every input back over the scenario's file by renames (all or
-    // none), then removes the folder. When they cannot be put back the
+    // none), then removes the folder and the files of the patterns the runs
+    // made that were not there before. When they cannot be put back the
     // folder is kept with the originals, and the error names it.
     [[nodiscard]] FileResult PutBack();
 
@@ -43,6 +46,8 @@ private:
     std::string m_scenarioDir;
     std::string m_folder;
     std::vector<std::string> m_names;
+    std::vector<std::string> m_patterns;
+    std::vector<std::string> m_present; // every name of the patterns at SetAside, temporaries included
 };
 
 } // namespace nivor

@@ -8,6 +8,8 @@
 #include "platform/spreadsheet3.h"
 #include "runs/scenariorunstamp.h"
 #include "shared/checkednumbers.h"
+#include "shared/fileops.h"
+#include "shared/pestfolder.h"
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
@@ -130,6 +132,17 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         Finish(nivor::kErrorInRun);
         return;
     }
+    // A run that does not complete leaves the calibration folder as it was.
+    const std::string pest = nivor::PestFolder(m_scenarioDir);
+    if (const nivor::FileResult aside =
+            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest, {"*"}) : nivor::FileResult{true, {}};
+        !aside.ok) {
+        NivorMessageBox(this, "The calibration files could not be set aside; no set was run.\n" + aside.error, "NIVOR2",
+                        MB_OK);
+        m_result = 0;
+        Finish(nivor::kErrorInRun);
+        return;
+    }
     // The sets' control file: their NOPTMAX and the phi stop threshold, the settings unchanged.
     const int32_t noptmax = m_grid ? 3 : (m_records.pest.RefineSets ? 1 : 0);
     CPestFileWriter writer(m_records.pest, m_records.masterp);
@@ -139,6 +152,7 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     // Without this run's control file the sets would run on an old one.
     if (!written) {
         m_result = 0;
+        PutBackPestFiles(false);
         Finish(nivor::kErrorInRun);
     } else if (m_grid) {
         RunSelectedSets();
@@ -167,6 +181,13 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
     EndWith(out);
 }
 
+void CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete)
+{
+    const nivor::FileResult r = complete ? m_pestFiles.Discard() : m_pestFiles.PutBack();
+    if (!r.ok)
+        NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+}
+
 void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
 {
     // Outputs a set left in the scenario folder, not those of the
@@ -175,6 +196,7 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
     if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
         NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
                         MB_OK | MB_ICONWARNING);
+    PutBackPestFiles(out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;

@@ -11,6 +11,7 @@
 // running are ended. It ends with "Ok" and the result: IDOK when every set
 // went through, 0 otherwise.
 
+#include "estimation/inputsaside.h"
 #include "platform/dialog.h"
 
 #include <atomic>
@@ -56,6 +57,8 @@ private:
     // The run's messages and final text; a stale stamp when it left outputs not the scenario's own.
     void EndWith(const nivor::ParameterSetOutcome& out);
     void ShowProgress(int position, const std::string& status);
+    // Keeps what a complete run wrote into the calibration folder, else puts its files back.
+    void PutBackPestFiles(bool complete);
 
     ScenarioRecords& m_records;
     CPestRunner& m_runner;
@@ -66,6 +69,9 @@ private:
     bool m_finished = false;
     int m_result = 1;
     std::atomic<bool> m_cancel{false};
+    // The calibration folder's files as they were before the run (its
+    // control file, the model's argument file): back unless the run completes.
+    nivor::ModelInputsAside m_pestFiles;
 };
 
 #endif

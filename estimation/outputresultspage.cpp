@@ -2,6 +2,7 @@
 
 #include "estimation/uncertaintyplots.h"
 #include "platform/controls_lists.h"
+#include "platform/openboxes.h"
 #include "platform/propertysheet.h"
 #include "runs/comp2expgraphtools.h"
 #include "runs/plotfiledisplay.h"
@@ -168,5 +169,5 @@ void CPEST_Run_Uncertainty_Results2::OnPlot()
     plot(parameters, "params.unc");
     plot(outputs, "output.unc");
     if (CPropertySheet* sheet = GetParentSheet())
-        PostCall([sheet] { sheet->PressButton(PSBTN_OK); });
+        PostCall([sheet] { CloseWindowWhenFree(sheet, [sheet] { sheet->PressButton(PSBTN_OK); }); });
 }

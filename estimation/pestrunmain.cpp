@@ -2,6 +2,7 @@
 
 #include "estimation/calibrationimport.h"
 #include "estimation/pestadvsheet.h"
+#include "estimation/analysisfileaside.h"
 #include "estimation/inputsaside.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -205,6 +206,12 @@ void CPEST_Run_Main::OnRun()
     // The suite rewrites the model inputs, and the model its outputs, with
     // every trial: a run that does not end well puts the scenario's files
     // back as they were before it.
+    // So does the daily analysis file the model runs write into the project.
+    nivor::AnalysisFileAside analysis;
+    if (const nivor::FileResult kept = analysis.Keep(m_runner.ProjectDir(), m_runner.ScenarioName()); !kept.ok) {
+        Tell("The analysis file could not be kept; PEST was not run.\n" + kept.error);
+        return;
+    }
     nivor::ModelInputsAside inputs;
     if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {"*"}); !aside.ok) {
         Tell("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
@@ -225,6 +232,9 @@ void CPEST_Run_Main::OnRun()
     if (finished)
         m_lastRun = RunOutcome::Finished;
     const nivor::FileResult back = finished ? inputs.Discard() : inputs.PutBack();
+    if (!finished)
+        if (const nivor::FileResult ana = analysis.PutBack(); !ana.ok)
+            Tell(ana.error);
     if (!finished && m_lastRun == RunOutcome::Cancelled)
         Tell("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run; "
              "there are no estimated parameters to import.");

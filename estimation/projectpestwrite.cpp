@@ -6,7 +6,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/programs.h"
-#include "shared/replacefolder.h"
+#include "shared/filesteps.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenarionames.h"
 #include "shared/strformat.h"
@@ -473,11 +473,11 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     // The new folder is built beside the earlier one under a name of its
     // own; the files name the copies by their final paths.
     std::string staging;
-    if (const FileResult made = MakeUniqueFolder(m_projectDir, ".ProjectPEST-new.", staging); !made.ok)
-        return "File Error: " + made.error;
-    const std::string built = JoinPath(staging, PathName(folder));
+    if (const FileResult r = MakeUniqueFolder(PathFolder(folder), ".ProjectPEST-new.", staging); !r.ok)
+        return "File Error: " + r.error;
+    const std::string built = JoinPath(PathFolder(folder), PathName(staging));
     const auto fail = [&](const std::string& error) {
-        const FileResult gone = DeleteFolderTree(staging);
+        const FileResult gone = PathExists(built) ? DeleteFolderTree(built) : FileResult{true, {}};
         return error + (gone.ok ? std::string() : "\n" + gone.error);
     };
     const std::string pest = JoinPath(built, kPestFolder);
@@ -502,12 +502,10 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
                                                "./pest/pestargs.txt");
     if (!script.ok)
         return fail("File Error: " + script.error);
-    // Whole: it takes the earlier folder's place, which goes aside inside
-    // the staging folder on file systems without a name exchange.
-    if (const FileResult replaced = ReplaceFolder(folder, built, JoinPath(staging, "earlier")); !replaced.ok)
+    // Whole: it takes the earlier folder's place, which goes aside beside
+    // it on file systems without a name exchange, and then goes.
+    if (const FileResult replaced = ReplaceFolder(folder, built, built + ".earlier"); !replaced.ok)
         return fail("File Error: " + replaced.error);
-    if (const FileResult gone = DeleteFolderTree(staging); !gone.ok)
-        return "The earlier calibration folder could not be removed:\n" + gone.error;
     return {};
 }
 

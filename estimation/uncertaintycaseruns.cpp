@@ -10,7 +10,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
-#include "shared/replacefolder.h"
+#include "shared/filesteps.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenariorecords.h"
 #include "shared/slavefolders.h"
@@ -41,19 +41,17 @@ const char kResultsFolder[] = "UncFiles";
 const char kNewResults[] = ".UncFiles-new-";
 const char kPreviousResults[] = ".UncFiles-previous";
 
-// What a run that was killed left: its unfinished results go, and results
-// of the last complete run that wait aside go back, when nothing took their place.
-FileResult finishCutRun(const std::string& scenarioDir)
+// What a run that was killed left: a replacement of the results that was
+// cut is completed or undone by the scenario folder's recovery, and the
+// results folders of runs that never completed go.
+FileResult finishCutRun(const std::string& scenarioDir, std::vector<std::string>& notes)
 {
+    if (FileResult r = FinishCutSteps(scenarioDir, notes); !r.ok)
+        return r;
     for (const std::string& name : FindFilesToList(scenarioDir, std::string(kNewResults) + "*", FindKind::Folders))
         if (FileResult gone = DeleteFolderTree(JoinPath(scenarioDir, name), "Scenario.qvp"); !gone.ok)
             return gone;
-    const std::string previous = JoinPath(scenarioDir, kPreviousResults);
-    if (!IsDirectory(previous))
-        return {true, {}};
-    if (!PathExists(JoinPath(scenarioDir, kResultsFolder)))
-        return RenameFile(previous, JoinPath(scenarioDir, kResultsFolder));
-    return DeleteFolderTree(previous, "Scenario.qvp");
+    return {true, {}};
 }
 
 // The outputs of one set into the run's results folder, named after the
@@ -142,54 +140,48 @@ std::vector<int> ReadSetNumbers(const std::string& text, int n)
     return sets;
 }
 
-UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner,
-                                               ScenarioRecords& records)
+namespace {
+
+// The sets of the run's file; false with the message when it cannot run.
+bool readSets(const UncertaintyCaseRun& run, CPestRunner& runner, std::vector<int>& sets,
+              UncertaintyCaseRunResult& result)
 {
-    UncertaintyCaseRunResult result;
     std::string paramsText;
     const std::string found = run.paramsFile.empty() ? FindPathNoCase(PestFile(runner.ScenarioDir(), "params.unc"))
                                                      : run.paramsFile;
     const std::string params = found.empty() ? PestFile(runner.ScenarioDir(), "params.unc") : found;
     if (const FileResult r = ReadFileBytes(params, paramsText); !r.ok) {
         result.message = "Could not read " + r.error + ".\nRun the uncertainty parameter sets (Run Optimization/Uncertainty) first.";
-        return result;
+        return false;
     }
     if (runner.IsScenarioCurrent() != 1) {
         result.message = NotCurrentMessage("running it with uncertainty");
-        return result;
+        return false;
     }
-    const int n = CountParameterSets(paramsText);
-    const std::vector<int> sets = ReadSetNumbers(paramsText, n);
-    result.sets = n;
-    const std::string scenarioDir = runner.ScenarioDir();
-    // An earlier run's leftovers that stay would be taken for this run's or
-    // hold the last complete results: the run does not start over them.
-    if (const FileResult tidied = finishCutRun(scenarioDir); !tidied.ok) {
-        result.message = "What an interrupted earlier run left could not be put in order:\n" + tidied.error;
-        return result;
-    }
+    result.sets = CountParameterSets(paramsText);
+    sets = ReadSetNumbers(paramsText, result.sets);
+    return true;
+}
 
-    // The control file that makes PEST run the model once goes into the
-    // worker copies only: the scenario's own "pest/main.pst" stays the
-    // calibration's. Without it the sets would run the last calibration's
-    // control file (the writer has said why).
+// The worker copies, each with the control file that makes PEST run the
+// model once: the scenario's own "pest/main.pst" stays the calibration's.
+// Without it the sets would run the last calibration's control file (the
+// writer has said why). "" when they are ready, else why not (and none is left).
+std::string prepareWorkers(CPestRunner& runner, ScenarioRecords& records, int workers)
+{
     const std::string control = MakeTemporaryFolder("nivor_uncertainty_control_");
-    if (control.empty()) {
-        result.message = "No temporary folder could be made for the run's control file.";
-        return result;
-    }
+    if (control.empty())
+        return "No temporary folder could be made for the run's control file.";
     struct TemporaryFolder {
         const std::string& path;
         ~TemporaryFolder() { DeleteFolderTree(path); }
     } controlGoes{control};
     CPestFileWriter writer(records.pest, records.masterp);
-    writer.m_strScenarioDir = scenarioDir;
+    writer.m_strScenarioDir = runner.ScenarioDir();
     writer.m_strExecutableDir = runner.ExecutableDir();
     writer.m_strOutputDir = control;
-    if (!writer.WriteControlFileForNoptmax(0).ok)
-        return result;
-
-    const int workers = run.workers > 0 ? run.workers : WorkerCount(records.pest.CpuShare);
+    if (const PestResult written = writer.WriteControlFileForNoptmax(0); !written.ok)
+        return "The run's control file could not be written.\n" + written.error;
     std::string problem = runner.PrepareSlaveFolders(workers);
     for (int k = 1; problem.empty() && k <= runner.m_nSlaves; ++k) {
         std::vector<std::string> messages;
@@ -199,30 +191,29 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         else if (!runner.RewriteSlaveControlFile(k - 1, runner.m_strSlaveBase, &messages))
             problem = messages.empty() ? "The agent folder " + std::to_string(k) + " could not be prepared." : messages.front();
     }
-    if (!problem.empty()) {
+    if (!problem.empty())
         runner.RemoveSlaveFolders();
-        result.message = problem;
-        return result;
-    }
-    // This run's results, beside the last complete ones until it completes.
-    std::string results = JoinPath(scenarioDir, std::string(kNewResults) + "XXXXXX");
-    if (!::mkdtemp(results.data()) || !MakeDirectory(JoinPath(results, "casedata")).ok) {
-        result.message = "The results folder could not be made in " + scenarioDir + ": " + std::strerror(errno);
-        DeleteFolderTree(results);
-        runner.RemoveSlaveFolders();
-        return result;
-    }
-    const auto abandon = [&] {
-        DeleteFolderTree(results, "Scenario.qvp");
-        runner.RemoveSlaveFolders();
-    };
-    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
-        abandon();
-        result.message = backup;
-        return result;
-    }
+    return problem;
+}
 
-    // Worker w runs in its own copy, w + 1; the calling thread only reports.
+// This run's results folder, beside the last complete one until it
+// completes; "" with `results` its path, else why not.
+std::string makeResultsFolder(const std::string& scenarioDir, std::string& results)
+{
+    results = JoinPath(scenarioDir, std::string(kNewResults) + "XXXXXX");
+    if (::mkdtemp(results.data()) && MakeDirectory(JoinPath(results, "casedata")).ok)
+        return "";
+    const std::string why = "The results folder could not be made in " + scenarioDir + ": " + std::strerror(errno);
+    DeleteFolderTree(results);
+    return why;
+}
+
+// The sets in the workers, worker w in its own copy w + 1; the calling
+// thread only reports.
+std::vector<CaseOutcome<std::string>> runSets(const UncertaintyCaseRun& run, CPestRunner& runner,
+                                              const std::vector<int>& sets, int workers, const std::string& results)
+{
+    const int n = static_cast<int>(sets.size());
     int reported = 0;
     CaseWatch watch;
     watch.cancel = run.cancel;
@@ -234,21 +225,15 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         if (run.waiting)
             run.waiting();
     };
-    const std::vector<CaseOutcome<std::string>> outcomes = RunCases<std::string>(
-        static_cast<std::size_t>(std::max(n, 0)), workers,
+    return RunCases<std::string>(
+        static_cast<std::size_t>(n), workers,
         [&](std::size_t i, int worker) { return runOneSet(runner, worker + 1, sets[i], results); }, watch);
-    const std::string restore = runner.RestoreCultivarFiles();
+}
 
-    // A cancelled run is no failed one: it keeps the last complete results
-    // whole and leaves nothing of its own.
-    if (run.cancel && run.cancel->load()) {
-        abandon();
-        result.cancelled = true;
-        result.message = "The run was cancelled: the results of the last complete run in UncFiles are kept.";
-        if (!restore.empty())
-            result.message += "\n\n" + restore;
-        return result;
-    }
+// Counts the sets that ran and names those that failed, with their reasons.
+void countOutcomes(const std::vector<CaseOutcome<std::string>>& outcomes, const std::vector<int>& sets,
+                   UncertaintyCaseRunResult& result)
+{
     std::vector<std::pair<int, std::string>> failures;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         std::string failure;
@@ -271,13 +256,13 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         }
     }
     if (!failures.empty())
-        result.message = FailedSetsMessage(failures, n);
-    if (!restore.empty())
-        result.message += (result.message.empty() ? "" : "\n\n") + restore;
-    result.coverage = StrFormat("The statistics cover %d of %d parameter sets.", result.setsRun, n);
+        result.message = FailedSetsMessage(failures, result.sets);
+}
 
-    if (run.progress)
-        run.progress("Creating results files", static_cast<int>(outcomes.size()) + 1);
+// The statistics of the sets' outputs, and their case files kept or
+// removed; false (with the detail) when the statistics could not be made.
+bool writeStatistics(const UncertaintyCaseRun& run, const std::string& results, UncertaintyCaseRunResult& result)
+{
     CCaseStatistics stats;
     std::string tidy;
     const CaseStatsResult plt = stats.WriteCasePltStatistics(results, "");
@@ -290,24 +275,95 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
             tidy += (tidy.empty() || more.empty() ? "" : "\n") + more;
         }
     }
-    // Results without their statistics are no complete run: the last
-    // complete one's stay.
     if (!plt.ok || !ana.ok) {
         result.statisticsFailed = true;
         result.statisticsDetail = (plt.ok ? ana.message : plt.message) +
                                   "\nThe results of the last complete run in UncFiles are kept.";
-        abandon();
-        return result;
+        return false;
     }
     if (!tidy.empty())
         result.message += (result.message.empty() ? "" : "\n\n") +
                           std::string("These case files could not be kept in UncFiles/casedata and stay in UncFiles:\n") + tidy;
+    return true;
+}
+
+void addParagraph(std::string& message, const std::string& more)
+{
+    if (!more.empty())
+        message += (message.empty() ? "" : "\n\n") + more;
+}
+
+} // namespace
+
+UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner,
+                                               ScenarioRecords& records)
+{
+    UncertaintyCaseRunResult result;
+    std::vector<int> sets;
+    if (!readSets(run, runner, sets, result))
+        return result;
+    const std::string scenarioDir = runner.ScenarioDir();
+    // An earlier run's leftovers that stay would be taken for this run's or
+    // hold the last complete results: the run does not start over them.
+    std::vector<std::string> notes;
+    if (const FileResult tidied = finishCutRun(scenarioDir, notes); !tidied.ok) {
+        result.message = "What an interrupted earlier run left could not be put in order:\n" + tidied.error;
+        return result;
+    }
+    std::string told;
+    for (const std::string& note : notes)
+        addParagraph(told, note);
+
+    const int workers = run.workers > 0 ? run.workers : WorkerCount(records.pest.CpuShare);
+    if (const std::string problem = prepareWorkers(runner, records, workers); !problem.empty()) {
+        result.message = problem;
+        return result;
+    }
+    std::string results;
+    if (const std::string problem = makeResultsFolder(scenarioDir, results); !problem.empty()) {
+        runner.RemoveSlaveFolders();
+        result.message = problem;
+        return result;
+    }
+    const auto abandon = [&] {
+        DeleteFolderTree(results, "Scenario.qvp");
+        runner.RemoveSlaveFolders();
+    };
+    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+        abandon();
+        result.message = backup;
+        return result;
+    }
+
+    const std::vector<CaseOutcome<std::string>> outcomes = runSets(run, runner, sets, workers, results);
+    const std::string restore = runner.RestoreCultivarFiles();
+    // A cancelled run is no failed one: it keeps the last complete results
+    // whole and leaves nothing of its own.
+    if (run.cancel && run.cancel->load()) {
+        abandon();
+        result.cancelled = true;
+        result.message = "The run was cancelled: the results of the last complete run in UncFiles are kept.";
+        addParagraph(result.message, restore);
+        return result;
+    }
+    countOutcomes(outcomes, sets, result);
+    addParagraph(result.message, restore);
+    addParagraph(result.message, told);
+    result.coverage = StrFormat("The statistics cover %d of %d parameter sets.", result.setsRun, result.sets);
+
+    if (run.progress)
+        run.progress("Creating results files", static_cast<int>(outcomes.size()) + 1);
+    // Results without their statistics are no complete run: the last
+    // complete one's stay.
+    if (!writeStatistics(run, results, result)) {
+        abandon();
+        return result;
+    }
     if (const FileResult r = ReplaceFolder(JoinPath(scenarioDir, kResultsFolder), results,
                                            JoinPath(scenarioDir, kPreviousResults));
         !r.ok) {
-        result.message += (result.message.empty() ? "" : "\n\n") +
-                          std::string("The results could not take the place of the last complete run's in UncFiles:\n") +
-                          r.error;
+        addParagraph(result.message,
+                     "The results could not take the place of the last complete run's in UncFiles:\n" + r.error);
         abandon();
         return result;
     }

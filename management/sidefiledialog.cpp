@@ -9,8 +9,6 @@
 #include "shared/paths.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
 std::string ScenarioSideFilePath(const std::string& scenarioDir, const std::string& name)
@@ -76,34 +74,23 @@ bool WriteSideFileGroup(QWidget* owner, const SideFileGroup& group, std::size_t*
             writes.push_back({group.saves[k].path, texts[k]});
             saveOfWrite.push_back(k);
         }
-    // A file to delete goes aside first, by a rename that needs no space: one
-    // that stays stops the save before anything is written, and a write
-    // that fails puts it back. The files change together or not at all.
+    // A file to delete is part of the group: it goes with the writes, or,
+    // when one fails, stays; a crash between is finished by the next open.
+    // The saves in the group's order: writes, then deletes.
+    std::vector<std::string> deletes;
+    std::vector<std::size_t> saveOfStep = saveOfWrite;
+    for (std::size_t k = 0; k < group.saves.size(); ++k)
+        if (!group.saves[k].keep) {
+            deletes.push_back(group.saves[k].path);
+            saveOfStep.push_back(k);
+        }
     nivor::FileResult done{true, {}};
     std::size_t named = 0; // the save whose file failed leads the box
-    std::vector<std::pair<std::size_t, std::string>> asides;
-    for (std::size_t k = 0; done.ok && k < group.saves.size(); ++k)
-        if (!group.saves[k].keep && nivor::PathExists(group.saves[k].path)) {
-            std::string aside;
-            done = nivor::SetFileAside(group.saves[k].path, aside);
-            if (done.ok)
-                asides.emplace_back(k, aside);
-            else
-                named = k;
-        }
-    if (done.ok && !writes.empty()) {
-        std::size_t failedWrite = 0;
-        done = nivor::WriteFilesAtomic(writes, nullptr, &failedWrite);
+    if (!saveOfStep.empty()) {
+        std::size_t failedStep = 0;
+        done = nivor::WriteFilesAtomic(writes, deletes, nullptr, &failedStep);
         if (!done.ok)
-            named = saveOfWrite[failedWrite];
-    }
-    for (auto it = asides.rbegin(); it != asides.rend(); ++it) {
-        const std::string& path = group.saves[it->first].path;
-        if (done.ok)
-            // One that stays is a write temporary, which the next open removes.
-            (void)nivor::DeleteOneFile(it->second);
-        else if (!nivor::StepRename(it->second, path))
-            done.error += "\n" + path + " could not be put back (" + std::strerror(errno) + "); it is in " + it->second;
+            named = saveOfStep[std::min(failedStep, saveOfStep.size() - 1)];
     }
     if (!done.ok) {
         if (failed)

@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include "platform/openboxes.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -48,7 +50,13 @@ bool CDialog::CreateDialogWindow(QWidget* parent)
 
 int CDialog::DoModal()
 {
+    bool closedByWindow = false;
     if (CreateDialogWindow(nullptr)) {
+        // The window it is over may have to go meanwhile: it is cancelled first.
+        OpenBox open(this, parentWidget(), [this] {
+            if (m_inModal)
+                QDialog::done(IDCANCEL);
+        });
         if (g_modalHook) {
             g_modalHook(*this);
         } else {
@@ -56,8 +64,9 @@ int CDialog::DoModal()
             exec();
             m_inModal = false;
         }
+        closedByWindow = open.ClosedByWindow();
     }
-    const int result = m_ended ? m_result : IDCANCEL;
+    const int result = m_ended && !closedByWindow ? m_result : IDCANCEL;
     hide();
     OnDestroyWindow();
     DestroyControls();

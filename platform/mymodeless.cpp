@@ -1,6 +1,7 @@
 #include "platform/mymodeless.h"
 
 #include "platform/busywait.h"
+#include "platform/openboxes.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -116,6 +117,10 @@ void CMyModeless::reject()
 
 void CMyModeless::DestroyWindow()
 {
-    hide();
-    delete this;
+    // The waiting code may end inside a box over this one (a timer's): the
+    // box is closed first and the wait box goes after it.
+    CloseWindowWhenFree(this, [this] {
+        hide();
+        delete this;
+    });
 }

@@ -8,7 +8,7 @@
 //   wait->Create(CMyModeless::IDD, this);
 //   wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
 //   ... the long operation, calling wait->Pump() now and then ...
-//   wait->DestroyWindow(); // deletes the box: the pointer is dead now
+//   wait->DestroyWindow(); // deletes the box (after a box of its own): the pointer is dead now
 //
 // Pump repaints the box without taking input, so it stays readable while
 // the user-interface thread works. A box given a Cancel (SetCancel, before

@@ -2,6 +2,7 @@
 
 #include "platform/busywait.h"
 #include "platform/dialog.h"
+#include "platform/openboxes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,8 +95,10 @@ public:
     void closeNow()
     {
         m_running = false;
-        hide();
-        deleteLater();
+        CloseWindowWhenFree(this, [this] {
+            hide();
+            deleteLater();
+        });
     }
 
     bool Cancelled() const { return m_cancelled; }

@@ -67,6 +67,16 @@ int DefaultAnswer(unsigned style)
     return answers[k < answers.size() ? k : 0];
 }
 
+int ClosingAnswer(unsigned style)
+{
+    switch (style & MB_BUTTONMASK) {
+    case MB_YESNO: return IDNO;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
 std::string ChooseSaveFile(const FileRequest& request)
 {
     FileRequest r = request;

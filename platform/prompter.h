@@ -51,6 +51,9 @@ struct MessageRequest {
 
 // What Enter answers in a box of this style (its default button).
 int DefaultAnswer(unsigned style);
+// What a box of this style answers when it is closed without a choice
+// (Escape, or its window going): No, else Cancel, else OK.
+int ClosingAnswer(unsigned style);
 
 // "desc|pat;pat|desc|pat||" as the original filters are written.
 struct FileRequest {

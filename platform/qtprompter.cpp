@@ -2,6 +2,7 @@
 
 #include "platform/desktopopener.h"
 #include "platform/dialog.h"
+#include "platform/openboxes.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,18 +20,6 @@
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// The window a box belongs to: the owner's window while it shows (a box
-// centres on it), else the active one.
-QWidget* ownerOrActive(QWidget* owner)
-{
-    QWidget* w = owner ? owner->window() : nullptr;
-    if (w && w->isVisible())
-        return w;
-    if (QWidget* active = QApplication::activeWindow())
-        return active;
-    return w ? w : DefaultDialogOwner();
-}
 
 } // namespace
 
@@ -55,7 +44,7 @@ QString QtFilterFromWindowsFilter(const std::string& filter)
 
 int QtPrompter::messageBox(const MessageRequest& r)
 {
-    QMessageBox box(ownerOrActive(r.owner));
+    QMessageBox box(BoxParent(r.owner));
     box.setWindowTitle(q(r.caption));
     box.setText(q(r.text));
     switch (r.icon()) {
@@ -78,7 +67,11 @@ int QtPrompter::messageBox(const MessageRequest& r)
     case IDNO: box.setDefaultButton(QMessageBox::No); break;
     default: break;
     }
-    switch (box.exec()) {
+    OpenBox open(&box, r.owner, [&box] { box.reject(); });
+    const int shown = box.exec();
+    if (open.ClosedByWindow())
+        return ClosingAnswer(r.style);
+    switch (shown) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
@@ -109,7 +102,7 @@ void SizeFileDialog(QFileDialog& dlg)
 
 std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
 {
-    QFileDialog dlg(ownerOrActive(r.owner), q(r.title), q(r.initialDir), QtFilterFromWindowsFilter(r.filter));
+    QFileDialog dlg(BoxParent(r.owner), q(r.title), q(r.initialDir), QtFilterFromWindowsFilter(r.filter));
     SizeFileDialog(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (r.save)
@@ -127,7 +120,8 @@ std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
     if (!r.okLabel.empty())
         dlg.setLabelText(QFileDialog::Accept, q(r.okLabel));
     std::vector<std::string> out;
-    if (dlg.exec() == QDialog::Accepted)
+    OpenBox open(&dlg, r.owner, [&dlg] { dlg.reject(); });
+    if (dlg.exec() == QDialog::Accepted && !open.ClosedByWindow())
         for (const QString& f : dlg.selectedFiles())
             out.push_back(f.toStdString());
     return out;
@@ -135,11 +129,12 @@ std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
 
 std::string QtPrompter::chooseFolder(const FolderRequest& r)
 {
-    QFileDialog dlg(ownerOrActive(r.owner), q(r.title), q(r.initialDir));
+    QFileDialog dlg(BoxParent(r.owner), q(r.title), q(r.initialDir));
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     SizeFileDialog(dlg);
-    return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front().toStdString()
+    OpenBox open(&dlg, r.owner, [&dlg] { dlg.reject(); });
+    return dlg.exec() == QDialog::Accepted && !open.ClosedByWindow() && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front().toStdString()
                                                                              : std::string();
 }
 
@@ -168,17 +163,19 @@ void AddMenuItems(QMenu& menu, const std::vector<MenuItem>& items)
 
 int QtPrompter::popupMenu(const PopupRequest& r)
 {
-    QMenu menu(ownerOrActive(r.owner));
+    QMenu menu(BoxParent(r.owner));
     AddMenuItems(menu, r.items);
     const QPoint at = r.x < 0 ? QCursor::pos() : QPoint(r.x, r.y);
+    OpenBox open(&menu, r.owner, [&menu] { menu.close(); });
     QAction* chosen = menu.exec(at);
-    return chosen ? chosen->data().toInt() : 0;
+    return chosen && !open.ClosedByWindow() ? chosen->data().toInt() : 0;
 }
 
 bool QtPrompter::choosePrinter(QPrinter& printer, QWidget* owner)
 {
     QPrintDialog dialog(&printer, owner);
-    return dialog.exec() == QDialog::Accepted;
+    OpenBox open(&dialog, owner, [&dialog] { dialog.reject(); });
+    return dialog.exec() == QDialog::Accepted && !open.ClosedByWindow();
 }
 
 bool QtPrompter::openInViewer(const ViewerRequest& r) { return OpenInDesktopViewer(r); }

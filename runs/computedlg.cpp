@@ -1,6 +1,7 @@
 #include "runs/computedlg.h"
 
 #include "platform/controls_ranges.h"
+#include "platform/openboxes.h"
 #include "platform/queuedcall.h"
 #include "runs/enginerunstatus.h"
 #include "shared/runstate.h"
@@ -147,6 +148,8 @@ void CComputeDlg::OnFinished()
     if (m_context.finished)
         m_context.finished();
     // From the event loop: the run may end inside OnInitDialog (every folder
-    // refused), and EngineRun must have returned before the dialog goes.
-    PostCall([this] { DestroyWindow(); });
+    // refused), and EngineRun must have returned before the dialog goes. A
+    // question of the dialog's still open ("Stop the simulation run?") is
+    // answered No first: the run is over.
+    PostCall([this] { CloseWindowWhenFree(this, [this] { DestroyWindow(); }); });
 }

@@ -151,7 +151,17 @@ bool EngineRun::PrepareDirectory()
         return false;
     }
 
-    if (const std::string problem = WriteEngineInput(); !problem.empty()) {
+    // An earlier progress file goes first: it belongs to no result, and one
+    // that stays stops the scenario before anything of it changes.
+    if (!ClearProgress())
+        return false;
+    std::string unmarked;
+    if (const std::string problem = WriteEngineInput(unmarked); !unmarked.empty()) {
+        Notify("Scenario \"" + m_name + "\" was not run: its results could not be marked as out of date while "
+               "it runs.\n" + unmarked + "\nPut this right and run the scenario again.",
+               NotifyIcon::Error);
+        return false;
+    } else if (!problem.empty()) {
         // The engine would run on the previous inputs and the scenario
         // would be stamped as if it had run on these: its light stays.
         Notify("Scenario \"" + m_name + "\" was not run: its engine input could not be written.\n" + problem +
@@ -168,7 +178,7 @@ bool EngineRun::PrepareDirectory()
         title = StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), 1, m_passes);
     }
     // The first pass of several saves the engine state.
-    if (!ClearProgress() || !WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
+    if (!WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
         return false;
 
     m_cancel.Reset();
@@ -178,7 +188,7 @@ bool EngineRun::PrepareDirectory()
     return true;
 }
 
-std::string EngineRun::WriteEngineInput()
+std::string EngineRun::WriteEngineInput(std::string& unmarked)
 {
     // What the writer is about to make goes first: a writer that fails must
     // not leave an earlier run's file to be taken for its own.
@@ -192,7 +202,19 @@ std::string EngineRun::WriteEngineInput()
         if (!w.ok)
             return w.message;
     }
-    for (const auto& [from, to] : {std::pair{"newout.dat", "NIVOR.DAT"}, std::pair{"newint.dat", "QVINIT.DAT"}})
+    const std::pair<const char*, const char*> inputs[] = {{"newout.dat", "NIVOR.DAT"}, {"newint.dat", "QVINIT.DAT"}};
+    for (const auto& [from, to] : inputs)
+        if (FindPathNoCase(JoinPath(m_dir, from)).empty())
+            return JoinPath(m_dir, from) + ": not written";
+    // Stale before the first of the scenario's files changes: a run cut from
+    // here on (a kill, a crash, a full disk) leaves its results red, and only
+    // the stamp of a complete run makes them current again. Unmarked, nothing runs.
+    if (!UpdateScenarioRunStamp(m_dir, false, &unmarked)) {
+        if (unmarked.empty())
+            unmarked = JoinPath(m_dir, "Scenario.qvp") + ": not written";
+        return unmarked;
+    }
+    for (const auto& [from, to] : inputs)
         if (const FileResult r = MoveOver(m_dir, from, to); !r.ok)
             return r.error;
     return {};

@@ -2,10 +2,10 @@
 #define RUNS_ENGINERUN_H
 
 // The engine run of the run dialog, as plain C++: works through the queued
-// scenario folders in order; for each one writes the engine's inputs, runs
-// the engine for the scenario's number of passes (each pass on an
-// EngineWorker), turns the outputs into plot files and restamps
-// "Scenario.qvp". The owner (the dialog) lives on one thread: every call
+// scenario folders in order; for each one stamps "Scenario.qvp" stale,
+// writes the engine's inputs, runs the engine for the scenario's number of
+// passes (each pass on an EngineWorker), turns the outputs into plot files
+// and restamps "Scenario.qvp" (current only when every pass completed). The owner (the dialog) lives on one thread: every call
 // into the run and every event out of it happens there; the worker hands
 // its end back through `post`.
 //
@@ -103,8 +103,10 @@ public:
 private:
     bool PrepareDirectory();
     // "newout.dat" and "newint.dat" written this time and put over "NIVOR.DAT"
-    // and "QVINIT.DAT"; "" when done, else what failed (file and reason).
-    std::string WriteEngineInput();
+    // and "QVINIT.DAT", the results stamped stale just before; "" when done,
+    // else what failed (file and reason). `unmarked`: why the stale stamp
+    // could not be written (nothing of the scenario's changed then).
+    std::string WriteEngineInput(std::string& unmarked);
     // "CNTRL.DAT" by scrivo from `controls` (saved as "qvzzzz.003" in a
     // folder of the run's, not the scenario's); false (the user told) when
     // the engine would run on an earlier control file.

@@ -253,6 +253,9 @@ FileResult putInPlace(const std::string& tmp, const std::string& path, FileSync 
         std::remove(tmp.c_str());
         return r;
     }
+    // A durable file's new name survives a crash as its bytes do.
+    if (sync == FileSync::Durable)
+        SyncFolder(PathFolder(path));
     return {true, {}};
 }
 } // namespace
@@ -294,57 +297,25 @@ FileResult StreamedFileWriter::Commit(FileSync sync)
 }
 
 namespace {
-RenameFaults g_renameFaults;
-int g_renameCount = 0;
-int g_stepCount = 0;
-int g_crashAtStep = 0;
-
-void countStep()
-{
-    if (++g_stepCount == g_crashAtStep)
-        ::_exit(kCrashSeamExit);
-}
-
-bool swapNames(const std::string& tmp, const std::string& path)
-{
-    if (g_renameFaults.refuseSwaps)
-        return false;
-    countStep();
-    return exchangeNames(tmp.c_str(), path);
-}
-
-bool renameName(const std::string& from, const std::string& to)
-{
-    countStep();
-    const int number = ++g_renameCount;
-    for (int n : g_renameFaults.failRenames)
-        if (n == number) {
-            errno = EIO;
-            return false;
-        }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
 
 // A second name for the existing file at path, "<path>.tmpXXXXXX", holding
 // its old bytes while the new ones go in: a hard link where the file system
 // has them, else a copy. False (errno set) when neither can be made.
 bool keepOldBytes(const std::string& path, std::string& side)
 {
-    if (!g_renameFaults.refuseLinks) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string tmpl = path + ".tmpXXXXXX";
-            const int fd = mkstemp(tmpl.data());
-            if (fd < 0)
-                break;
-            ::close(fd);
-            ::unlink(tmpl.c_str()); // only the unused name is wanted
-            if (::link(path.c_str(), tmpl.c_str()) == 0) {
-                side = tmpl;
-                return true;
-            }
-            if (errno != EEXIST)
-                break;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmpl = path + ".tmpXXXXXX";
+        const int fd = mkstemp(tmpl.data());
+        if (fd < 0)
+            break;
+        ::close(fd);
+        ::unlink(tmpl.c_str()); // only the unused name is wanted
+        if (StepLink(path, tmpl)) {
+            side = tmpl;
+            return true;
         }
+        if (errno != EEXIST)
+            break;
     }
     std::string old;
     if (!ReadFileBytes(path, old).ok)
@@ -352,192 +323,64 @@ bool keepOldBytes(const std::string& path, std::string& side)
     return writeTemporary(path, {old}, FileSync::Durable, side).ok;
 }
 
-// Syncs each folder the files are in once, so that the new names survive a
-// crash as the bytes already do. A folder that cannot be synced (some file
-// systems refuse) costs only that assurance.
-void syncFolders(const std::vector<FileToWrite>& files)
+// A name of our own for a file the group removes ("<path>.tmpXXXXXX", made
+// now so that the rename replaces a file of ours); "" when none can be made.
+std::string asideName(const std::string& path)
 {
-    std::vector<std::string> folders;
-    for (const FileToWrite& f : files) {
-        const std::string folder = PathFolder(f.path);
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
-            folders.push_back(folder);
-    }
-    for (const std::string& folder : folders) {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-} // namespace
-
-void SetRenameFaultsForTests(const RenameFaults& faults)
-{
-    g_renameFaults = faults;
-    g_renameCount = 0;
-    g_stepCount = 0;
-}
-
-void CountStepForTests() { countStep(); }
-
-void SetCrashAtStepForTests(int k)
-{
-    g_crashAtStep = k;
-    g_stepCount = 0;
-}
-
-bool StepRename(const std::string& from, const std::string& to) { return renameName(from, to); }
-
-bool StepExchange(const std::string& a, const std::string& b)
-{
-#ifdef RENAME_EXCHANGE
-    if (g_renameFaults.refuseSwaps) {
-        errno = EINVAL;
-        return false;
-    }
-    countStep();
-    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
-#else
-    (void)a;
-    (void)b;
-    errno = EINVAL;
-    return false;
-#endif
-}
-
-bool StepLink(const std::string& existing, const std::string& newName)
-{
-    if (g_renameFaults.refuseLinks) {
-        errno = EPERM;
-        return false;
-    }
-    return ::link(existing.c_str(), newName.c_str()) == 0;
-}
-
-namespace {
-
-// A group write's journal, written once every temporary is on disk and
-// before the first rename: for each file its path, its temporary and the
-// temporary's inode (which the file has once it is in place). A crash
-// between the renames leaves it for FinishInterruptedWrites.
-constexpr const char* kGroupJournalStem = ".nivor-group.";
-
-bool sameInode(const std::string& path, unsigned long long dev, unsigned long long ino)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
-}
-
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
-// Writes the journal beside the group's first file, durably; "" when it
-// cannot be written (the group then goes ahead without: a crash costs what
-// it cost before).
-std::string writeJournal(const std::vector<FileToWrite>& files, const std::vector<std::string>& tmps)
-{
-    std::vector<GroupJournalEntry> entries;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        struct stat st {};
-        if (::stat(tmps[k].c_str(), &st) != 0)
-            return "";
-        entries.push_back({files[k].path, tmps[k],
-                           {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)}});
-    }
-    const std::string folder = PathFolder(files.front().path);
-    std::string name = JoinPath(folder.empty() ? "." : folder, std::string(kGroupJournalStem) + "XXXXXX");
+    std::string name = path + ".tmpXXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0)
         return "";
-    const std::string text = GroupJournalText(entries);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
-    if (!written) {
-        ::unlink(name.c_str());
-        return "";
-    }
-    syncFolder(folder);
     return name;
-}
-
-// Finishes one journal's group: every file not yet holding its new bytes
-// gets them from its temporary.
-FileResult finishGroup(const std::string& journal, std::vector<std::string>& notes)
-{
-    std::string text;
-    std::vector<GroupJournalEntry> entries;
-    if (!ReadFileBytes(journal, text).ok || !ParseGroupJournal(text, entries))
-        return fail(journal, "an interrupted save's record cannot be read; it is left for you to look at");
-    std::vector<std::string> finished;
-    for (const GroupJournalEntry& e : entries) {
-        if (sameInode(e.path, e.id.dev, e.id.ino))
-            continue; // in place; the temporary holds the old bytes, if anything
-        if (!sameInode(e.tmp, e.id.dev, e.id.ino))
-            return fail(e.path, "the new bytes of an interrupted save are missing (" + e.tmp +
-                                    "); the record " + journal + " is kept");
-        if (!renameName(e.tmp, e.path))
-            return failErrno(e.path, "cannot finish an interrupted save");
-        finished.push_back(PathName(e.path));
-    }
-    for (const GroupJournalEntry& e : entries)
-        if (!sameInode(e.tmp, e.id.dev, e.id.ino))
-            ::unlink(e.tmp.c_str());
-    syncFolder(PathFolder(journal));
-    ::unlink(journal.c_str());
-    std::string names;
-    for (const GroupJournalEntry& e : entries)
-        names += (names.empty() ? "" : ", ") + PathName(e.path);
-    notes.push_back("A save of " + names + " in " + PathFolder(journal) +
-                    " was interrupted; it has been finished" +
-                    (finished.empty() ? std::string(".") : " (" + std::to_string(finished.size()) + " of them put in place now)."));
-    return {true, {}};
 }
 
 } // namespace
 
-FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes)
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced, std::size_t* failed)
 {
-    FileResult first{true, {}};
-    std::vector<std::string> journals, temporaries;
-    for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files)) {
-        if (name.rfind(kGroupJournalStem, 0) == 0)
-            journals.push_back(name);
-        else if (IsWriteTemporaryName(name))
-            temporaries.push_back(name);
-    }
-    for (const std::string& j : journals)
-        if (const FileResult r = finishGroup(JoinPath(folder, j), notes); !r.ok && first.ok)
-            first = r;
-    if (!first.ok)
-        return first; // a group not finished may still need its temporaries
-    for (const std::string& t : temporaries) {
-        const std::string path = JoinPath(folder, t);
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
-            continue; // a finished group's
-        if (::unlink(path.c_str()) == 0)
-            notes.push_back(path + ", left by an interrupted write, was removed; " +
-                            PathName(path.substr(0, path.size() - 10)) + " kept its saved bytes.");
-        else if (first.ok)
-            first = failErrno(path, "cannot remove a leftover temporary file");
-    }
-    return first;
+    return WriteFilesAtomic(files, std::vector<std::string>{}, replaced, failed);
 }
 
-FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced, std::size_t* failed)
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::vector<std::string>& deletes,
+                            std::size_t* replaced, std::size_t* failed)
 {
     if (replaced)
         *replaced = 0;
     const std::size_t count = files.size();
-    std::vector<std::string> tmps;
+    // One folder, which the journal's plain names speak of.
+    const std::string folder = count ? PathFolder(files.front().path) : deletes.empty() ? "" : PathFolder(deletes.front());
+    for (std::size_t k = 0; k < count; ++k)
+        if (PathFolder(files[k].path) != folder) {
+            if (failed)
+                *failed = k;
+            return fail(files[k].path, "is not in the folder of the other files saved with it; nothing was changed");
+        }
+    // The files to remove that are there, each with its identity.
+    std::vector<std::string> gone;
+    std::vector<FileIdentity> goneIds;
+    for (std::size_t k = 0; k < deletes.size(); ++k) {
+        const std::string& path = deletes[k];
+        if (PathFolder(path) != folder) {
+            if (failed)
+                *failed = count + k;
+            return fail(path, "is not in the folder of the other files saved with it; nothing was changed");
+        }
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (failed)
+                *failed = count + k;
+            return fail(path, "is a folder; nothing was changed");
+        }
+        gone.push_back(path);
+        goneIds.push_back({static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)});
+    }
+    const auto deleteIndex = [&](std::size_t g) {
+        return count + static_cast<std::size_t>(std::find(deletes.begin(), deletes.end(), gone[g]) - deletes.begin());
+    };
+    std::vector<std::string> tmps, asides;
     tmps.reserve(count);
     const auto removeAll = [](const std::vector<std::string>& names) {
         for (const std::string& t : names)
@@ -555,35 +398,79 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
         }
         tmps.push_back(std::move(tmp));
     }
+    for (std::size_t g = 0; g < gone.size(); ++g) {
+        asides.push_back(asideName(gone[g]));
+        if (asides.back().empty()) {
+            const FileResult r = failErrno(gone[g], "cannot be removed");
+            removeAll(tmps);
+            removeAll(asides);
+            if (failed)
+                *failed = deleteIndex(g);
+            return r;
+        }
+    }
 
     // Past the first rename a crash would leave some files new and some old:
-    // the journal lets the next open finish the group.
-    const std::string journal = count > 1 ? writeJournal(files, tmps) : std::string();
+    // the journal lets the next open finish the group. A group it cannot
+    // record does not start.
+    std::string journal;
+    if (count + gone.size() > 1 || !gone.empty()) {
+        StepJournal j;
+        for (std::size_t k = 0; k < count; ++k) {
+            FileIdentity id;
+            if (!IdentityOf(tmps[k], id)) {
+                removeAll(tmps);
+                removeAll(asides);
+                return failErrno(files[k].path, "write failed");
+            }
+            j.entries.push_back({"put", id, PathName(files[k].path), PathName(tmps[k])});
+        }
+        for (std::size_t g = 0; g < gone.size(); ++g)
+            j.entries.push_back({"delete", goneIds[g], PathName(gone[g]), PathName(asides[g])});
+        if (const FileResult r = WriteStepJournal(folder, j, journal); !r.ok) {
+            removeAll(tmps);
+            removeAll(asides);
+            if (failed)
+                *failed = 0;
+            return r;
+        }
+    }
 
     // How each file went in, so that a failure half-way can put it back:
     // an existing file trades names with its temporary where the file system
     // can swap them (its old bytes then wait under the temporary's name);
     // elsewhere its old bytes are kept under a side name before it is
-    // replaced. A file that existed is never removed.
-    enum class Way { None, Swapped, Replaced, Created };
-    std::vector<Way> way(count, Way::None);
+    // replaced. A file that existed is never removed: one the group removes
+    // goes to its aside name, the last steps of all.
+    enum class Way { None, Swapped, Replaced, Created, SetAside };
+    const std::size_t steps = count + gone.size();
+    std::vector<Way> way(steps, Way::None);
     std::vector<std::string> sides(count);
     std::size_t done = 0;
     FileResult failure{true, {}};
-    for (; done < count; ++done) {
+    for (; done < steps; ++done) {
+        if (done >= count) {
+            const std::size_t g = done - count;
+            if (!StepRename(gone[g], asides[g])) {
+                failure = failErrno(gone[g], "cannot be removed");
+                break;
+            }
+            way[done] = Way::SetAside;
+            continue;
+        }
         const std::string& path = files[done].path;
-        if (swapNames(tmps[done], path)) {
+        struct stat st {};
+        const bool existed = ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        if (existed && S_ISREG(st.st_mode) && StepExchange(tmps[done], path)) {
             way[done] = Way::Swapped;
             continue;
         }
         // A folder in the way is not kept: the rename below fails on it.
-        struct stat st {};
-        const bool existed = ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
         if (existed && !keepOldBytes(path, sides[done])) {
             failure = failErrno(path, "cannot keep the old file while it is replaced");
             break;
         }
-        if (!renameName(tmps[done], path)) {
+        if (!StepRename(tmps[done], path)) {
             failure = failErrno(path, "cannot replace the file");
             break;
         }
@@ -591,22 +478,41 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
         way[done] = existed ? Way::Replaced : Way::Created;
     }
 
-    std::size_t changed = failure.ok ? count : 0;
+    // Old bytes that could not be put back wait under a temporary's name,
+    // recorded as set aside, so that no clean-up takes them for leftovers
+    // and each open names them until their file is put right.
+    const auto keep = [&folder](const std::string& path, const std::string& keptAt) {
+        StepJournal j;
+        j.kind = StepKind::Aside;
+        FileIdentity id;
+        std::string ignored;
+        if (IdentityOf(keptAt, id)) {
+            j.entries = {{"file", id, PathName(path), PathName(keptAt)}};
+            (void)WriteStepJournal(folder, j, ignored);
+        }
+    };
+    std::size_t changed = failure.ok ? steps : 0;
     std::string notBack;
     if (!failure.ok && failed)
-        *failed = done;
+        *failed = done < count ? done : deleteIndex(done - count);
     if (!failure.ok) {
         for (std::size_t k = done; k-- > 0;) {
-            const std::string& path = files[k].path;
+            const bool isDelete = k >= count;
+            const std::string& path = isDelete ? gone[k - count] : files[k].path;
             bool back = true;
             switch (way[k]) {
             case Way::Swapped: back = exchangeNames(tmps[k].c_str(), path); break;
             case Way::Replaced:
-                back = renameName(sides[k], path);
+                back = StepRename(sides[k], path);
                 if (back)
                     sides[k].clear();
                 break;
             case Way::Created: back = ::unlink(path.c_str()) == 0; break;
+            case Way::SetAside:
+                back = StepRename(asides[k - count], path);
+                if (back)
+                    asides[k - count].clear();
+                break;
             case Way::None: break;
             }
             if (back)
@@ -619,20 +525,25 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* 
             } else if (way[k] == Way::Replaced) {
                 keptAt = sides[k];
                 sides[k].clear();
+            } else if (way[k] == Way::SetAside) {
+                keptAt = asides[k - count];
+                asides[k - count].clear();
             }
             notBack += "\n" + path + " was changed and could not be put back" +
                        (keptAt.empty() ? std::string() : "; its old bytes are in " + keptAt);
+            if (!keptAt.empty())
+                keep(path, keptAt);
         }
         failure.error += notBack;
     }
     // What the temporary and side names still hold: old bytes no longer
-    // needed, or new ones not put in.
+    // needed, or new ones not put in; and the files the group removed.
     removeAll(tmps);
     removeAll(sides);
-    syncFolders(files);
+    removeAll(asides);
+    SyncFolder(folder);
     // Done or told: only a crash leaves the journal for the next open.
-    if (!journal.empty())
-        ::unlink(journal.c_str());
+    EndStepJournal(journal);
     if (replaced)
         *replaced = changed;
     return failure;

@@ -94,7 +94,9 @@ private:
 // (FUSE, NFS, SMB), keeps its old bytes under a side name
 // ("<path>.tmpXXXXXX", a hard link or else a copy) while it is replaced, so
 // that a rename failing half-way (a folder in the way) puts back the ones
-// done; a file that existed is never removed. The folder is synced once
+// done; a file that existed is never removed. A group of more than one
+// file is journalled before its first rename (filesteps.h), so that the
+// next open finishes one that a crash cut. The folder is synced once
 // after the renames. A failure (a full disk, a read-only folder) changes no
 // file and leaves no temporary; error names the file and the reason, and
 // on further lines each file that could not be put back and where its old
@@ -107,6 +109,13 @@ struct FileToWrite {
 };
 FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced = nullptr,
                             std::size_t* failed = nullptr);
+// The same with files the group removes (those that are there), as part of
+// it: each goes, by one rename to a name of its own, after the writes, and
+// comes back when the group fails. The files and those to remove are in one
+// folder: the group's journal (filesteps.h) names them within it. `failed`
+// counts the files to remove after the files to write.
+FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::vector<std::string>& deletes,
+                            std::size_t* replaced = nullptr, std::size_t* failed = nullptr);
 
 // For tests: WriteFilesAtomic as on a file system that cannot swap two
 // names or make hard links, and with its renames (counted from 1 since the

@@ -2,7 +2,7 @@
 
 #include "shared/filesteps.h"
 #include "shared/paths.h"
-#include "shared/stepjournal.h"
+#include "shared/strformat.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -41,19 +41,10 @@ bool isRoot(const std::string& path)
 // unreserved set percent-encoded.
 std::string uriPath(const std::string& path)
 {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
-            c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return PercentEscaped(path, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+               c == '_' || c == '.' || c == '~';
+    });
 }
 
 // The bytes of `in` into `out` (both open), by copy_file_range where the
@@ -267,26 +258,6 @@ FileResult RemoveIfPresent(const std::string& path)
     return p.empty() ? ok() : DeleteOneFile(p);
 }
 
-FileResult SetFileAside(const std::string& path, std::string& aside)
-{
-    std::string p;
-    if (const FileResult r = existingFile(path, p); !r.ok)
-        return r;
-    // The name is taken first, so that the rename replaces a file of ours.
-    std::string name = p + ".tmpXXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return fail(p, std::string("cannot be set aside: ") + std::strerror(errno));
-    ::close(fd);
-    if (!StepRename(p, name)) {
-        const int err = errno;
-        ::unlink(name.c_str()); // only the unused name of ours
-        return fail(p, std::string("cannot be removed: ") + std::strerror(err));
-    }
-    aside = name;
-    return ok();
-}
-
 FileResult TouchFile(const std::string& path)
 {
     const std::string p = existing(path);
@@ -456,238 +427,6 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
         return fail(JoinPath(folder, stem + "XXXXXX"), std::error_code(errno, std::generic_category()));
     made = pattern;
     return ok();
-}
-
-namespace {
-
-bool present(const fs::path& p)
-{
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-bool hasInode(const fs::path& p, unsigned long long dev, unsigned long long ino)
-{
-    struct stat st {};
-    return ::lstat(p.c_str(), &st) == 0 && st.st_dev == dev && st.st_ino == ino;
-}
-
-bool sameEntry(const fs::path& a, const fs::path& b)
-{
-    struct stat x {}, y {};
-    return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
-void syncFolderOf(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// The journal, durably, in the space kept for it where there is some.
-FileResult writeJournalFile(const fs::path& path, const std::string& text)
-{
-    const fs::path space = path.parent_path() / kMoveJournalSpace;
-    int fd = ::open(space.c_str(), O_WRONLY | O_CLOEXEC);
-    const bool reserved = fd >= 0;
-    if (!reserved)
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail(path.string(), std::strerror(errno));
-    bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-                   ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (written && reserved)
-        written = std::rename(space.c_str(), path.c_str()) == 0;
-    if (!written) {
-        if (!reserved)
-            ::unlink(path.c_str());
-        return fail(path.string(), std::strerror(error));
-    }
-    syncFolderOf(path.parent_path());
-    return ok();
-}
-
-// The moves done: on disk in all three folders, then the journal goes.
-FileResult endMoves(const fs::path& to, const fs::path& aside, const fs::path& from, const fs::path& journal)
-{
-    syncFolderOf(to);
-    syncFolderOf(aside);
-    syncFolderOf(from);
-    ::unlink(journal.c_str());
-    return ok();
-}
-
-// One undoable step of a move.
-struct MoveStep {
-    enum Kind { Rename, Exchange, Link } kind;
-    fs::path a, b; // Rename a -> b; Exchange a <-> b; Link: b made as a second name of a
-};
-
-// Puts `from` (holding the inode of `put`) at `to`, the entry `to` held
-// going to `aside`; the scenario's entry is never absent where the file
-// system can swap names or link files. Each step is recorded for an undo.
-FileResult putEntry(const fs::path& from, const fs::path& to, const fs::path& aside, std::vector<MoveStep>& done)
-{
-    const auto failed = [](const fs::path& a, const fs::path& b) {
-        return fail(a.string(), "cannot move to " + b.string() + " (" + std::strerror(errno) + ")");
-    };
-    if (!present(to)) {
-        if (!StepRename(from.string(), to.string()))
-            return failed(from, to);
-        done.push_back({MoveStep::Rename, from, to});
-        return ok();
-    }
-    if (StepExchange(from.string(), to.string())) {
-        done.push_back({MoveStep::Exchange, from, to});
-        if (!StepRename(from.string(), aside.string()))
-            return failed(from, aside);
-        done.push_back({MoveStep::Rename, from, aside});
-        return ok();
-    }
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(to, ec)) && StepLink(to.string(), aside.string())) {
-        done.push_back({MoveStep::Link, to, aside});
-        if (!StepRename(from.string(), to.string()))
-            return failed(from, to);
-        done.push_back({MoveStep::Rename, from, to});
-        return ok();
-    }
-    // A folder on a file system that cannot swap names: for a moment the
-    // entry is only in the aside folder; the journal covers that moment.
-    if (!StepRename(to.string(), aside.string()))
-        return failed(to, aside);
-    done.push_back({MoveStep::Rename, to, aside});
-    if (!StepRename(from.string(), to.string()))
-        return failed(from, to);
-    done.push_back({MoveStep::Rename, from, to});
-    return ok();
-}
-
-} // namespace
-
-FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
-                         const std::string& toFolder, const std::vector<std::string>& drop,
-                         const std::string& asideFolder)
-{
-    const fs::path from(fromFolder), to(toFolder), aside(asideFolder);
-    MoveJournal journal;
-    journal.to = toFolder;
-    journal.aside = asideFolder;
-    for (const std::string& name : drop)
-        if (present(to / name))
-            journal.drops.push_back(name);
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::lstat((from / name).c_str(), &st) != 0)
-            return fail((from / name).string(), std::strerror(errno));
-        journal.puts.push_back(
-            {name, {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)}});
-    }
-    // Before the first rename: the next open finishes what a crash cuts.
-    // Without space for it (a full disk with no space kept) the moves, which
-    // need none, still go ahead: a discard must not need space.
-    const fs::path journalPath = from / kMoveJournalName;
-    (void)writeJournalFile(journalPath, MoveJournalText(journal));
-
-    std::vector<MoveStep> done;
-    FileResult r = ok();
-    for (const std::string& name : journal.drops) {
-        if (!StepRename((to / name).string(), (aside / name).string())) {
-            r = fail((to / name).string(), "cannot move to " + (aside / name).string() + " (" +
-                                               std::strerror(errno) + ")");
-            break;
-        }
-        done.push_back({MoveStep::Rename, to / name, aside / name});
-    }
-    for (const MoveJournal::Put& p : journal.puts) {
-        if (!r.ok)
-            break;
-        r = putEntry(from / p.name, to / p.name, aside / p.name, done);
-    }
-    if (!r.ok) {
-        // Back as they were, last first.
-        bool allBack = true;
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            std::error_code ec;
-            bool back = true;
-            switch (it->kind) {
-            case MoveStep::Rename: fs::rename(it->b, it->a, ec); back = !ec; break;
-            case MoveStep::Exchange: back = StepExchange(it->a.string(), it->b.string()); break;
-            case MoveStep::Link:
-                // The entry's second name; its first one back if a rename took it.
-                if (present(it->a) && sameEntry(it->a, it->b))
-                    back = ::unlink(it->b.c_str()) == 0;
-                else
-                    back = std::rename(it->b.c_str(), it->a.c_str()) == 0;
-                break;
-            }
-            if (!back) {
-                allBack = false;
-                r.error += "\n" + it->b.string() + " could not be put back as " + it->a.string();
-            }
-        }
-        // A cut undo stays journalled, so that the next open finishes the move.
-        if (allBack)
-            ::unlink(journalPath.c_str());
-        return r;
-    }
-    return endMoves(to, aside, from, journalPath);
-}
-
-bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
-
-FileResult ReserveMoveJournal(const std::string& fromFolder)
-{
-    const fs::path space = fs::path(fromFolder) / kMoveJournalSpace;
-    const int fd = ::open(space.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail(space.string(), std::strerror(errno));
-    const int error = ::posix_fallocate(fd, 0, 64 * 1024);
-    ::close(fd);
-    return error ? fail(space.string(), std::strerror(error)) : ok();
-}
-
-FileResult FinishMoveEntriesIn(const std::string& fromFolder)
-{
-    const fs::path journalPath = fs::path(fromFolder) / kMoveJournalName;
-    std::string text;
-    MoveJournal j;
-    if (!ReadFileBytes(journalPath.string(), text).ok || !ParseMoveJournal(text, j))
-        return fail(journalPath.string(), "the record of an interrupted move cannot be read");
-    const fs::path from(fromFolder), to(j.to), aside(j.aside);
-    if (!IsDirectory(j.aside))
-        if (FileResult made = MakeDirectory(j.aside); !made.ok)
-            return made;
-    for (const std::string& name : j.drops)
-        if (present(to / name) && !present(aside / name) && !StepRename((to / name).string(), (aside / name).string()))
-            return fail((to / name).string(), std::strerror(errno));
-    for (const MoveJournal::Put& p : j.puts) {
-        const fs::path f = from / p.name, t = to / p.name, a = aside / p.name;
-        if (hasInode(t, p.id.dev, p.id.ino)) {
-            // In place; after a swap the replaced entry still waits in `from`.
-            if (present(f) && !present(a) && !StepRename(f.string(), a.string()))
-                return fail(f.string(), std::strerror(errno));
-            continue;
-        }
-        if (!hasInode(f, p.id.dev, p.id.ino))
-            return fail(f.string(), "is neither in " + from.string() + " nor in " + to.string());
-        std::vector<MoveStep> done;
-        if (present(t) && present(a) && sameEntry(t, a)) {
-            // Linked aside already: only the rename over it is left.
-            if (!StepRename(f.string(), t.string()))
-                return fail(f.string(), std::strerror(errno));
-        } else if (present(t) && present(a)) {
-            return fail(t.string(), "and " + a.string() + " both exist; the move cannot be finished");
-        } else if (FileResult r = putEntry(f, t, a, done); !r.ok) {
-            return r;
-        }
-    }
-    return endMoves(to, aside, from, journalPath);
 }
 
 std::string MakeTemporaryFolder(const std::string& stem)

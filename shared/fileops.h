@@ -9,6 +9,7 @@
 // FileResult ("path: reason"); none of these shows a message.
 
 #include "shared/fileio.h"
+#include "shared/filesteps.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,13 +44,6 @@ FileResult RenameFile(const std::string& from, const std::string& to);
 // when there was none. For what a program is about to write: a file that
 // stays would pass for the new one.
 [[nodiscard]] FileResult RemoveIfPresent(const std::string& path);
-
-// Moves an existing file (found without regard to case) to a new name
-// beside it, a write temporary's ("<path>.tmpXXXXXX", which listings pass
-// over and the next open's clean-up removes), by one rename that needs no
-// space: the delete of a group of files that a later failure can still undo
-// by renaming `aside` back (StepRename). The error names the file and the reason.
-[[nodiscard]] FileResult SetFileAside(const std::string& path, std::string& aside);
 
 // Sets a file's modification time to now (its bytes stay).
 FileResult TouchFile(const std::string& path);
@@ -126,17 +120,6 @@ std::string MakeTemporaryFolder(const std::string& stem);
 // that work kept there for a while never takes one over. `made` receives
 // its path; the error names the parent and the reason.
 [[nodiscard]] FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made);
-
-// Moves the entries `names` (files or folders, exact names) of `fromFolder`
-// into `toFolder`, and takes the entries `drop` out of `toFolder`. Every
-// entry of `toFolder` that is replaced or dropped is moved into `asideFolder`
-// (not deleted, so the caller decides). All or nothing: when a move fails
-// the moves done are undone, last first, and the result names the entry and
-// the reason. The three folders are on one file system: each move is a
-// rename, which needs no space on a full disk.
-[[nodiscard]] FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
-                                       const std::string& toFolder, const std::vector<std::string>& drop,
-                                       const std::string& asideFolder);
 
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the

@@ -1,13 +1,23 @@
 #ifndef SHARED_FILESTEPS_H
 #define SHARED_FILESTEPS_H
 
-// Steps that change several files and that a crash can cut (a group write,
-// a discard of a scenario's edits, a copy put in place), and what the next
-// open does about one that was cut. Every rename of such a step goes
-// through StepRename or StepExchange, so that the tests' seams (fileio.h's
-// RenameFaults, and SetCrashAtStepForTests here) reach every one.
+// The one room for steps that change several entries of a folder and that a
+// crash can cut: a group write (WriteFilesAtomic, with the deletes of its
+// group), entries moved into a folder (a discard of a scenario's edits,
+// inputs put back), a folder replaced by another, and a file set aside.
+// Each step journals itself (stepjournal.h: plain names within the
+// journal's folder, never paths) before its first rename, and
+// FinishCutSteps, the one recovery call per folder, finishes or undoes
+// what a crash left there. What the recovery finds may come from anyone (a
+// folder copied, unpacked or shared): a journal naming anything but plain
+// entries of its folder, or entries that are not the ones it journalled
+// (device and inode), is refused, kept and named, and nothing is touched;
+// links are never followed by a clean-up. Every rename, exchange, link and
+// unlink of a step goes through the Step* calls below, so that the tests'
+// seams (fileio.h's RenameFaults, and SetCrashAtStepForTests) reach each one.
 
 #include "shared/fileio.h"
+#include "shared/stepjournal.h"
 
 #include <string>
 #include <vector>
@@ -22,29 +32,54 @@ bool StepExchange(const std::string& a, const std::string& b);
 // A second name for an existing file (a hard link); false where the file
 // system has none.
 bool StepLink(const std::string& existing, const std::string& newName);
+// unlink(2) of a file a step no longer needs; false with errno set.
+bool StepUnlink(const std::string& path);
 
 // For tests: the process ends (_exit(kCrashSeamExit)) just before step k,
-// counting every StepRename and StepExchange (and WriteFilesAtomic's renames
-// and swaps) since the call: a forked child stands for a workbench killed
-// there. 0 turns it off.
+// counting every rename, exchange, link and unlink of a step since the
+// call: a forked child stands for a workbench killed there. 0 turns it off.
 inline constexpr int kCrashSeamExit = 86;
 void SetCrashAtStepForTests(int k);
 // A step for that count that is no rename of a group (a single file's copy
 // put in place, which RenameFaults' failures leave alone).
 void CountStepForTests();
 
-// What a crash may have left in a folder, dealt with at the next open: a
-// group write (WriteFilesAtomic) that was cut is finished, every file of the
-// group getting its new bytes, which were all on disk before its first
-// rename; the write temporaries ("*.tmpXXXXXX") no write still needs are
-// removed. `notes` receives a sentence for each thing done, naming the
-// file; the result names what could not be done.
-[[nodiscard]] FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes);
+// --- The steps' journals -----------------------------------------------------
 
-// MoveEntriesIn (fileops.h) never leaves a replaced entry absent from its
-// target folder (the two names are swapped, or the file is linked aside
-// before the new one is renamed over it), and journals its moves in the
-// folder it moves from, under this name, before the first one.
+// The device and inode of the entry itself (a link is not followed); false
+// when there is none.
+bool IdentityOf(const std::string& path, FileIdentity& id);
+// Syncs a folder's entries to the disk: a step syncs each folder it changed
+// once. A folder that cannot be synced (some file systems refuse) costs
+// only that assurance.
+void SyncFolder(const std::string& folder);
+// Writes the journal into `folder`, durably, before a step's first rename;
+// `path` receives its path. Refused (nothing written) when the journal
+// would not read back as the same step: a name that is not one plain
+// component cannot be journalled, and the step must not start.
+[[nodiscard]] FileResult WriteStepJournal(const std::string& folder, const StepJournal& journal, std::string& path);
+// The step is done and its folders synced: the journal goes.
+void EndStepJournal(const std::string& path);
+
+// --- The steps -----------------------------------------------------------------
+
+// Moves the entries `names` (files or folders, exact names) of `fromFolder`
+// into `toFolder`, and takes the entries `drop` out of `toFolder`. Every
+// entry of `toFolder` that is replaced or dropped is moved into `asideFolder`
+// (not deleted, so the caller decides). All or nothing: when a move fails
+// the moves done are undone, last first, and the result names the entry and
+// the reason. The three folders are on one file system: each move is a
+// rename, which needs no space on a full disk. `toFolder` is the folder
+// `fromFolder` is in or one beside it, and `asideFolder` a folder inside
+// `fromFolder`: the journal names them so.
+[[nodiscard]] FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::string>& names,
+                                       const std::string& toFolder, const std::vector<std::string>& drop,
+                                       const std::string& asideFolder);
+
+// MoveEntriesIn never leaves a replaced entry absent from its target folder
+// (the two names are swapped, or the file is linked aside before the new
+// one is renamed over it), and journals its moves in the folder it moves
+// from, under this name, before the first one.
 inline constexpr const char* kMoveJournalName = ".move-in-progress";
 // Space for that journal, taken while the disk has some (when the folder to
 // move from is made), so that the moves, which need none, can be
@@ -56,7 +91,53 @@ inline constexpr const char* kMoveJournalSpace = ".move-journal-space";
 bool HasMoveJournal(const std::string& fromFolder);
 // Finishes it: every entry still to move is moved (what it replaces goes
 // aside), and the journal goes. Safe to repeat after another crash.
-[[nodiscard]] FileResult FinishMoveEntriesIn(const std::string& fromFolder);
+// `toFolder`, when given, is the target the caller expects: a journal that
+// names another is refused. Without it the journal's own (the folder
+// `fromFolder` is in, or one beside it) is taken.
+[[nodiscard]] FileResult FinishMoveEntriesIn(const std::string& fromFolder, const std::string& toFolder = "");
+
+// The folder `replacement` takes the place of `folder` (both, and `aside`,
+// names in one folder), whose old content is removed: one exchange of the
+// two names where the file system offers it, else `folder` is renamed to
+// `aside` first (and back when the second rename fails). A crash leaves
+// `folder` whole: FinishCutSteps of their folder completes a replacement
+// that was made, or puts the old one back and removes the new. A folder
+// that does not exist yet is simply `replacement` renamed.
+[[nodiscard]] FileResult ReplaceFolder(const std::string& folder, const std::string& replacement,
+                                       const std::string& aside);
+
+// A file taken out of a group of changes by one rename that needs no space
+// ("<path>.tmpXXXXXX"), journalled, so that until DropFileAside or
+// PutFileBack a crash leaves it for FinishCutSteps to put back.
+struct FileAside {
+    std::string path, aside, journal;
+};
+// The error names the file and the reason.
+[[nodiscard]] FileResult SetFileAside(const std::string& path, FileAside& aside);
+// The file goes for good.
+[[nodiscard]] FileResult DropFileAside(FileAside& aside);
+// The file is back under its name.
+[[nodiscard]] FileResult PutFileBack(FileAside& aside);
+
+// --- The recovery --------------------------------------------------------------
+
+// What a crash may have left in a folder, dealt with at the next open:
+// every journalled step is finished or undone (a group write gets all its
+// new bytes, which were on disk before its first rename; a move is
+// finished; a replacement of a folder is completed or undone; a file set
+// aside is put back), then the write temporaries ("*.tmpXXXXXX") no step
+// still needs are removed. `moveTarget`, when given, is the folder a move
+// journalled here must go into. `notes` receives a sentence for each thing
+// done, naming the files; the result names, one paragraph each, what could
+// not be done or was refused (a journal kept, a link not followed), and no
+// temporary goes while a journal that could not be read is kept.
+[[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes,
+                                        const std::string& moveTarget = "");
+// The same, by the name its callers know.
+[[nodiscard]] inline FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes)
+{
+    return FinishCutSteps(folder, notes);
+}
 
 } // namespace nivor
 

@@ -1,11 +1,63 @@
 #include "shared/stepjournal.h"
 
 #include "shared/checkednumbers.h"
-#include "shared/fileio.h"
+#include "shared/strformat.h"
+
+#include <set>
 
 namespace nivor {
 
 namespace {
+
+constexpr std::string_view kHeader = "NIVOR2 cut step ";
+
+const struct {
+    StepKind kind;
+    const char* word;
+} kKinds[] = {
+    {StepKind::Group, "group"},
+    {StepKind::Move, "move"},
+    {StepKind::Replace, "replace"},
+    {StepKind::Aside, "aside"},
+};
+
+bool keptAsIs(unsigned char c) { return c > ' ' && c < 0x7f && c != '%'; }
+
+std::string escaped(std::string_view name) { return PercentEscaped(name, keptAsIs); }
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A journalled name back to its bytes; false unless it is a plain name.
+bool unescaped(std::string_view word, std::string& name)
+{
+    name.clear();
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(word[k]);
+        if (c != '%') {
+            if (!keptAsIs(c))
+                return false;
+            name += static_cast<char>(c);
+            continue;
+        }
+        if (k + 2 >= word.size())
+            return false;
+        const int hi = hexValue(word[k + 1]), lo = hexValue(word[k + 2]);
+        if (hi < 0 || lo < 0)
+            return false;
+        name += static_cast<char>(hi * 16 + lo);
+        k += 2;
+    }
+    return IsPlainName(name);
+}
 
 bool parseCount(std::string_view word, unsigned long long& out)
 {
@@ -16,95 +68,166 @@ bool parseCount(std::string_view word, unsigned long long& out)
     return true;
 }
 
-std::string identityText(const FileIdentity& id) { return std::to_string(id.dev) + " " + std::to_string(id.ino); }
-
-// "<dev> <ino>" at the start of `text`; `rest` receives what follows the
-// blank after them ("" at the end of the text).
-bool parseIdentity(std::string_view text, FileIdentity& id, std::string_view* rest)
+std::vector<std::string_view> words(std::string_view line)
 {
-    const std::size_t a = text.find(' ');
-    if (a == std::string_view::npos || !parseCount(text.substr(0, a), id.dev))
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t blank = line.find(' ', start);
+        out.push_back(line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+        if (blank == std::string_view::npos)
+            return out;
+        start = blank + 1;
+    }
+}
+
+// "<name>.tmpXXXXXX": a write temporary of that very name.
+bool isTemporaryOf(const std::string& other, const std::string& name)
+{
+    if (other.size() != name.size() + 10 || other.compare(0, name.size(), name) != 0 ||
+        other.compare(name.size(), 4, ".tmp") != 0)
         return false;
-    const std::string_view after = text.substr(a + 1);
-    const std::size_t b = rest ? after.find(' ') : after.size();
-    if (b == std::string_view::npos || !parseCount(after.substr(0, b), id.ino))
-        return false;
-    if (rest)
-        *rest = after.substr(b + 1);
+    for (std::size_t k = name.size() + 4; k < other.size(); ++k) {
+        const char c = other[k];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
     return true;
 }
 
-// The journals' own lines: a carriage return left inside one (a line end of
-// another system cut short) is no part of a path the workbench wrote.
-std::vector<std::string> journalLines(const std::string& text, bool& clean)
+struct Shape {
+    const char* op;
+    bool id;
+    int names;
+};
+
+// The entries each kind may hold, and what they carry.
+std::vector<Shape> shapesOf(StepKind kind)
 {
-    std::vector<std::string> lines = SplitLines(text);
-    clean = true;
-    for (const std::string& l : lines)
-        if (l.find('\r') != std::string::npos)
-            clean = false;
-    return lines;
+    switch (kind) {
+    case StepKind::Group: return {{"put", true, 2}, {"delete", true, 2}};
+    case StepKind::Move: return {{"drop", true, 1}, {"move", true, 1}};
+    case StepKind::Replace: return {{"folder", true, 1}, {"new", true, 1}};
+    case StepKind::Aside: return {{"file", true, 2}};
+    }
+    return {};
+}
+
+// Whether the entries make a step of the kind (each op and the names it
+// needs, no name twice).
+bool wellFormed(const StepJournal& j)
+{
+    std::set<std::string> names;
+    for (const StepEntry& e : j.entries) {
+        if (!IsPlainName(e.name) || !names.insert(e.name).second)
+            return false;
+        const bool twoNames = j.kind == StepKind::Group || j.kind == StepKind::Aside;
+        if (twoNames ? !isTemporaryOf(e.other, e.name) : !e.other.empty())
+            return false;
+    }
+    switch (j.kind) {
+    case StepKind::Group:
+        return !j.entries.empty() && j.target.empty() && j.aside.empty();
+    case StepKind::Move:
+        return IsPlainName(j.aside) && (j.target.empty() || IsPlainName(j.target));
+    case StepKind::Replace: {
+        int folders = 0, news = 0;
+        for (const StepEntry& e : j.entries)
+            (e.op == "folder" ? folders : news) += 1;
+        return folders == 1 && news == 1 && IsPlainName(j.aside) && j.target.empty() && !names.count(j.aside);
+    }
+    case StepKind::Aside:
+        return j.entries.size() == 1 && j.target.empty() && j.aside.empty();
+    }
+    return false;
 }
 
 } // namespace
 
-std::string GroupJournalText(const std::vector<GroupJournalEntry>& entries)
+bool IsPlainName(std::string_view name)
 {
-    std::string text = "NIVOR2 group write\n";
-    for (const GroupJournalEntry& e : entries)
-        text += e.path + "\n" + e.tmp + "\n" + identityText(e.id) + "\n";
-    return text;
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
 }
 
-bool ParseGroupJournal(const std::string& text, std::vector<GroupJournalEntry>& entries)
+std::string StepJournalText(const StepJournal& j)
 {
-    entries.clear();
-    bool clean = false;
-    const std::vector<std::string> lines = journalLines(text, clean);
-    if (!clean || lines.empty() || lines[0] != "NIVOR2 group write" || (lines.size() - 1) % 3 != 0)
-        return false;
-    for (std::size_t k = 1; k + 2 < lines.size(); k += 3) {
-        GroupJournalEntry e{lines[k], lines[k + 1], {}};
-        if (e.path.empty() || e.tmp.empty() || !parseIdentity(lines[k + 2], e.id, nullptr))
-            return false;
-        entries.push_back(std::move(e));
+    std::string text(kHeader);
+    for (const auto& k : kKinds)
+        if (k.kind == j.kind)
+            text += k.word;
+    text += "\n";
+    if (j.kind == StepKind::Move)
+        text += j.target.empty() ? std::string("target parent\n") : "target beside " + escaped(j.target) + "\n";
+    if (j.kind == StepKind::Move || j.kind == StepKind::Replace)
+        text += "aside " + escaped(j.aside) + "\n";
+    for (const StepEntry& e : j.entries) {
+        text += e.op + " " + std::to_string(e.id.dev) + " " + std::to_string(e.id.ino) + " " + escaped(e.name);
+        if (!e.other.empty())
+            text += " " + escaped(e.other);
+        text += "\n";
     }
-    return true;
-}
-
-std::string MoveJournalText(const MoveJournal& j)
-{
-    std::string text = "NIVOR2 move in\n" + j.to + "\n" + j.aside + "\n";
-    for (const std::string& d : j.drops)
-        text += "drop " + d + "\n";
-    for (const MoveJournal::Put& p : j.puts)
-        text += "put " + identityText(p.id) + " " + p.name + "\n";
     return text;
 }
 
-bool ParseMoveJournal(const std::string& text, MoveJournal& j)
+bool ParseStepJournal(const std::string& text, StepJournal& j)
 {
     j = {};
-    bool clean = false;
-    const std::vector<std::string> lines = journalLines(text, clean);
-    if (!clean || lines.size() < 3 || lines[0] != "NIVOR2 move in" || lines[1].empty() || lines[2].empty())
+    // Written whole and synced before the step's first rename: a text that
+    // does not end its last line is no journal of ours.
+    if (text.empty() || text.back() != '\n')
         return false;
-    j.to = lines[1];
-    j.aside = lines[2];
-    for (std::size_t k = 3; k < lines.size(); ++k) {
-        const std::string_view l = lines[k];
-        if (l.rfind("drop ", 0) == 0 && l.size() > 5) {
-            j.drops.emplace_back(l.substr(5));
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        lines.push_back(std::string_view(text).substr(start, nl - start));
+        start = nl + 1;
+    }
+    if (lines.front().substr(0, kHeader.size()) != kHeader)
+        return false;
+    const std::string_view kindWord = lines.front().substr(kHeader.size());
+    bool known = false;
+    for (const auto& k : kKinds)
+        if (kindWord == k.word) {
+            j.kind = k.kind;
+            known = true;
+        }
+    if (!known)
+        return false;
+    const std::vector<Shape> shapes = shapesOf(j.kind);
+    bool haveTarget = false, haveAside = false;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::vector<std::string_view> w = words(lines[n]);
+        if (j.kind == StepKind::Move && w[0] == "target" && !haveTarget) {
+            haveTarget = true;
+            if (w.size() == 2 && w[1] == "parent")
+                continue;
+            if (w.size() == 3 && w[1] == "beside" && unescaped(w[2], j.target))
+                continue;
+            return false;
+        }
+        if ((j.kind == StepKind::Move || j.kind == StepKind::Replace) && w[0] == "aside" && !haveAside) {
+            haveAside = true;
+            if (w.size() != 2 || !unescaped(w[1], j.aside))
+                return false;
             continue;
         }
-        MoveJournal::Put p;
-        std::string_view name;
-        if (l.rfind("put ", 0) != 0 || !parseIdentity(l.substr(4), p.id, &name) || name.empty())
+        const Shape* shape = nullptr;
+        for (const Shape& s : shapes)
+            if (w[0] == s.op)
+                shape = &s;
+        if (!shape || w.size() != static_cast<std::size_t>(3 + shape->names))
             return false;
-        p.name = std::string(name);
-        j.puts.push_back(std::move(p));
+        StepEntry e;
+        e.op = std::string(w[0]);
+        if (!parseCount(w[1], e.id.dev) || !parseCount(w[2], e.id.ino) || !unescaped(w[3], e.name) ||
+            (shape->names == 2 && !unescaped(w[4], e.other)))
+            return false;
+        j.entries.push_back(std::move(e));
     }
-    return true;
+    if (j.kind == StepKind::Move && !haveTarget)
+        return false;
+    return wellFormed(j);
 }
 
 } // namespace nivor

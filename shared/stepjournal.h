@@ -1,19 +1,35 @@
 #ifndef SHARED_STEPJOURNAL_H
 #define SHARED_STEPJOURNAL_H
 
-// The two journals of steps a crash can cut, as text: a group write's
-// (WriteFilesAtomic: each file, its temporary and the temporary's inode,
-// which the file has once it is in place) and a move's (MoveEntriesIn: the
-// target and aside folders, the entries to drop and the entries to put,
-// each with its inode). The next open reads them to finish the step.
+// The one journal of a step a crash can cut, as text. It holds names, never
+// paths: every name is one plain component (no "/", not "." or "..", not
+// empty) within the folder the journal itself is in, so that a copied or
+// moved folder's journal speaks of that folder, and one that came from
+// anyone can reach nothing outside it. Names are escaped (a blank, "%", a
+// line break and every byte outside printable ASCII as "%XX"), so that any
+// name a folder can hold can be journalled. Each identity is the device
+// and inode an entry has once the step put it where it belongs.
 //
-//   NIVOR2 group write        NIVOR2 move in
-//   /s/qvzzzz.000             /p/Field
-//   /s/qvzzzz.000.tmpA1b2C3   /p/~Field/.replaced.x1Y2z3
-//   2049 131077               drop new.cul
-//                             put 2049 131080 qvzzzz.000
+//   NIVOR2 cut step group             a group write (puts and deletes)
+//   put 2049 131077 qvzzzz.000 qvzzzz.000.tmpA1b2C3
+//   delete 2049 131080 itmonthly.ss2 itmonthly.ss2.tmpZ9y8X7
+//
+//   NIVOR2 cut step move              entries moved into the target folder
+//   target beside Loam%20Maize        (or "target parent")
+//   aside .replaced.x1Y2z3            a folder inside the journal's
+//   drop 2049 131090 new.cul          taken out of the target into aside
+//   move 2049 131080 qvzzzz.000       put from the journal's folder
+//
+//   NIVOR2 cut step replace           a folder replaced by another
+//   aside .UncFiles-previous
+//   folder 2049 100 UncFiles
+//   new 2049 200 .UncFiles-new-abc123
+//
+//   NIVOR2 cut step aside             one file set aside, to be put back
+//   file 2049 131080 itmonthly.ss2 itmonthly.ss2.tmpZ9y8X7
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nivor {
@@ -23,28 +39,38 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
-struct GroupJournalEntry {
-    std::string path, tmp;
-    FileIdentity id;
-    bool operator==(const GroupJournalEntry&) const = default;
-};
-std::string GroupJournalText(const std::vector<GroupJournalEntry>& entries);
-// False for a text that is not such a journal (a cut or damaged one).
-bool ParseGroupJournal(const std::string& text, std::vector<GroupJournalEntry>& entries);
+enum class StepKind { Group, Move, Replace, Aside };
 
-struct MoveJournal {
-    std::string to, aside;
-    std::vector<std::string> drops;
-    struct Put {
-        std::string name;
-        FileIdentity id;
-        bool operator==(const Put&) const = default;
-    };
-    std::vector<Put> puts;
-    bool operator==(const MoveJournal&) const = default;
+struct StepEntry {
+    // group: "put" (name gets other's bytes; id is other's), "delete" (name
+    // goes to other; id is name's); move: "drop", "move"; replace: "folder",
+    // "new"; aside: "file" (name set aside as other).
+    std::string op;
+    FileIdentity id;
+    std::string name, other;
+    bool operator==(const StepEntry&) const = default;
 };
-std::string MoveJournalText(const MoveJournal& journal);
-bool ParseMoveJournal(const std::string& text, MoveJournal& journal);
+
+struct StepJournal {
+    StepKind kind = StepKind::Group;
+    // A move's target: "" for the folder the journal's folder is in, else
+    // the folder of this name beside the journal's folder.
+    std::string target;
+    // A move's aside folder (inside the journal's folder) or a replaced
+    // folder's aside name (beside it).
+    std::string aside;
+    std::vector<StepEntry> entries;
+    bool operator==(const StepJournal&) const = default;
+};
+
+// Whether a name is one plain component of a folder.
+bool IsPlainName(std::string_view name);
+
+// The journal as text. Every name must be plain (IsPlainName).
+std::string StepJournalText(const StepJournal& journal);
+// False for a text that is not such a journal: cut, damaged, of another
+// version, or naming anything but plain names.
+bool ParseStepJournal(const std::string& text, StepJournal& journal);
 
 } // namespace nivor
 

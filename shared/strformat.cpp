@@ -77,4 +77,20 @@ std::string StreamNumber(double value)
     return s.str();
 }
 
+std::string PercentEscaped(std::string_view text, bool (*kept)(unsigned char))
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (kept(c)) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 } // namespace nivor

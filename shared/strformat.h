@@ -22,6 +22,9 @@ std::string_view TrimView(std::string_view s);
 std::string TrimLeft(const std::string& s);
 std::string TrimRight(const std::string& s);
 
+// Every byte of `text` that `kept` does not keep as "%XX" (upper-case hex).
+std::string PercentEscaped(std::string_view text, bool (*kept)(unsigned char));
+
 // Whether a reader's refusal names the file and line as readers must:
 // "<file>:<line>: <what>" with a line number and some text after it.
 bool IsFileLineMessage(const std::string& message, const std::string& file);

@@ -69,18 +69,18 @@ void AnswerNewScenarioFromCurrent(const std::string& name)
     });
 }
 
+CComputeDlg* FindRunDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<CComputeDlg*>(w))
+            return d;
+    return nullptr;
+}
+
 bool WaitForRunEnd(int timeoutMs)
 {
-    const bool ended = apptest::PumpUntil(
-        [] {
-            if (theApp.Run().engine.Going())
-                return false;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<CComputeDlg*>(w))
-                    return false;
-            return true;
-        },
-        timeoutMs);
+    const bool ended =
+        apptest::PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, timeoutMs);
     QCoreApplication::processEvents();
     return ended;
 }

@@ -75,6 +75,9 @@ void AnswerNewScenarioFromCurrent(const std::string& name);
 // Waits until no engine run is going on and its progress window is gone;
 // false on time-out.
 bool WaitForRunEnd(int timeoutMs);
+// The engine run's progress window, if one is open.
+class CComputeDlg;
+CComputeDlg* FindRunDialog();
 // The same for the project window's menu.
 void ChooseProjectMenuItem(int command);
 // Iteration Control from the scenario menu: the number of passes typed, OK.

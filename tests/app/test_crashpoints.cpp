@@ -19,6 +19,7 @@
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
 
+#include "cutatstep.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace nivor;
 namespace fs = std::filesystem;
@@ -60,29 +59,6 @@ bool HoldsBytes(const std::string& folder, const std::string& bytes)
     return false;
 }
 
-// The step in a child ended just before its rename k: kCrashSeamExit when
-// the seam ended it, 0 when the step completed first, 1 when it failed.
-int RunCutAt(int k, const RenameFaults& faults, const std::function<bool()>& step)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        SetRenameFaultsForTests(faults);
-        SetCrashAtStepForTests(k);
-        ::_exit(step() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Joined(const std::vector<std::string>& notes)
-{
-    std::string all;
-    for (const std::string& n : notes)
-        all += n + "\n";
-    return all;
-}
-
 // What the scenario window does when it opens.
 std::vector<std::string> OpenAgain(const std::string& projectDir, const std::string& name)
 {
@@ -93,14 +69,6 @@ std::vector<std::string> OpenAgain(const std::string& projectDir, const std::str
     return notes;
 }
 
-const struct FileSystemKind {
-    const char* what;
-    RenameFaults faults;
-} kKinds[] = {
-    {"swaps names", {}},
-    {"links, no swaps", {true, false, {}}},
-    {"neither swaps nor links", {true, true, {}}},
-};
 
 // The example scenario with a finished calibration (its "pest" folder is in
 // the backup), in a project of the test's own.
@@ -140,7 +108,7 @@ protected:
 // its saved files, and the edited ones wait in the backup until it goes.
 TEST_F(CrashPoints, ADiscardCutAtAnyRenameIsFinishedAtTheNextOpen)
 {
-    for (const FileSystemKind& kind : kKinds) {
+    for (const FileSystemKind& kind : kFileSystemKinds) {
         int cuts = 0;
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(kind.what) + ", cut before rename " + std::to_string(k));
@@ -238,7 +206,7 @@ TEST_F(CrashPoints, ANewScenarioOrSaveAsCutAtAnyRenameLeavesNoHalfCopy)
 // saved ones or all the edited ones, never a mixture.
 TEST_F(CrashPoints, ASheetsSaveCutAtAnyRenameIsFinishedAtTheNextOpen)
 {
-    for (const FileSystemKind& kind : kKinds) {
+    for (const FileSystemKind& kind : kFileSystemKinds) {
         for (int k = 1;; ++k) {
             SCOPED_TRACE(std::string(kind.what) + ", cut before rename " + std::to_string(k));
             Fresh();

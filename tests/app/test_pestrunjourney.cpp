@@ -8,6 +8,7 @@
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/nivor98app.h"
+#include "app/resultsstatus.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "estimation/pestadvsheet.h"
@@ -15,6 +16,8 @@
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
+#include "runs/computedlg.h"
+#include "shared/cmastero.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
@@ -42,8 +45,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace nivor;
@@ -170,6 +178,30 @@ private:
     bool m_pressed = false;
 };
 
+// Kills the engine this workbench started (by its process id), as a user's
+// kill or a crash ends it; false when none is running.
+bool KillEngine()
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (comm) state ppid ..."
+        const std::size_t open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        const std::string comm = line.substr(open + 1, close - open - 1);
+        int parent = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %*c %d", &parent) != 1 || parent != ::getpid())
+            continue;
+        if (comm.rfind("DIRIRirudazu", 0) == 0)
+            return ::kill(std::stoi(pid), SIGKILL) == 0;
+    }
+    return false;
+}
 
 // The words of a line; in a template line a marker ("@bd_1   @") is one word,
 // its name between the two "@".
@@ -231,6 +263,7 @@ std::string DifferencesBeyond(const std::vector<std::string>& before, const std:
     }
     return out;
 }
+
 } // namespace
 
 TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
@@ -457,6 +490,125 @@ TEST_F(PestRunJourney, AnOutOfDateScenarioStartsNoRun)
 // model inputs go back as they were before the run, View says the run was
 // cancelled and Import is refused; the earlier run's record and uncertainty
 // page do not pass for this run's.
+// A two-pass run cut in its second pass: the results are stale from the
+// run's start (what a killed workbench leaves too), the light red while it
+// runs, and the calibration is refused until a run completes.
+TEST_F(PestRunJourney, ARunCutInItsSecondPassLeavesTheResultsStaleUntilARunCompletes)
+{
+    CMastero output{};
+    ASSERT_TRUE(LoadStore(output, m_scenario).ok);
+    output.numberOfPasses = 2;
+    ASSERT_TRUE(SaveStore(output, m_scenario).ok);
+    RunScenario();
+    PrepareCalibration(2, false);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+    });
+    const std::string qvp = JoinPath(m_scenario, "Scenario.qvp");
+    ASSERT_EQ(apptest::Lines(qvp).at(4), "1   0");
+    const std::string comparison = FindPathNoCase(JoinPath(m_scenario, "COMP2EXP.OUT"));
+    const std::string comparisonBefore = Read(comparison);
+    CScenarioView* view = CurrentScenarioView();
+    ASSERT_NE(view, nullptr);
+
+    ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+    ChooseScenarioMenuItem(ID_RUN_SCENARIO);
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), kRunGoingText);
+    ASSERT_TRUE(apptest::PumpUntil(
+        [] { return FindRunDialog() && FindRunDialog()->GetWindowText().find("Iteration: 2 of 2") != std::string::npos; },
+        60000));
+    // What the folder holds if the workbench dies now.
+    EXPECT_EQ(apptest::Lines(qvp).at(4), "0   1");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The run failed; its results are not current.");
+        // (The pass's engine starts on the run's worker thread.)
+        ASSERT_TRUE(apptest::PumpUntil([] { return KillEngine(); }, 10000));
+        ASSERT_TRUE(WaitForRunEnd(30000));
+    }
+    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    EXPECT_EQ(apptest::Lines(qvp).at(4), "0   1");
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    // The stand-in removes its earlier outputs as it starts; an engine that
+    // leaves them would leave this one, and the calibration could start.
+    ASSERT_TRUE(WriteFileAtomic(comparison, comparisonBefore).ok);
+
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Scenario data is not up to date.\nRun scenario before running PEST.");
+        WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1924); });
+        EXPECT_FALSE(PathExists(Pest("main.rec")));
+    }
+
+    RunScenario();
+    EXPECT_EQ(apptest::Lines(qvp).at(4), "1   0");
+    EXPECT_EQ(view->GetLightBitmap(), 201);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, kFinished);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1924); });
+    EXPECT_TRUE(PathExists(Pest("main.rec")));
+}
+
+// The calibration fails after its model runs: the weights are balanced by
+// a first PEST run, and PWTADJ1 is missing from the installation. Every
+// file of the scenario folder is as before the run, none the model runs
+// made stays (their raw outputs), and the project's analysis file is back.
+TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
+{
+    RunScenario();
+    PrepareCalibration(2, false);
+    OpenWindowRecords().pest.BalanceWeights = 1;
+    TempDir install;
+    for (const auto& entry : std::filesystem::directory_iterator(NIVOR_BIN_DIR))
+        if (entry.path().filename() != "pest")
+            std::filesystem::create_symlink(entry.path(), std::filesystem::path(install.path()) / entry.path().filename());
+    ASSERT_TRUE(MakeDirectory(JoinPath(install.path(), "pest")).ok);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(NIVOR_BIN_DIR) / "pest"))
+        if (entry.path().filename() != "PWTADJ1")
+            std::filesystem::create_symlink(entry.path(),
+                                            std::filesystem::path(install.path()) / "pest" / entry.path().filename());
+    CPestRunner& runner = theApp.Run().calibration;
+    const std::string installed = runner.ExecutableDir();
+
+    const std::string analysis = JoinPath(JoinPath(Cwd(), "Analysis"), "Loam Maize.ana");
+    const std::string analysisBefore = Read(analysis);
+    ASSERT_FALSE(analysisBefore.empty());
+    std::map<std::string, std::string> before;
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "PWTADJ1");
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+        for (const std::string& name : FindFilesToList(m_scenario, "*", FindKind::Files))
+            before[name] = Read(JoinPath(m_scenario, name));
+        runner.SetExecutableDir(install.path());
+        Click(page, 1924);
+        runner.SetExecutableDir(installed);
+        EXPECT_NE(page.LastRun(), CPEST_Run_Main::RunOutcome::Finished);
+        // (Closing the sheet saves its settings afterwards: that is no file of the run.)
+        // The raw outputs a complete scenario run turns into plot files.
+        for (const char* output : {"avg6in", "nuptak", "nutri", "pest1", "pestp", "pest2", "pest3", "plant0",
+                                   "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"})
+            EXPECT_TRUE(FindPathNoCase(JoinPath(m_scenario, std::string(output) + ".OUT")).empty()) << output;
+        std::size_t kept = 0;
+        for (const std::string& name : FindFilesToList(m_scenario, "*", FindKind::Files)) {
+            if (name.find(".pestbackup") != std::string::npos) // Import's backup, made before the run
+                continue;
+            ++kept;
+            const auto was = before.find(name);
+            if (was == before.end())
+                ADD_FAILURE() << name << " was made by the failed run";
+            else
+                EXPECT_TRUE(Read(JoinPath(m_scenario, name)) == was->second) << name << " differs";
+        }
+        EXPECT_EQ(kept, before.size());
+    });
+    runner.SetExecutableDir(installed);
+    EXPECT_TRUE(Read(analysis) == analysisBefore) << analysis << " differs";
+}
+
 TEST_F(PestRunJourney, ACancelledRunPutsTheInputsBackAndCannotBeImported)
 {
     RunScenario();

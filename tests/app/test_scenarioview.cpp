@@ -34,6 +34,7 @@
 #include "tempdir.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -498,14 +499,6 @@ struct SlowEngine {
     ~SlowEngine() { unsetenv("NIVOR_STANDIN_DAY_MS"); }
 };
 
-CComputeDlg* FindRunDialog()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<CComputeDlg*>(w))
-            return d;
-    return nullptr;
-}
-
 const char* const kPlotNames[] = {"avg6in", "nuptak", "nutri",  "pest1",  "pestp",  "pest2",  "pest3",  "plant0",
                                   "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"};
 
@@ -692,6 +685,74 @@ TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_TRUE(view->IsResultsStale());
+}
+
+// Escape on the progress box asks "Stop the simulation run?"; the user
+// answers nothing while the run ends by itself. The question is closed (No:
+// the run is over) and the box goes after it; the light is red while the
+// run goes and green once it has completed.
+TEST_F(ScenarioViewTest, TheRunEndingUnderTheStopQuestionClosesItAndThenTheProgressBox)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string dir = ScenarioDir();
+    SlowEngine slow(5);
+    ASSERT_TRUE(Send(ID_RUN_SCENARIO));
+    QPointer<CComputeDlg> dlg = FindRunDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), kRunGoingText);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
+
+    bool boxWasThere = false;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDYES, "Stop the simulation run?", [&] {
+        EXPECT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going(); }, 120000));
+        PumpUntil([] { return false; }, 300);
+        boxWasThere = dlg && dlg->IsCreated();
+    });
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(dlg.data(), &escape);
+    EXPECT_TRUE(boxWasThere) << "the progress box went while its question was open";
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(script.messages()[0].closedByWindow);
+    ASSERT_TRUE(PumpUntil([&] { return dlg.isNull(); }, 5000));
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "1   0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetLightBitmap(), 201);
+    EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results are current");
+}
+
+// A chart's box is open (a click on the chart) when its scenario closes:
+// the box is closed first and the chart goes after it.
+TEST_F(ScenarioViewTest, AChartClosedWithItsScenarioClosesItsBoxFirst)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string plot = JoinPath(ScenarioDir(), "water.plt");
+    ASSERT_TRUE(CopyOneFile(TestDataPath("runs/water.plt"), plot, true).ok);
+    CPlotFileDisplay display(view, ScenarioDir(), "Loam Maize");
+    ASSERT_GT(display.Display(plot, "", false), 0);
+    ASSERT_FALSE(theApp.GetPlotTemplate()->GetFrames().empty());
+    QPointer<CChildFrame> chartFrame = theApp.GetPlotTemplate()->GetFrames()[0];
+    auto* chart = qobject_cast<CDisplayView*>(chartFrame->GetActiveView());
+    ASSERT_NE(chart, nullptr);
+
+    bool chartWasThere = false;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDOK, "", [&] {
+        theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(m_frame);
+        Send(ID_EXIT_SCENARIO);
+        EXPECT_TRUE(WaitClosed());
+        PumpUntil([] { return false; }, 300);
+        chartWasThere = !chartFrame.isNull();
+    });
+    chart->OnChartHit({ChartHit::Subset, 1, -1});
+    EXPECT_TRUE(chartWasThere) << "the chart went while its box was open";
+    ASSERT_GE(script.messages().size(), 1u);
+    EXPECT_TRUE(script.messages()[0].closedByWindow);
+    EXPECT_TRUE(PumpUntil([&] { return chartFrame.isNull(); }, 5000));
+    EXPECT_TRUE(theApp.GetPlotTemplate()->GetFrames().empty());
 }
 
 // The project window opens this window through the scenario window kind.

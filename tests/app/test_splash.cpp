@@ -4,6 +4,7 @@
 #include "resources/nivorresources.h"
 
 #include "appfixture.h"
+#include "scripted_prompter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,6 +97,25 @@ TEST_F(Splash, GoesAfter1750Milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(!m_splash || !m_splash->IsShowing());
     EXPECT_GE(clock.elapsed(), 1740);
+}
+
+// A box over the splash is still open when the splash's time is up: the
+// box is closed first and the splash goes after it, not under it.
+TEST_F(Splash, ABoxOverItIsClosedBeforeItGoes)
+{
+    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(m_splash, nullptr);
+    bool stayed = false;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDOK, "Starting", [&] {
+        PumpUntil([this] { return !m_splash->IsShowing(); }, 10000);
+        PumpUntil([] { return false; }, 200);
+        stayed = !m_splash.isNull();
+    });
+    EXPECT_EQ(NivorMessageBox(m_splash, "Starting", "NIVOR2", MB_OK), IDOK);
+    EXPECT_TRUE(stayed) << "the splash went while its box was open";
+    EXPECT_TRUE(script.messages().at(0).closedByWindow);
+    EXPECT_TRUE(PumpUntil([this] { return m_splash.isNull(); }, 5000));
 }
 
 // The main frame shows one at its creation unless the command line says

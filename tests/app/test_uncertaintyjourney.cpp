@@ -213,10 +213,14 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         });
     }
     std::vector<std::string> finalTexts;
+    std::map<std::string, std::string> pestBefore; // the calibration folder as the chosen sets start
     int sheets = 0;
     ModalHookScope hook([&](CDialog& d) {
         if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
             m_compute = compute;
+            if (m_cancelSelectedSets && finalTexts.size() == 1)
+                for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files))
+                    pestBefore[name] = apptest::Read(Pest(name));
             compute->StartRuns();
             finalTexts.push_back(compute->GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE));
             compute->GetDlgItemAs<CButton>(IDOK)->Click();
@@ -288,6 +292,20 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             EXPECT_EQ(apptest::Read(Pest(name)), bytes) << name;
         EXPECT_FALSE(PathExists(Pest("output.unc")));
         EXPECT_TRUE(FindFilesToList(m_scenario, "inputs-aside.*", FindKind::Both).empty());
+        // The calibration folder as it was: its control file and the model's
+        // argument file included, nothing of the cancelled run in it.
+        ASSERT_TRUE(pestBefore.count("main.pst"));
+        EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
+        std::size_t files = 0;
+        for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files)) {
+            ++files;
+            const auto was = pestBefore.find(name);
+            if (was == pestBefore.end())
+                ADD_FAILURE() << name << " was left by the cancelled run";
+            else
+                EXPECT_TRUE(apptest::Read(Pest(name)) == was->second) << name << " differs";
+        }
+        EXPECT_EQ(files, pestBefore.size());
         // The window takes the stale stamp once the sheet is closed.
         EXPECT_TRUE(apptest::PumpUntil(
             [&] {

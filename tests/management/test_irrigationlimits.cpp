@@ -158,14 +158,14 @@ TEST_F(LimitsPageTest, ClearedLimitsGoWithTheRuleFiles)
                                             {5, "01/JUL/2001"}})
                 ASSERT_TRUE(rules.EditCell(col, 1, text)) << text;
             script.expectMessage(IDYES, "ITMonthly.ss2 could not be read and will be replaced");
-            // The first rename sets the limits file aside; the second puts the rule file in.
+            // The first rename puts the rule file in; the second takes the limits file away.
             if (fault == Fault::RuleFileFails) {
                 script.expectMessage(IDOK, "The irrigation rules could not be saved");
-                nivor::SetRenameFaultsForTests({.failRenames = {2}});
+                nivor::SetRenameFaultsForTests({.failRenames = {1}});
             } else if (fault == Fault::LimitsFileStays) {
                 script.expectMessage(IDOK, "The monthly irrigation limits could not be saved:\n" +
                                                m_scenario.file("ITMonthly.ss2"));
-                nivor::SetRenameFaultsForTests({.failRenames = {1}});
+                nivor::SetRenameFaultsForTests({.failRenames = {2}});
             }
             s.PressButton(PSBTN_OK);
             nivor::SetRenameFaultsForTests({});

@@ -5,6 +5,7 @@
 #include "shared/runstate.h"
 
 #include "platform/controls_ranges.h"
+#include "pumpuntil.h"
 #include "scripted_prompter.h"
 #include "shared/cancelevent.h"
 #include "shared/cmastero.h"
@@ -119,6 +120,8 @@ TEST(ComputeDlg, ShowsProgressAndGoesWhenTheRunEnds)
     DialogRun r;
     r.Open({dir});
     EXPECT_TRUE(r.run.Going());
+    // Stale while it runs: a run cut now leaves no current stamp behind.
+    EXPECT_EQ(StatusLine(dir), "0   1");
     EXPECT_EQ(r.dlg->GetWindowText(), "Scenario: Field 7");
     EXPECT_EQ(r.scenarioDir, dir);
     EXPECT_EQ(r.scenarioName, "Field 7");
@@ -265,4 +268,33 @@ TEST(ComputeDlg, EscapeAndClosingAskBeforeTheRunStops)
     ASSERT_TRUE(r.WaitGone(5000));
     EXPECT_FALSE(r.run.Going());
     EXPECT_EQ(StatusLine(dir), "0   1");
+}
+
+// The run ends while the user's "Stop the simulation run?" is still open
+// (nothing answered): the run is over, so the question is answered No for
+// the user, and the dialog goes after it returns, not under its loop.
+TEST(ComputeDlg, ARunEndingUnderTheStopQuestionClosesTheQuestionFirst)
+{
+    TempDir project;
+    const std::string dir = MakeRunnableScenario(project, "Field 7", 20);
+    SlowEngine slow(20);
+    DialogRun r;
+    r.Open({dir});
+    bool stayedWhileAsked = false;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDYES, "Stop the simulation run?", [&] {
+        EXPECT_TRUE(PumpUntil([&] { return r.finished; }, 30000));
+        // The dialog's end is queued by now; it waits for the question.
+        PumpUntil([] { return false; }, 300);
+        stayedWhileAsked = r.dlg && r.dlg->IsCreated();
+    });
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(r.dlg.data(), &key);
+    EXPECT_TRUE(stayedWhileAsked);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_TRUE(script.messages()[0].closedByWindow);
+    ASSERT_TRUE(r.WaitGone(5000));
+    EXPECT_FALSE(r.run.Going());
+    // Not cancelled: the run completed and its results are current.
+    EXPECT_EQ(StatusLine(dir), "1   0");
 }

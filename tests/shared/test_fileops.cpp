@@ -89,33 +89,6 @@ TEST(FileOps, RemoveAllMatchingNamesWhatStays)
     EXPECT_TRUE(RemoveAllMatching(dir.path(), "*").ok) << "the folder's own entries are no matches";
 }
 
-// A file set aside waits under a write temporary's name, which the next
-// open's clean-up removes; a folder or a missing file is refused.
-TEST(FileOps, SetAsideUnderATemporaryName)
-{
-    TempDir dir;
-    dir.write("ITMonthly.ss2", "limits");
-    std::string aside;
-    ASSERT_TRUE(SetFileAside(dir.file("itmonthly.ss2"), aside).ok);
-    EXPECT_FALSE(fs::exists(dir.file("ITMonthly.ss2")));
-    EXPECT_EQ(PathFolder(aside), dir.path());
-    EXPECT_TRUE(IsWriteTemporaryName(PathName(aside))) << aside;
-    EXPECT_EQ(PathName(aside).rfind("ITMonthly.ss2.tmp", 0), 0u) << aside;
-    EXPECT_EQ(dir.read(PathName(aside)), "limits");
-    std::vector<std::string> notes;
-    EXPECT_TRUE(FinishInterruptedWrites(dir.path(), notes).ok);
-    EXPECT_FALSE(fs::exists(aside));
-
-    fs::create_directories(dir.file("folder/inside"));
-    std::string none;
-    EXPECT_EQ(SetFileAside(dir.file("folder"), none).error, dir.file("folder") + ": is a folder");
-    EXPECT_EQ(SetFileAside(dir.file("missing"), none).error, dir.file("missing") + ": no such file");
-    EXPECT_TRUE(none.empty());
-    EXPECT_TRUE(fs::exists(dir.file("folder/inside")));
-    // Only what the test made is left: no name was taken for nothing.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-}
-
 TEST(FileOps, MakeDirectoryReusesExistingSpellings)
 {
     TempDir dir;
@@ -224,49 +197,9 @@ TEST(FileOps, AFolderCopyCutShortLeavesNoFileHalfWritten)
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
-// Entries moved in all or nothing: a move that fails puts back the ones
-// done, the replaced entry included; on success what was replaced or
-// dropped waits in the aside folder.
-TEST(FileOps, EntriesMovedInAllOrNothing)
+TEST(FileOps, UniqueFoldersAreNewEachTime)
 {
     TempDir dir;
-    dir.write("from/a.dat", "new a");
-    dir.write("from/pest/main.rec", "new rec");
-    dir.write("to/a.dat", "old a");
-    dir.write("to/extra.cul", "extra");
-    dir.write("to/pest/main.rec", "old rec");
-    ASSERT_TRUE(MakeDirectory(dir.file("aside")).ok);
-    // "gone" is not there: refused before anything moves.
-    FileResult r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest", "gone"}, dir.file("to"), {"extra.cul"},
-                                 dir.file("aside"));
-    ASSERT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(dir.file("from/gone") + ": ", 0), 0u) << r.error;
-    // The last rename fails (the calibration folder going in): the others are undone.
-    for (const RenameFaults& faults : {RenameFaults{false, false, {3}}, RenameFaults{true, false, {3}},
-                                       RenameFaults{true, true, {4}}}) {
-        SetRenameFaultsForTests(faults);
-        r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, dir.file("aside"));
-        SetRenameFaultsForTests({});
-        ASSERT_FALSE(r.ok);
-        EXPECT_NE(r.error.find("cannot move to"), std::string::npos) << r.error;
-        EXPECT_EQ(dir.read("to/a.dat"), "old a");
-        EXPECT_EQ(dir.read("to/extra.cul"), "extra");
-        EXPECT_EQ(dir.read("to/pest/main.rec"), "old rec");
-        EXPECT_EQ(dir.read("from/a.dat"), "new a");
-        EXPECT_EQ(dir.read("from/pest/main.rec"), "new rec");
-        EXPECT_TRUE(fs::is_empty(dir.file("aside")));
-        EXPECT_FALSE(HasMoveJournal(dir.file("from")));
-    }
-
-    ASSERT_TRUE(MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, dir.file("aside")).ok);
-    EXPECT_EQ(dir.read("to/a.dat"), "new a");
-    EXPECT_EQ(dir.read("to/pest/main.rec"), "new rec");
-    EXPECT_FALSE(fs::exists(dir.file("to/extra.cul")));
-    EXPECT_EQ(dir.read("aside/a.dat"), "old a");
-    EXPECT_EQ(dir.read("aside/extra.cul"), "extra");
-    EXPECT_EQ(dir.read("aside/pest/main.rec"), "old rec");
-
-    // A unique folder is new each time, beside whatever the parent holds.
     std::string one, two;
     ASSERT_TRUE(MakeUniqueFolder(dir.path(), "backup", one).ok);
     ASSERT_TRUE(MakeUniqueFolder(dir.path(), "backup", two).ok);

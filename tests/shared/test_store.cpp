@@ -11,6 +11,7 @@
 
 #include "image_builder.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "smallfs.h"
 #include "tempdir.h"
 
@@ -157,20 +158,21 @@ TEST(StoreSave, AFullDiskOrReadOnlyFolderChangesNoImage)
 }
 
 // The message names the file that failed, even where another file's path
-// followed by ": " begins its error (a folder named "Plan: draft" beside a
-// file "Plan").
+// followed by ": " begins its error (a folder "Plan: draft" in the way of a
+// side file of that name, beside a side file "Plan").
 TEST(StoreSave, AFailedSideFileIsNamedByItsOwnPath)
 {
     TempDir dir;
     auto p = std::make_unique<CMasterp>();
     FillPattern(*p, 1);
-    const std::string missing = dir.file("Plan: draft/Notes.txt");
+    const std::string blocked = dir.file("Plan: draft");
+    ASSERT_TRUE(nivor::MakeDirectory(blocked).ok);
     const StoreResult r =
-        SaveStoreImages(dir.path(), {ImageOf(*p)}, {{missing, "notes"}, {dir.file("Plan"), "plan"}});
+        SaveStoreImages(dir.path(), {ImageOf(*p)}, {{blocked, "notes"}, {dir.file("Plan"), "plan"}});
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Unable to open write binary file " + missing +
-                             "\ncannot create a temporary file (No such file or directory)"
-                             "\nNone of the scenario's store files was changed.");
+    EXPECT_EQ(r.message.substr(0, r.message.find('\n')), "Error writing to binary file " + blocked);
+    EXPECT_NE(r.message.find("\nNone of the scenario's store files was changed."), std::string::npos) << r.message;
+    EXPECT_FALSE(fs::exists(dir.file("Plan")));
 }
 
 TEST(StoreRaw, WriteBinaryBlockWritesExactBytes)

@@ -1,10 +1,13 @@
 #include "scripted_prompter.h"
 
 #include "platform/desktopopener.h"
+#include "platform/openboxes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPrinter>
+#include <QTimer>
 
 ScriptedPrompter::ScriptedPrompter() : m_previous(SetPrompter(this)) {}
 
@@ -29,6 +32,31 @@ ScriptedPrompter& ScriptedPrompter::expectMessage(int answer, const std::string&
 {
     m_messageAnswers.push_back({answer, textContains});
     return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectMessageWhileOpen(int answer, const std::string& textContains,
+                                                           std::function<void()> whileOpen)
+{
+    m_messageAnswers.push_back({answer, textContains, std::move(whileOpen)});
+    return *this;
+}
+
+int ScriptedPrompter::holdOpen(const MessageRequest& r, const MessageAnswer& a)
+{
+    // As the program's box: on the asking code's stack, a child of the
+    // window it is over, in a loop of its own.
+    QDialog box(BoxParent(r.owner));
+    OpenBox open(&box, r.owner, [&box] { box.reject(); });
+    QTimer::singleShot(0, &box, [&box, &open, &a] {
+        a.whileOpen();
+        if (!open.ClosedByWindow())
+            box.done(1);
+    });
+    box.exec();
+    if (!open.ClosedByWindow())
+        return a.answer == kEnter ? DefaultAnswer(r.style) : a.answer;
+    m_messages.back().closedByWindow = true;
+    return ClosingAnswer(r.style);
 }
 
 ScriptedPrompter& ScriptedPrompter::expectEnter(const std::string& textContains)
@@ -78,6 +106,8 @@ int ScriptedPrompter::messageBox(const MessageRequest& r)
     m_messageAnswers.pop_front();
     if (!a.textContains.empty() && r.text.find(a.textContains) == std::string::npos)
         ADD_FAILURE() << "message box \"" << r.text << "\" does not contain \"" << a.textContains << "\"";
+    if (a.whileOpen)
+        return holdOpen(r, a);
     return a.answer == kEnter ? DefaultAnswer(r.style) : a.answer;
 }
 

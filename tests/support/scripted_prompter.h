@@ -13,6 +13,7 @@
 #include "platform/prompter.h"
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ScriptedMessage {
     std::string text;
     std::string caption;
     unsigned style = 0;
+    // Held open (expectMessageWhileOpen) and closed because its window went.
+    bool closedByWindow = false;
 };
 
 class ScriptedPrompter : public Prompter {
@@ -33,6 +36,12 @@ public:
     ScriptedPrompter& expectMessage(int answer, const std::string& textContains = {});
     // Answered as Enter answers it: with the box's default button.
     ScriptedPrompter& expectEnter(const std::string& textContains = {});
+    // The box stays open, in a loop of its own as a child of the window it
+    // is over, while `whileOpen` runs (a run ending, a timer firing); then
+    // it answers `answer`, unless its window closed it meanwhile: then it
+    // answers as a closed box does (No, Cancel or OK).
+    ScriptedPrompter& expectMessageWhileOpen(int answer, const std::string& textContains,
+                                             std::function<void()> whileOpen);
     ScriptedPrompter& expectFiles(std::vector<std::string> paths); // empty = cancel
     ScriptedPrompter& expectFolder(const std::string& folder);     // "" = cancel
     ScriptedPrompter& expectPopup(int command);                     // 0 = dismissed
@@ -61,7 +70,9 @@ private:
     struct MessageAnswer {
         int answer;
         std::string textContains;
+        std::function<void()> whileOpen{};
     };
+    int holdOpen(const MessageRequest& r, const MessageAnswer& a);
     Prompter* m_previous;
     std::deque<MessageAnswer> m_messageAnswers;
     std::deque<std::vector<std::string>> m_fileAnswers;

@@ -1,0 +1,160 @@
+// A window that goes by itself while a box of its own is open: the box is
+// closed first, the window goes after the box's loop has returned.
+
+#include "platform/dialog.h"
+#include "platform/openboxes.h"
+#include "platform/prompter.h"
+#include "platform/qtprompter.h"
+
+#include "pumpuntil.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The program's own prompter for the length of a test.
+class RealBoxes {
+public:
+    RealBoxes() : m_previous(SetPrompter(&m_qt)) {}
+    ~RealBoxes() { SetPrompter(m_previous); }
+
+private:
+    QtPrompter m_qt;
+    Prompter* m_previous;
+};
+
+// A window that deletes itself from a timer while the code under test waits in a box.
+struct SelfClosingWindow {
+    QPointer<QWidget> window = new QWidget;
+    bool stillThereWhenAnswered = false;
+    SelfClosingWindow() { window->show(); }
+    ~SelfClosingWindow() { delete window.data(); }
+    void GoIn(int ms)
+    {
+        QTimer::singleShot(ms, window, [w = window] {
+            CloseWindowWhenFree(w, [w] { delete w.data(); });
+        });
+    }
+};
+
+} // namespace
+
+// The program's boxes, each kind over a window that goes while it waits:
+// each is closed with the answer of a closed box, and the window is still
+// there when the asking code goes on.
+TEST(OpenBoxes, EachKindOfBoxIsClosedBeforeItsWindowGoes)
+{
+    RealBoxes real;
+    const struct {
+        const char* what;
+        std::function<bool(QWidget*)> ask; // true when the answer is the closed box's
+    } cases[] = {
+        {"yes/no", [](QWidget* w) { return NivorMessageBox(w, "Stop?", "NIVOR2", MB_YESNO) == IDNO; }},
+        {"yes/no/cancel",
+         [](QWidget* w) { return NivorMessageBox(w, "Save?", "NIVOR2", MB_YESNOCANCEL) == IDCANCEL; }},
+        {"OK", [](QWidget* w) { return NivorMessageBox(w, "Done.", "NIVOR2", MB_OK) == IDOK; }},
+        {"file chooser",
+         [](QWidget* w) {
+             FileRequest r;
+             r.owner = w;
+             return CurrentPrompter().chooseFiles(r).empty();
+         }},
+        {"folder chooser",
+         [](QWidget* w) {
+             FolderRequest r;
+             r.owner = w;
+             return CurrentPrompter().chooseFolder(r).empty();
+         }},
+        {"popup menu",
+         [](QWidget* w) {
+             PopupRequest r;
+             r.owner = w;
+             r.items = {{1, "One"}};
+             return CurrentPrompter().popupMenu(r) == 0;
+         }},
+        {"modal dialog",
+         [](QWidget* w) {
+             CDialog dlg(0, {"Sheet", {{IDOK, Ctl::Button, "OK"}}}, w);
+             return dlg.DoModal() == IDCANCEL;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelfClosingWindow s;
+        s.GoIn(50);
+        EXPECT_TRUE(c.ask(s.window));
+        EXPECT_TRUE(s.window) << "the window went under its box";
+        EXPECT_TRUE(PumpUntil([&] { return s.window.isNull(); }, 5000));
+    }
+}
+
+TEST(OpenBoxes, AWindowWithoutABoxOfItsOwnGoesAtOnce)
+{
+    QWidget other;
+    QPointer<QWidget> window = new QWidget;
+    int closed = 0;
+    CloseWindowWhenFree(window, [&] { ++closed; });
+    EXPECT_EQ(closed, 1);
+
+    // A box of another window does not hold it.
+    QWidget box(&other);
+    OpenBox open(&box, &other, [] { ADD_FAILURE() << "another window's box was closed"; });
+    CloseWindowWhenFree(window, [&] { ++closed; });
+    EXPECT_EQ(closed, 2);
+    EXPECT_FALSE(open.ClosedByWindow());
+    EXPECT_FALSE(HasOpenBox(window));
+    EXPECT_TRUE(HasOpenBox(&other));
+    delete window.data();
+}
+
+// The box was asked for by a widget inside the window (a view in a frame),
+// whatever window Qt put it over; the close waits for every box of the
+// window, and is dropped when the window is gone by then.
+TEST(OpenBoxes, TheCloseWaitsForEveryBoxOfTheWindowAndIsDroppedWithIt)
+{
+    auto* frame = new QWidget;
+    QPointer<QWidget> guard = frame;
+    auto* view = new QWidget(frame);
+    int closed = 0, boxesClosed = 0;
+    {
+        QWidget elsewhere;
+        QWidget outer(&elsewhere), inner(&elsewhere);
+        OpenBox first(&outer, view, [&] { ++boxesClosed; });
+        {
+            OpenBox second(&inner, frame, [&] { ++boxesClosed; });
+            CloseWindowWhenFree(frame, [&] { ++closed; });
+            EXPECT_EQ(boxesClosed, 2);
+            EXPECT_TRUE(first.ClosedByWindow());
+            EXPECT_TRUE(second.ClosedByWindow());
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(closed, 0) << "one box is still open";
+    }
+    EXPECT_EQ(closed, 0) << "the asking code has not returned yet";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
+
+    {
+        QWidget elsewhere, box(&elsewhere);
+        OpenBox open(&box, view, [] {});
+        CloseWindowWhenFree(frame, [&] { ++closed; });
+        delete frame;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(OpenBoxes, AClosedBoxAnswersAsEscapeDoes)
+{
+    EXPECT_EQ(ClosingAnswer(MB_YESNO | MB_DEFBUTTON1), IDNO);
+    EXPECT_EQ(ClosingAnswer(MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(ClosingAnswer(MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_EQ(ClosingAnswer(MB_OK | MB_ICONERROR), IDOK);
+}

@@ -1,0 +1,442 @@
+// The steps a crash can cut, and the one recovery of a folder. Each step
+// kind runs in a forked child that the seam ends just before its k-th
+// rename, link or unlink, for every k until the step completes; then the
+// folder's recovery runs as the next open runs it. What the recovery finds
+// may come from anyone: hostile journals and links touch nothing outside
+// the folder and are told; a copied or moved folder's journal speaks of
+// that folder only.
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/filesteps.h"
+#include "shared/paths.h"
+#include "shared/stepjournal.h"
+
+#include "cutatstep.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+
+using namespace nivor;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every regular file below folder (relative path -> bytes); links are listed
+// as "->target".
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    if (!fs::exists(folder))
+        return tree;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), folder).string();
+        if (it->is_symlink())
+            tree[rel] = "->" + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            ReadFileBytes(it->path().string(), tree[rel]);
+    }
+    return tree;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+
+// One kind of step over a folder "s" (and "~s" beside it for a move): how
+// it is set up, run, recovered, and what may be found after the recovery.
+struct StepCase {
+    const char* what;
+    std::function<void(const TempDir&)> setUp;
+    std::function<bool(const TempDir&)> step;
+    std::function<FileResult(const TempDir&, std::vector<std::string>&)> recover;
+    Tree before, after; // of "s": the only two states a recovery may leave
+};
+
+Tree Files(std::initializer_list<std::pair<const std::string, std::string>> files) { return Tree(files); }
+
+std::vector<StepCase> StepCases()
+{
+    std::vector<StepCase> cases;
+    // A sheet's group: two files written, one removed.
+    cases.push_back({"a group write with a delete",
+                     [](const TempDir& d) {
+                         d.write("s/qvzzzz.000", "saved 0");
+                         d.write("s/qvzzzz.002", "saved 2");
+                         d.write("s/itmonthly.ss2", "saved limits");
+                     },
+                     [](const TempDir& d) {
+                         return WriteFilesAtomic({{d.file("s/qvzzzz.000"), "edited 0"}, {d.file("s/qvzzzz.002"), "edited 2"}},
+                                                 {d.file("s/itmonthly.ss2")})
+                             .ok;
+                     },
+                     [](const TempDir& d, std::vector<std::string>& notes) { return FinishCutSteps(d.file("s"), notes); },
+                     Files({{"qvzzzz.000", "saved 0"}, {"qvzzzz.002", "saved 2"}, {"itmonthly.ss2", "saved limits"}}),
+                     Files({{"qvzzzz.000", "edited 0"}, {"qvzzzz.002", "edited 2"}})});
+    // A discard: the backup's entries moved back in.
+    cases.push_back({"a move in",
+                     [](const TempDir& d) {
+                         d.write("s/qvzzzz.000", "edited 0");
+                         d.write("s/new.cul", "edited cultivar");
+                         d.write("s/pest/main.pst", "edited control");
+                         d.write("~s/qvzzzz.000", "saved 0");
+                         d.write("~s/old.cul", "saved cultivar");
+                         d.write("~s/pest/main.pst", "saved control");
+                         fs::create_directory(d.file("~s/.replaced.x"));
+                     },
+                     [](const TempDir& d) {
+                         return MoveEntriesIn(d.file("~s"), {"qvzzzz.000", "old.cul", "pest"}, d.file("s"), {"new.cul"},
+                                              d.file("~s/.replaced.x"))
+                             .ok;
+                     },
+                     [](const TempDir& d, std::vector<std::string>& notes) {
+                         if (!HasMoveJournal(d.file("~s")))
+                             return FileResult{true, {}};
+                         notes.push_back("finished");
+                         return FinishMoveEntriesIn(d.file("~s"), d.file("s"));
+                     },
+                     Files({{"qvzzzz.000", "edited 0"}, {"new.cul", "edited cultivar"}, {"pest/main.pst", "edited control"}}),
+                     Files({{"qvzzzz.000", "saved 0"}, {"old.cul", "saved cultivar"}, {"pest/main.pst", "saved control"}})});
+    // A run's results folder put in place of the last complete one.
+    cases.push_back({"a folder replaced",
+                     [](const TempDir& d) {
+                         d.write("s/UncFiles/LAYER_MEAN.plt", "last run");
+                         d.write("s/.UncFiles-new-abc123/LAYER_MEAN.plt", "this run");
+                     },
+                     [](const TempDir& d) {
+                         return ReplaceFolder(d.file("s/UncFiles"), d.file("s/.UncFiles-new-abc123"),
+                                              d.file("s/.UncFiles-previous"))
+                             .ok;
+                     },
+                     [](const TempDir& d, std::vector<std::string>& notes) { return FinishCutSteps(d.file("s"), notes); },
+                     Files({{"UncFiles/LAYER_MEAN.plt", "last run"}}),
+                     Files({{"UncFiles/LAYER_MEAN.plt", "this run"}})});
+    // A file set aside and then dropped for good.
+    cases.push_back({"a file set aside and dropped",
+                     [](const TempDir& d) { d.write("s/itmonthly.ss2", "saved limits"); },
+                     [](const TempDir& d) {
+                         FileAside aside;
+                         return SetFileAside(d.file("s/itmonthly.ss2"), aside).ok && DropFileAside(aside).ok;
+                     },
+                     [](const TempDir& d, std::vector<std::string>& notes) { return FinishCutSteps(d.file("s"), notes); },
+                     Files({{"itmonthly.ss2", "saved limits"}}), Files({})});
+    return cases;
+}
+
+} // namespace
+
+// Every step kind, cut before each of its steps on each kind of file
+// system: after the recovery the folder holds its state before the step or
+// after it, never a mix; a crash that cut something is told; nothing is
+// called finished unless the folder holds the step's result; no journal or
+// temporary is left behind.
+TEST(CutSteps, EveryStepCutAnywhereIsFinishedOrUndoneAndTold)
+{
+    for (const StepCase& c : StepCases()) {
+        for (const FileSystemKind& kind : kFileSystemKinds) {
+            int cuts = 0;
+            for (int k = 1;; ++k) {
+                SCOPED_TRACE(std::string(c.what) + ", " + kind.what + ", cut before step " + std::to_string(k));
+                TempDir d;
+                c.setUp(d);
+                const int code = RunCutAt(k, kind.faults, [&] { return c.step(d); });
+                ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+                std::vector<std::string> notes;
+                const FileResult r = c.recover(d, notes);
+                EXPECT_TRUE(r.ok) << r.error;
+                Tree s = TreeOf(d.file("s"));
+                for (auto it = s.begin(); it != s.end();) {
+                    EXPECT_FALSE(IsWriteTemporaryName(PathName(it->first))) << it->first;
+                    EXPECT_EQ(PathName(it->first).rfind(".nivor-step.", 0), std::string::npos) << it->first;
+                    it = it->first.rfind(".UncFiles", 0) == 0 ? s.erase(it) : std::next(it);
+                }
+                EXPECT_TRUE(s == c.before || s == c.after) << Joined(notes);
+                EXPECT_FALSE(fs::exists(d.file("s/.UncFiles-previous")));
+                EXPECT_FALSE(HasMoveJournal(d.file("~s")));
+                if (Has(Joined(notes), "finished") && !Has(Joined(notes), "not been made")) {
+                    EXPECT_EQ(s, c.after) << Joined(notes);
+                }
+                if (code == 0) {
+                    EXPECT_EQ(s, c.after);
+                    break;
+                }
+                ++cuts;
+            }
+            EXPECT_GE(cuts, 2) << c.what << ", " << kind.what;
+        }
+    }
+}
+
+// A group's delete is journalled with its writes: the file removed is the
+// only copy of its saved bytes until the group is decided, and no clean-up
+// of temporaries may take it for a leftover.
+TEST(CutSteps, AFileSetAsideIsPutBackNeverCleanedAway)
+{
+    TempDir d;
+    d.write("s/itmonthly.ss2", "saved limits");
+    ASSERT_EQ(RunCutAt(2, {}, [&] {
+                  FileAside aside;
+                  return SetFileAside(d.file("s/itmonthly.ss2"), aside).ok && DropFileAside(aside).ok;
+              }),
+              kCrashSeamExit); // cut before the drop's unlink
+    std::vector<std::string> notes;
+    EXPECT_TRUE(FinishCutSteps(d.file("s"), notes).ok);
+    EXPECT_EQ(d.read("s/itmonthly.ss2"), "saved limits");
+    EXPECT_TRUE(Has(Joined(notes), "it is back in place")) << Joined(notes);
+
+    // A new file took the old one's place meanwhile: both stay, and each
+    // open names where the earlier one is.
+    FileAside aside;
+    ASSERT_TRUE(SetFileAside(d.file("s/itmonthly.ss2"), aside).ok);
+    d.write("s/itmonthly.ss2", "new limits");
+    for (int open = 0; open < 2; ++open) {
+        const FileResult r = FinishCutSteps(d.file("s"), notes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(Has(r.error, "the earlier one stays in " + aside.aside)) << r.error;
+        EXPECT_EQ(d.read("s/" + PathName(aside.aside)), "saved limits");
+    }
+
+    EXPECT_EQ(SetFileAside(d.file("s/folder"), aside).error, d.file("s/folder") + ": no such file");
+    fs::create_directories(d.file("s/folder/inside"));
+    EXPECT_EQ(SetFileAside(d.file("s/folder"), aside).error, d.file("s/folder") + ": is a folder");
+}
+
+// Entries moved in all or nothing: a move that fails puts back the ones
+// done, the replaced entry included; on success what was replaced or
+// dropped waits in the aside folder. The folders are the journal's own:
+// a target neither beside nor above, or an aside folder elsewhere, is refused.
+TEST(CutSteps, EntriesMovedInAllOrNothing)
+{
+    TempDir dir;
+    dir.write("from/a.dat", "new a");
+    dir.write("from/pest/main.rec", "new rec");
+    dir.write("to/a.dat", "old a");
+    dir.write("to/extra.cul", "extra");
+    dir.write("to/pest/main.rec", "old rec");
+    const std::string aside = dir.file("from/.replaced.x");
+    ASSERT_TRUE(MakeDirectory(aside).ok);
+    FileResult r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest", "gone"}, dir.file("to"), {"extra.cul"}, aside);
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(dir.file("from/gone") + ": ", 0), 0u) << r.error;
+    EXPECT_FALSE(MoveEntriesIn(dir.file("from"), {"a.dat"}, dir.file("to/pest"), {}, aside).ok);
+    EXPECT_FALSE(MoveEntriesIn(dir.file("from"), {"a.dat"}, dir.file("to"), {}, dir.file("to")).ok);
+    for (const RenameFaults& faults : {RenameFaults{false, false, {3}}, RenameFaults{true, false, {3}},
+                                       RenameFaults{true, true, {4}}}) {
+        SetRenameFaultsForTests(faults);
+        r = MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, aside);
+        SetRenameFaultsForTests({});
+        ASSERT_FALSE(r.ok);
+        EXPECT_TRUE(Has(r.error, "cannot move to")) << r.error;
+        EXPECT_EQ(TreeOf(dir.file("to")),
+                  Files({{"a.dat", "old a"}, {"extra.cul", "extra"}, {"pest/main.rec", "old rec"}}));
+        EXPECT_EQ(dir.read("from/a.dat"), "new a");
+        EXPECT_TRUE(fs::is_empty(aside));
+        EXPECT_FALSE(HasMoveJournal(dir.file("from")));
+    }
+    ASSERT_TRUE(MoveEntriesIn(dir.file("from"), {"a.dat", "pest"}, dir.file("to"), {"extra.cul"}, aside).ok);
+    EXPECT_EQ(TreeOf(dir.file("to")), Files({{"a.dat", "new a"}, {"pest/main.rec", "new rec"}}));
+    EXPECT_EQ(TreeOf(aside), Files({{"a.dat", "old a"}, {"extra.cul", "extra"}, {"pest/main.rec", "old rec"}}));
+}
+
+// Journals as text: names escaped so that any name a folder can hold is
+// journalled, and anything but plain names refused.
+TEST(CutSteps, JournalsHoldPlainNamesOnly)
+{
+    StepJournal j;
+    j.kind = StepKind::Group;
+    for (const std::string& name : {std::string("a\nb"), std::string("c\rd"), std::string(" lead"),
+                                   std::string("50% \xff\xfe"), std::string("x y")})
+        j.entries.push_back({"put", {2049, 7}, name, name + ".tmpA1b2C3"});
+    StepJournal again;
+    const std::string text = StepJournalText(j);
+    ASSERT_TRUE(ParseStepJournal(text, again)) << text;
+    EXPECT_EQ(again, j);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+
+    const struct {
+        const char* what;
+        const char* text;
+    } refused[] = {
+        {"an absolute path", "NIVOR2 cut step group\nput 1 2 /etc/passwd /etc/passwd.tmpAAAAAA\n"},
+        {"a name with a slash", "NIVOR2 cut step group\nput 1 2 a/b a/b.tmpAAAAAA\n"},
+        {"an escaped slash", "NIVOR2 cut step group\nput 1 2 a%2Fb a%2Fb.tmpAAAAAA\n"},
+        {"dot dot", "NIVOR2 cut step move\ntarget parent\naside x\nmove 1 2 ..\n"},
+        {"an escaped dot dot", "NIVOR2 cut step move\ntarget parent\naside x\nmove 1 2 %2E%2E\n"},
+        {"a target above", "NIVOR2 cut step move\ntarget beside ..\naside x\n"},
+        {"an aside path", "NIVOR2 cut step move\ntarget parent\naside /tmp\n"},
+        {"a temporary of another file", "NIVOR2 cut step group\nput 1 2 a Scenario.qvp\n"},
+        {"a name twice", "NIVOR2 cut step group\nput 1 2 a a.tmpAAAAAA\ndelete 1 3 a a.tmpBBBBBB\n"},
+        {"a cut last line", "NIVOR2 cut step group\nput 1 2 a a.tmpAAAAAA"},
+        {"a carriage return", "NIVOR2 cut step group\r\nput 1 2 a a.tmpAAAAAA\r\n"},
+        {"the old journal of paths", "NIVOR2 group write\n/s/a\n/s/a.tmpAAAAAA\n1 2\n"},
+        {"a negative inode", "NIVOR2 cut step group\nput 1 -2 a a.tmpAAAAAA\n"},
+        {"an empty name", "NIVOR2 cut step group\nput 1 2  a.tmpAAAAAA\n"},
+        {"a second target", "NIVOR2 cut step move\ntarget parent\ntarget beside x\naside y\n"},
+    };
+    for (const auto& c : refused) {
+        StepJournal none;
+        EXPECT_FALSE(ParseStepJournal(c.text, none)) << c.what;
+    }
+    // A step whose names cannot be journalled does not start.
+    TempDir d;
+    std::string path;
+    StepJournal bad;
+    bad.entries.push_back({"put", {1, 2}, "../x", "../x.tmpAAAAAA"});
+    EXPECT_FALSE(WriteStepJournal(d.path(), bad, path).ok);
+    EXPECT_TRUE(fs::is_empty(d.path()));
+}
+
+// Journals and links that came with a folder from someone else: nothing
+// outside the folder is touched, the journal is kept, and the user is told.
+TEST(CutSteps, HostileJournalsAndLinksTouchNothingOutside)
+{
+    struct stat root {};
+    ASSERT_EQ(::lstat("/", &root), 0);
+    const std::string rootId = std::to_string(root.st_dev) + " " + std::to_string(root.st_ino);
+    const struct {
+        const char* what;
+        const char* name; // the journal's name in s
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"an absolute path", ".nivor-step.AAAAAA", "NIVOR2 cut step group\nput 1 2 /x/victim /x/victim.tmpAAAAAA\n",
+         "cannot be read, or names something other than plain entries"},
+        {"dot dot", ".nivor-step.AAAAAA", "NIVOR2 cut step group\nput 1 2 ../victim ../victim.tmpAAAAAA\n",
+         "cannot be read"},
+        {"the old journal of paths", ".nivor-group.AAAAAA", "NIVOR2 group write\n/x/victim\n/x/victim.tmpAAAAAA\n1 2\n",
+         "cannot be read"},
+        {"the root's inode", ".nivor-step.AAAAAA",
+         "NIVOR2 cut step group\nput " + rootId + " qvzzzz.000 qvzzzz.000.tmpAAAAAA\n", "cannot be finished here"},
+        {"a move into another folder", ".move-in-progress",
+         "NIVOR2 cut step move\ntarget beside x\naside .replaced.x\ndrop 1 2 victim\n", "as the folder to move into"},
+        {"a move into the folder above", ".move-in-progress",
+         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\ndrop 1 2 victim\n", "as the folder to move into"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        d.write("x/victim", "the user's");
+        d.write("x/victim.tmpAAAAAA", "the user's temporary");
+        d.write("s/qvzzzz.000", "saved");
+        d.write("s/qvzzzz.000.tmpAAAAAA", "someone's bytes");
+        d.write(std::string("s/") + c.name, c.text);
+        const Tree outside = TreeOf(d.file("x")), inside = TreeOf(d.file("s"));
+        std::vector<std::string> notes;
+        const FileResult r = FinishCutSteps(d.file("s"), notes, d.file("s-target"));
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(Has(r.error, c.told)) << r.error;
+        EXPECT_TRUE(Has(r.error, d.file("s/") + c.name)) << r.error;
+        EXPECT_FALSE(Has(r.error + Joined(notes), "finished;")) << r.error;
+        EXPECT_EQ(TreeOf(d.file("x")), outside);
+        // Kept, with the temporaries a kept save's journal may need.
+        Tree now = TreeOf(d.file("s")), was = inside;
+        if (std::string(c.name) == kMoveJournalName)
+            was.erase("qvzzzz.000.tmpAAAAAA");
+        EXPECT_EQ(now, was);
+    }
+
+    // A discard's journal in "~s" that names another folder than "s".
+    TempDir d;
+    d.write("p/Thesis/thesis.txt", "years of work");
+    d.write("p/s/qvzzzz.000", "saved");
+    d.write("p/~s/.move-in-progress", "NIVOR2 cut step move\ntarget beside Thesis\naside .replaced.x\ndrop 1 2 thesis.txt\n");
+    const FileResult r = FinishMoveEntriesIn(d.file("p/~s"), d.file("p/s"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(Has(r.error, "not " + d.file("p/s"))) << r.error;
+    EXPECT_EQ(d.read("p/Thesis/thesis.txt"), "years of work");
+    EXPECT_FALSE(fs::exists(d.file("p/~s/.replaced.x")));
+}
+
+// A "pest" entry that is a link to a folder elsewhere is not cleaned
+// through: no temporary there is removed and no journal there is run; the
+// link is named. A temporary's name on a link is not followed either.
+TEST(CutSteps, LinksAreNamedNeverCleanedThrough)
+{
+    TempDir d;
+    d.write("elsewhere/main.pst.tmpAAAAAA", "someone's");
+    d.write("elsewhere/a", "kept");
+    d.write("elsewhere/.nivor-step.AAAAAA", "NIVOR2 cut step aside\nfile 1 2 a a.tmpBBBBBB\n");
+    d.write("s/qvzzzz.000", "saved");
+    fs::create_directory_symlink(d.file("elsewhere"), d.file("s/pest"));
+    fs::create_symlink(d.file("elsewhere/a"), d.file("s/qvzzzz.000.tmpCCCCCC"));
+    const Tree outside = TreeOf(d.file("elsewhere"));
+    std::vector<std::string> notes;
+    const FileResult r = FinishCutSteps(d.file("s/pest"), notes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(Has(r.error, d.file("s/pest") + " is a link to " + d.file("elsewhere"))) << r.error;
+    EXPECT_TRUE(FinishCutSteps(d.file("s"), notes).ok);
+    EXPECT_TRUE(Has(Joined(notes), d.file("s/qvzzzz.000.tmpCCCCCC") + " is a link")) << Joined(notes);
+    EXPECT_TRUE(fs::is_symlink(d.file("s/qvzzzz.000.tmpCCCCCC")));
+    EXPECT_EQ(TreeOf(d.file("elsewhere")), outside);
+}
+
+// A folder whose group write was cut, then copied (with its temporaries,
+// as cp -a does, or without, as the workbench's copies do), moved, or
+// named with a line break: the copy's journal speaks of the copy, which
+// it cannot finish and says so without touching anything; the moved
+// folder and the original finish as if nothing had happened.
+TEST(CutSteps, ACopiedOrMovedFolderSpeaksOfItself)
+{
+    for (const char* project : {"p", "line\nbreak p"}) {
+        SCOPED_TRACE(project);
+        TempDir d;
+        const std::string s = d.file(std::string(project) + "/s");
+        d.write(std::string(project) + "/s/a.dat", "saved a");
+        d.write(std::string(project) + "/s/b\nname.dat", "saved b");
+        // Cut after the first file went in.
+        ASSERT_EQ(RunCutAt(2, {}, [&] {
+                      return WriteFilesAtomic({{JoinPath(s, "a.dat"), "edited a"}, {JoinPath(s, "b\nname.dat"), "edited b"}}).ok;
+                  }),
+                  kCrashSeamExit);
+        for (const bool withTemporaries : {true, false}) {
+            const std::string copy = d.file(withTemporaries ? "copy-a" : "copy");
+            ASSERT_TRUE(CopyFolderTree(s, copy,
+                                       [&](const std::string& rel) { return !withTemporaries && IsWriteTemporaryName(rel); })
+                            .ok);
+            const Tree before = TreeOf(copy);
+            std::vector<std::string> notes;
+            for (int open = 0; open < 2; ++open) {
+                const FileResult r = FinishCutSteps(copy, notes);
+                EXPECT_FALSE(r.ok);
+                EXPECT_TRUE(Has(r.error, "cannot be finished here")) << r.error;
+                EXPECT_TRUE(Has(r.error, "The folder now holds a.dat (")) << r.error;
+                EXPECT_TRUE(Has(r.error, "b\nname.dat (")) << r.error;
+                EXPECT_FALSE(Has(r.error + Joined(notes), "has been finished")) << r.error;
+                EXPECT_EQ(TreeOf(copy), before);
+            }
+        }
+        const std::string moved = d.file(std::string(project) + "/moved");
+        fs::rename(s, moved);
+        std::vector<std::string> notes;
+        const FileResult r = FinishCutSteps(moved, notes);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(Has(Joined(notes), "it has been finished")) << Joined(notes);
+        EXPECT_EQ(TreeOf(moved), Files({{"a.dat", "edited a"}, {"b\nname.dat", "edited b"}}));
+    }
+}
+
+// A discard cut by a crash, then the project moved to a path with a line
+// break in it: the journal relates "~s" to "s" by name, so the next open
+// finishes it there.
+TEST(CutSteps, AMovedProjectFinishesItsDiscard)
+{
+    TempDir d;
+    d.write("p/s/qvzzzz.000", "edited");
+    d.write("p/~s/qvzzzz.000", "saved");
+    fs::create_directory(d.file("p/~s/.replaced.x"));
+    ASSERT_EQ(RunCutAt(2, {true, false, {}}, [&] {
+                  return MoveEntriesIn(d.file("p/~s"), {"qvzzzz.000"}, d.file("p/s"), {}, d.file("p/~s/.replaced.x")).ok;
+              }),
+              kCrashSeamExit);
+    fs::rename(d.file("p"), d.file("moved\nproject"));
+    const FileResult r = FinishMoveEntriesIn(d.file("moved\nproject/~s"), d.file("moved\nproject/s"));
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(d.read("moved\nproject/s/qvzzzz.000"), "saved");
+    EXPECT_EQ(d.read("moved\nproject/~s/.replaced.x/qvzzzz.000"), "edited");
+}
