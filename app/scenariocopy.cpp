@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nivor {
@@ -134,13 +135,18 @@ private:
     int m_fd;
 };
 
-void syncFolder(const std::string& folder)
+// The copy's names on the disk before it takes its place: its own and
+// those of the folders in it (the calibration's "pest"), which a crash
+// after the rename would otherwise find empty. Links are not followed.
+void syncCopy(const std::string& copy)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
+    for (const std::string& entry : FindFilesToList(copy, "*", FindKind::Folders)) {
+        struct stat st {};
+        const std::string path = JoinPath(copy, entry);
+        if (entry != "." && entry != ".." && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            SyncFolder(path);
     }
+    SyncFolder(copy);
 }
 
 } // namespace
@@ -159,14 +165,14 @@ FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& 
     if (r.ok)
         r = fill(copy);
     if (r.ok) {
-        syncFolder(copy);
+        syncCopy(copy);
         // Into place whole, never over a folder made meanwhile.
         if (!FindPathNoCase(target).empty())
             r = {false, target + ": already exists"};
         else if (!StepRename(copy, target))
             r = {false, copy + ": cannot move to " + target + " (" + std::strerror(errno) + ")"};
         else
-            syncFolder(projectDir);
+            SyncFolder(projectDir);
     }
     const FileResult gone = DeleteFolderTree(work);
     if (!r.ok) {

@@ -639,6 +639,8 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
     return endMoves(to, aside, from, journalPath);
 }
 
+void SyncFolder(const std::string& folder) { syncFolderOf(folder.empty() ? fs::path(".") : fs::path(folder)); }
+
 bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
 
 FileResult ReserveMoveJournal(const std::string& fromFolder)

@@ -73,6 +73,11 @@ void DeleteTempFiles(const std::string& folder);
 // Creates the folder and any missing parents; ok when it exists already.
 FileResult MakeDirectory(const std::string& path);
 
+// Waits until the folder's entries (names made, renamed or removed in it)
+// are on the disk, as fsync does for a file's bytes. A folder that cannot
+// be synced (some file systems refuse) costs only that assurance.
+void SyncFolder(const std::string& folder);
+
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // What tells one version of a file from another, from one look at the
