@@ -1,6 +1,7 @@
 #include "app/scenariocopy.h"
 
 #include "app/resultsstatus.h"
+#include "app/workingbackup.h"
 #include "shared/fileio.h"
 
 #include "shared/filesteps.h"
@@ -183,6 +184,8 @@ FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& 
     return r;
 }
 
+bool IsScenarioCopyName(const std::string& entry) { return entry.rfind(kCopyStem, 0) == 0; }
+
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes)
 {
     for (const std::string& folder : FindFilesToList(projectDir, std::string(kCopyStem) + "*", FindKind::Folders)) {
@@ -210,6 +213,12 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     }
     const std::string name = PathName(src);
     const std::string target = JoinPath(projectDir, name);
+    // A copy never carries the journal of a step cut in the source.
+    if (const FileResult f = FinishCutStepsOf(PathFolder(src), name, r.notes); !f.ok) {
+        r.message = "The scenario \"" + name + "\" holds a step that was cut short when the workbench stopped, and it "
+                    "could not be finished:\n" + f.error + "\nNothing was copied.";
+        return r;
+    }
     const std::string dest = std::filesystem::weakly_canonical(NativePath(target), ec).string();
     if (dest == src) {
         r.message = "\"" + name + "\" is already a scenario of this project.";

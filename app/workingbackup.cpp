@@ -197,6 +197,13 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     return DeleteFolderTree(b);
 }
 
+bool IsBackupRemovalName(const std::string& entry)
+{
+    const std::string tail = std::string(".") + kRemoving + ".";
+    return entry.size() > 2 + tail.size() + 6 && entry.compare(0, 2, ".~") == 0 &&
+           entry.compare(entry.size() - 6 - tail.size(), tail.size(), tail) == 0;
+}
+
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
 {
     return name.empty() ? std::vector<std::string>{} : satellites(projectDir, name, kKeptAside);
@@ -301,8 +308,8 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         return {true, {}};
     // Told again at every open until the user removes them.
     for (const std::string& kept : KeptAsideFolders(projectDir, name))
-        notes.push_back("The files the scenario \"" + name + "\" held when it was last saved, before a session "
-                        "that ended with changes unsaved, are kept in " + kept +
+        notes.push_back("The files the scenario \"" + name + "\" held when it was opened or last saved, before a "
+                        "session that ended with changes that may not have been saved, are kept in " + kept +
                         ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
                         "the scenario.");
     // Every cut step is finished before the backup is judged.
@@ -330,9 +337,11 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     SyncFolder(projectDir);
     if (!cut.ok)
         return {false, cut.error + "\nThe files the scenario \"" + name + "\" held when last saved are in " + kept + "."};
-    notes.push_back("The scenario \"" + name + "\" holds changes that were never saved: the workbench stopped, "
-                    "or was closed, before they could be saved or discarded. Its folder keeps them; the files "
-                    "it held when last saved are in " + kept + ".");
+    // A Save cut between its files and the new backup comes here too:
+    // whether the changes were saved cannot be told, so both are kept.
+    notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
+                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the "
+                    "files it held when it was opened or last saved are in " + kept + ".");
     return cut;
 }
 

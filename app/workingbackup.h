@@ -42,6 +42,10 @@ const std::vector<std::string>& BackupPatterns();
 // (".~<name>.saved.XXXXXX" beside it, real folders only), full paths.
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
 
+// Whether a project folder's entry is a backup's removal cut short
+// (".~<name>.removing.XXXXXX"), which no copy of the project takes along.
+bool IsBackupRemovalName(const std::string& entry);
+
 // Removes what belongs to the scenario beside its folder: its working
 // backup, the folders kept aside by its opens, and removals cut short.
 // For Delete Scenario; the error names the first that stays.
