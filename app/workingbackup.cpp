@@ -190,11 +190,7 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     }
     // No removal name to be had (a full disk, a name too long): its mark
     // goes first, so that what a cut leaves reads as a backup cut short.
-    const std::string mark = JoinPath(b, kMoveJournalSpace);
-    if (::unlink(mark.c_str()) != 0 && errno != ENOENT)
-        return {false, mark + ": " + std::strerror(errno)};
-    SyncFolder(b);
-    return DeleteFolderTree(b);
+    return DeleteMarkedFolder(b, kMoveJournalSpace);
 }
 
 bool IsBackupRemovalName(const std::string& entry)

@@ -18,13 +18,20 @@ constexpr const char* kAsideStem = "inputs-aside.";
 
 // Removes a folder of inputs, its mark first: a removal cut short then
 // reads as a folder that holds nothing to put back.
-FileResult removeAsideFolder(const std::string& folder)
+FileResult removeAsideFolder(const std::string& folder) { return DeleteMarkedFolder(folder, kMoveJournalSpace); }
+
+// Moves the inputs `names` of `folder` back over the scenario's; what they
+// replace goes with the folder. On failure the journal's space, which the
+// moves took, marks the originals again for the next open.
+FileResult moveBack(const std::string& folder, const std::vector<std::string>& names, const std::string& scenarioDir)
 {
-    const std::string mark = JoinPath(folder, kMoveJournalSpace);
-    if (::unlink(mark.c_str()) != 0 && errno != ENOENT)
-        return {false, mark + ": " + std::strerror(errno)};
-    SyncFolder(folder);
-    return DeleteFolderTree(folder);
+    std::string replaced;
+    FileResult r = MakeUniqueFolder(folder, "replaced.", replaced);
+    if (r.ok)
+        r = MoveEntriesIn(folder, names, scenarioDir, {}, replaced);
+    if (!r.ok && !HasMoveJournal(folder))
+        (void)ReserveMoveJournal(folder);
+    return r;
 }
 
 // "inputs-aside." and the six letters and digits of a unique folder.
@@ -77,15 +84,7 @@ FileResult ModelInputsAside::PutBack()
         return {true, {}};
     // The inputs the runs rewrote are what the renames replace: they go
     // with the folder.
-    std::string replaced;
-    FileResult r = MakeUniqueFolder(m_folder, "replaced.", replaced);
-    if (r.ok)
-        r = MoveEntriesIn(m_folder, m_names, m_scenarioDir, {}, replaced);
-    if (!r.ok) {
-        // The journal's space, which the moves took, marks the originals
-        // again for the next open.
-        if (!HasMoveJournal(m_folder))
-            (void)ReserveMoveJournal(m_folder);
+    if (FileResult r = moveBack(m_folder, m_names, m_scenarioDir); !r.ok) {
         r.error = "The scenario's model inputs could not be put back:\n" + r.error + "\nThe originals are kept in " +
                   m_folder + ".";
         return r;
@@ -140,13 +139,7 @@ FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, st
             for (const std::string& file : FindFilesToList(folder, "*", FindKind::Files))
                 if (file != kMoveJournalSpace && file != kMoveJournalName && !IsWriteTemporaryName(file))
                     names.push_back(file);
-            std::string replaced;
-            FileResult r = MakeUniqueFolder(folder, "replaced.", replaced);
-            if (r.ok)
-                r = MoveEntriesIn(folder, names, scenarioDir, {}, replaced);
-            if (!r.ok) {
-                if (!HasMoveJournal(folder))
-                    (void)ReserveMoveJournal(folder);
+            if (const FileResult r = moveBack(folder, names, scenarioDir); !r.ok) {
                 if (first.ok)
                     first = cannot(r);
                 continue;

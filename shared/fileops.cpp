@@ -641,6 +641,15 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
 
 void SyncFolder(const std::string& folder) { syncFolderOf(folder.empty() ? fs::path(".") : fs::path(folder)); }
 
+FileResult DeleteMarkedFolder(const std::string& folder, const std::string& markName)
+{
+    const std::string mark = JoinPath(folder, markName);
+    if (::unlink(mark.c_str()) != 0 && errno != ENOENT)
+        return fail(mark, std::strerror(errno));
+    SyncFolder(folder);
+    return DeleteFolderTree(folder);
+}
+
 bool HasMoveJournal(const std::string& fromFolder) { return present(fs::path(fromFolder) / kMoveJournalName); }
 
 FileResult ReserveMoveJournal(const std::string& fromFolder)
