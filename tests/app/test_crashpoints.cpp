@@ -369,9 +369,10 @@ TEST_F(CrashPoints, ASaveCutAtAnyStepChangesItsFilesTogetherAndKeepsTheLastSaved
             for (const char* file : kSaveGroup)
                 changed += after.at(file) != edited.at(file);
             EXPECT_TRUE(changed == 0 || changed == 3) << changed;
-            if (changed == 0)
+            if (changed == 0) {
                 EXPECT_TRUE(SavedBytesSurvive(project, "Loam Maize", "qvzzzz.000", opened.at("qvzzzz.000"), notes))
                     << notes;
+            }
             for (const std::string& kept : KeptAsideFolders(project, "Loam Maize")) {
                 EXPECT_NE(notes.find(kept), std::string::npos) << notes;
                 EXPECT_EQ(TreeOf(kept, true), backup);
