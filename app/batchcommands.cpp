@@ -6,6 +6,7 @@
 #include "app/projectform.h"
 #include "app/resultsstatus.h"
 #include "app/rundialog.h"
+#include "app/scenarioholds.h"
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
 #include "runs/batchrundlg.h"
@@ -13,6 +14,7 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,17 +35,38 @@ void RegisterBatchCommands()
         }
         CBatchRun dlg(project.GetFolder(), std::move(scenarios),
                       [](const std::string& dir) { theApp.UpdateDatabaseLocationsOrTell(dir); }, &form);
-        if (dlg.DoModal() != IDOK || dlg.queue.empty())
+        // Each scenario is held from before its run's preparation writes
+        // into it until the batch ends; one that another workbench holds is
+        // left out, and the user is told.
+        auto held = std::make_shared<nivor::ScenarioHolds>();
+        dlg.holdScenario = [held](const std::string& dir) {
+            nivor::ScenarioHolds one = HoldForCommand({dir});
+            held->elsewhere.insert(held->elsewhere.end(), one.elsewhere.begin(), one.elsewhere.end());
+            for (nivor::ScenarioLock& lock : one.locks)
+                held->locks.push_back(std::move(lock));
+            return one.elsewhere.empty();
+        };
+        const bool chosen = dlg.DoModal() == IDOK;
+        if (!held->elsewhere.empty())
+            NivorMessageBox(&form,
+                            nivor::OpenElsewhereText(held->elsewhere) +
+                                (dlg.queue.empty() ? std::string("\nNothing was run.")
+                                                   : std::string("\nThe batch runs without ") +
+                                                         nivor::ItOrThem(held->elsewhere) + "."),
+                            "NIVOR2", MB_OK | MB_ICONWARNING);
+        if (!chosen || dlg.queue.empty())
             return;
         // The list was chosen while nothing ran; a run started meanwhile keeps its queue.
         nivor::RunState& run = theApp.Run().engine;
         if (RefuseWhileRunning(&form, run))
             return;
-        run.SetQueue(dlg.queue);
-        CScenarioView::OnRunsStarting(dlg.queue);
+        const std::vector<std::string> queue = dlg.queue;
+        run.SetQueue(queue);
+        CScenarioView::OnRunsStarting(queue);
         // The batch names no scenario current: an open scenario window keeps
         // its own, and the run passes each folder to what it starts.
-        OpenRunDialog(&form, run, [dirs = dlg.queue] {
+        OpenRunDialog(&form, run, [dirs = queue, held] {
+            held->locks.clear();
             RefreshProjectWindow();
             CScenarioView::OnRunsFinished(dirs);
             // A failed folder is told by the run itself and a cancel by the

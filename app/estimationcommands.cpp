@@ -3,6 +3,7 @@
 #include "app/commandids.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/scenarioholds.h"
 #include "app/scenarioview.h"
 #include "estimation/pesteditsheet.h"
 #include "estimation/projectpestsheet.h"
@@ -86,6 +87,6 @@ void RegisterEstimationCommands()
         [](const CScenarioView& view) { return CanRunWithUncertainty(view.GetScenarioDir()); });
     // The project window refuses it while the engine runs.
     CProjectForm::PlugCommand(ID_PROJECT_PEST, [](CProjectForm& form) {
-        RunProjectPestSheet(&form, theApp.Project().GetFolder(), theApp.Dirs().executable);
+        RunProjectPestSheet(&form, theApp.Project().GetFolder(), theApp.Dirs().executable, IsOpenInThisWorkbench);
     });
 }

@@ -6,6 +6,7 @@
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/rundialog.h"
+#include "app/scenarioholds.h"
 #include "app/scenarioview.h"
 #include "app/splashwnd.h"
 #include "app/statustext.h"
@@ -704,6 +705,14 @@ void CMainFrame::OnDeleteProject()
                             MB_OK | MB_ICONWARNING);
             return;
         }
+    }
+    // Its scenarios are held until the project is gone: one open in another
+    // workbench keeps the project.
+    const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(dir));
+    if (!held.elsewhere.empty()) {
+        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not deleted.",
+                        "Delete Project", MB_OK | MB_ICONWARNING);
+        return;
     }
     // Enter keeps the project: only a click on OK deletes it.
     if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project",

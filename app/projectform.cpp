@@ -14,6 +14,7 @@
 #include "app/scenariocopy.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
+#include "app/scenarioholds.h"
 #include "app/scenarioscan.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
@@ -326,6 +327,17 @@ void CProjectForm::OnDeleteScenario()
         return;
     bool deleted = false;
     const int row = SelectedRow();
+    // Held until it is gone: another workbench that has it open keeps it.
+    nivor::ScenarioHolds held;
+    if (row >= 0) {
+        const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
+        held = HoldForCommand({nivor::JoinPath(theApp.Project().GetFolder(), name)});
+        if (!held.elsewhere.empty()) {
+            NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nIt was not deleted.",
+                            "Delete Scenario", MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     if (row >= 0 &&
         NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
         const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
@@ -370,7 +382,8 @@ void CProjectForm::OnScenarioListRightClick()
     request.items = PopupMenuItems(IDR_SCENARIO_LIST_POPUP);
     request.owner = this;
     const int chosen = CurrentPrompter().popupMenu(request);
-    if (RefuseWhileRunning(this, theApp.Run().engine))
+    // Escape chose nothing: there is nothing to refuse.
+    if (chosen == 0 || RefuseWhileRunning(this, theApp.Run().engine))
         return;
     switch (chosen) {
     case ID_LIST_NEW_SCENARIO:
@@ -404,7 +417,18 @@ void CProjectForm::OnCopyScenarioFromProject()
     // folder happens to be current.
     if (src.empty() || !nivor::IsWorkspaceFolder(src))
         return;
+    // A scenario open in another workbench may be half-way through its edits.
+    nivor::ScenarioHolds held = HoldForCommand({src});
+    if (!held.elsewhere.empty()) {
+        NivorMessageBox(this,
+                        nivor::OpenElsewhereText(held.elsewhere) +
+                            "\nNothing was copied: the copy could take changes not saved there. Close it there, then "
+                            "copy it again.",
+                        kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, project.GetFolder());
+    held.locks.clear();
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);
         return;

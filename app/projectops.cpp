@@ -6,6 +6,7 @@
 #include "app/workingbackup.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariolock.h"
 
 #include <filesystem>
 #include <set>
@@ -214,10 +215,12 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
     FileResult r = MakeDirectory(dir);
     // Neither a scenario's working backup ("~" + name, left over or of an
     // open scenario), its removal or a scenario copy cut short, nor a
-    // version-control placeholder belongs to the copy.
+    // scenario's lock file, nor a version-control placeholder belongs to
+    // the copy.
     const CopySkip notProjectData = [&leftOut](const std::string& rel) {
         const bool top = rel.find('/') == std::string::npos;
-        return (top && (rel[0] == '~' || IsBackupRemovalName(rel) || IsScenarioCopyName(rel) || leftOut.count(rel))) ||
+        return (top && (rel[0] == '~' || IsScenarioLockName(rel) || IsBackupRemovalName(rel) ||
+                        IsScenarioCopyName(rel) || leftOut.count(rel))) ||
                PathName(rel) == ".gitkeep";
     };
     if (r.ok)

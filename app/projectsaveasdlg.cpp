@@ -4,6 +4,7 @@
 #include "app/projectnewdlg.h"
 #include "app/projectform.h"
 #include "app/projectops.h"
+#include "app/scenarioholds.h"
 #include "platform/ddx.h"
 #include "shared/paths.h"
 
@@ -59,6 +60,15 @@ void CProjectSaveAs::OnOK()
     // A typed relative location is taken in the project being copied.
     const std::string from = theApp.Project().GetFolder();
     const std::string location = nivor::PathInFolder(from, m_strLocation);
+    // Every scenario is held while it is copied: one open in another
+    // workbench may be half-way through its edits.
+    const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(from));
+    if (!held.elsewhere.empty()) {
+        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not copied: close " +
+                                  nivor::ItOrThem(held.elsewhere) + " there first.",
+                        "NIVOR2", MB_OK | MB_ICONWARNING);
+        return;
+    }
     nivor::ProjectPaths paths;
     std::string message;
     if (!nivor::SaveProjectAs(from, location, m_strName, m_strDescription, paths, message)) {

@@ -4,6 +4,7 @@
 #include "app/workingbackup.h"
 #include "shared/fileio.h"
 
+#include "shared/filelock.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,9 +116,10 @@ constexpr const char* kCopyStem = ".scenariocopy.";
 class CopyFolderLock {
 public:
     explicit CopyFolderLock(const std::string& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
     {
-        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        int error = 0;
+        if (m_fd >= 0 && TryLockExclusive(m_fd, error) != LockTry::Taken) {
             ::close(m_fd);
             m_fd = -1;
         }
@@ -188,8 +189,22 @@ bool IsScenarioCopyName(const std::string& entry) { return entry.rfind(kCopyStem
 
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes)
 {
-    for (const std::string& folder : FindFilesToList(projectDir, std::string(kCopyStem) + "*", FindKind::Folders)) {
+    for (const std::string& folder : FindFilesToList(projectDir, std::string(kCopyStem) + "*", FindKind::Both)) {
         const std::string path = JoinPath(projectDir, folder);
+        std::error_code ec;
+        const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+        // A link of that name is no copy of ours: only the link goes, and
+        // the note names it as what it is.
+        if (!ec && std::filesystem::is_symlink(st)) {
+            const std::string target = std::filesystem::read_symlink(path, ec).string();
+            if (std::filesystem::remove(path, ec))
+                notes.push_back("A link named like an unfinished copy of a scenario was removed (" + path +
+                                (target.empty() ? std::string() : ", which pointed to " + target) +
+                                "); what it pointed to was not touched.");
+            continue;
+        }
+        if (ec || !std::filesystem::is_directory(st))
+            continue;
         const CopyFolderLock lock(path);
         if (!lock.held())
             continue; // a copy still going

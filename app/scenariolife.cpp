@@ -39,6 +39,12 @@ int CScenarioView::Ask(const std::string& text, unsigned style, const std::strin
 
 void CScenarioView::FinishCutStepsAtOpen()
 {
+    // Nothing of the folder is touched unless this open holds the scenario:
+    // another workbench's live backup and temporaries are not a crash's.
+    if (!HoldScenario(false)) {
+        m_bOpenRefused = true;
+        return;
+    }
     // What a crash cut is finished before the records are read from the folder.
     std::vector<std::string> notes;
     RemoveCutScenarioCopies(m_strProjectDir, notes);
@@ -134,6 +140,7 @@ void CScenarioView::OnForcedClose()
     m_bClosing = true;
     // One that stays is remade when the scenario opens again.
     (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    LetGoOfScenario();
 }
 
 bool CScenarioView::ExitScenario(bool postClose)
@@ -270,6 +277,7 @@ void CScenarioView::LeaveScenarioFolder()
 void CScenarioView::CloseScenarioWindow(bool postClose)
 {
     LeaveScenarioFolder();
+    LetGoOfScenario();
     CloseAllChartWindows();
     m_bClosing = true;
     if (postClose) {
@@ -306,6 +314,7 @@ void CScenarioView::OnNewScenario()
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
         AdoptScenario(dlg.m_strNewDir);
+        HoldAdoptedScenario();
         m_state = ReadResultsState(m_strScenarioDir);
         TakeTextsFromRecords();
         OnInitialUpdate();
@@ -354,6 +363,7 @@ void CScenarioView::OnSaveScenarioAs()
         }
     }
     AdoptScenario(dlg.m_strNewDir);
+    HoldAdoptedScenario();
     // The copy has no backup until its save below makes one.
     m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));

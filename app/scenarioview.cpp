@@ -144,6 +144,8 @@ CScenarioView::CScenarioView(const std::string& scenarioDir) : CFormView(IDD, Sc
     m_doc.OnNewDocument();
     AdoptScenario(scenarioDir);
     FinishCutStepsAtOpen();
+    if (OpenRefused())
+        return;
     const ScenarioRecordsLoad loaded = m_scenario.Load(m_strScenarioDir);
     if (!loaded.ok)
         m_strLoadProblem = loaded.message;
@@ -156,8 +158,8 @@ CScenarioView::CScenarioView(const std::string& scenarioDir) : CFormView(IDD, Sc
 CScenarioView::~CScenarioView()
 {
     ShutdownControls();
-    if (!m_strScenarioDir.empty())
-        DeleteTempFiles(m_strScenarioDir);
+    // Not closed through Exit or a forced close (the application ending).
+    LetGoOfScenario();
 }
 
 void CScenarioView::AdoptScenario(const std::string& scenarioDir)
@@ -803,6 +805,12 @@ void InstallScenarioWindow()
 {
     theApp.GetScenarioTemplate()->SetViewFactory([](CDocTemplate&, const std::string& scenarioDir) -> QWidget* {
         auto* view = new CScenarioView(scenarioDir);
+        // Held elsewhere: no window, and nothing of the scenario was touched.
+        if (view->OpenRefused()) {
+            NivorMessageBox(theApp.m_pMainWnd, view->OpenRefusal(), "NIVOR2", MB_OK | MB_ICONWARNING);
+            delete view;
+            return nullptr;
+        }
         view->OnCreate();
         view->Create();
         view->GetDocument().SetTitle(ScenarioWindowTitle(view->GetScenarioName()));

@@ -29,6 +29,7 @@
 #include "app/scenariodoc.h"
 #include "platform/formview.h"
 #include "shared/scenario.h"
+#include "shared/scenariolock.h"
 
 #include <cstdint>
 #include <functional>
@@ -139,6 +140,13 @@ public:
     void OnDeleteDssatFiles();
     void OnPrmsSnow();
 
+    // True when the scenario was open elsewhere: this window was refused,
+    // touched nothing and must not be shown (OpenRefusal says why).
+    bool OpenRefused() const { return m_bOpenRefused; }
+    std::string OpenRefusal() const;
+    // The window of this workbench that has the scenario folder open, if any.
+    static CScenarioView* ViewOf(const std::string& scenarioDir);
+
     bool CanCloseFrame() override;
     // Closed without Exit (another project or scenario replaces it): its
     // working backup goes, as at Exit.
@@ -173,6 +181,18 @@ private:
     // What a crash cut of the folder's steps is finished before its records
     // are read; the notes are shown when the window is made.
     void FinishCutStepsAtOpen();
+    // Holds the window's scenario (its lock) for as long as the window shows
+    // it; false when another workbench holds it. A scenario that cannot be
+    // protected is held all the same, and the user is told: with the open's
+    // notes, or at once when `tellNow`.
+    bool HoldScenario(bool tellNow);
+    // The window moved to a scenario it just made (New Scenario, Save As):
+    // the old one is let go and the new one held.
+    void HoldAdoptedScenario();
+    // The window is done with its scenario: its write temporaries go, and
+    // another workbench may open it. Nothing of a refused open's scenario is
+    // touched.
+    void LetGoOfScenario();
     // The description and summary fields from the settings record.
     void TakeTextsFromRecords();
     // The window shows the scenario folder `scenarioDir` from now on (opened, or made by New Scenario or Save As).
@@ -213,6 +233,8 @@ private:
     void RememberSavedState();
 
     CScenarioDoc m_doc;
+    nivor::ScenarioLock m_lock; // the scenario held against a second workbench
+    bool m_bOpenRefused = false; // another workbench held it when this window was made
     Scenario m_scenario;
     std::string m_strLoadProblem; // why the records could not all be read when the window opened
     std::string m_strOpenNotes;   // what the open finished or removed of a step a crash cut

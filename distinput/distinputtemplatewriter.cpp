@@ -136,9 +136,8 @@ PestResult CDistInputTemplateWriter::WriteCultivarTemplates()
             const std::string& line = lines[i];
             const std::string prefix = line.substr(0, 30);
             int owner = -1;
-            // An empty key would be found in every line and mark them all.
             for (std::size_t c = 0; c < group.crops.size(); ++c)
-                if (!keys[c].empty() && prefix.find(keys[c]) != std::string::npos)
+                if (IsLineOfCultivar(prefix, keys[c]))
                     owner = group.crops[c];
             const int type = owner < 0 ? 0 : s.anCropModelType[owner];
             const std::vector<DistCoefficient>& coefficients = DistCoefficientsOfType(type);

@@ -1,9 +1,12 @@
 #include "estimation/cultivarfile.h"
 
+#include "estimation/cultivarlines.h"
+
 #include "shared/checkednumbers.h"
 #include "shared/cultivarlists.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/words.h"
 
 #include <sstream>
 
@@ -20,6 +23,12 @@ std::vector<std::string> Words(const std::string& text)
 
 } // namespace
 
+bool IsLineOfCultivar(const std::string& line, const std::string& key)
+{
+    const auto words = SplitWords(line, " \t");
+    return !key.empty() && !words.empty() && words[0] == key;
+}
+
 CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& lines, const std::string& key, int type)
 {
     CultivarReadResult r;
@@ -35,24 +44,38 @@ CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& line
         r.line = int(i) + 1;
         return r;
     }
-    const std::vector<int>& columns = CultivarLineColumns(type);
+    // The cultivar's line: the one whose first word is the key. None, or
+    // more than one, leaves the coefficients unknown rather than guessed.
+    std::size_t found = lines.size();
     for (; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        if (line.find(key) == std::string::npos)
+        if (!IsLineOfCultivar(lines[i], key))
             continue;
-        if (type < 1 || type > 6) {
-            r.status = CultivarReadStatus::BadType;
-            r.line = int(i) + 1;
+        if (found != lines.size()) {
+            r.status = CultivarReadStatus::SeveralLines;
+            r.line = int(found) + 1;
+            r.otherLine = int(i) + 1;
             return r;
         }
-        const std::vector<std::string> words = Words(line.size() > 30 ? line.substr(30) : std::string());
-        for (size_t k = 0; k < words.size() && k < columns.size(); ++k) {
-            double value = 0;
-            if (ParseDouble(words[k], value) != NumberStatus::Ok)
-                break; // the rest of the line is not taken
-            r.values[columns[k]] = value;
-            r.read[columns[k]] = true;
-        }
+        found = i;
+    }
+    if (found == lines.size()) {
+        r.status = CultivarReadStatus::NoLine;
+        return r;
+    }
+    r.line = int(found) + 1;
+    if (type < 1 || type > 6) {
+        r.status = CultivarReadStatus::BadType;
+        return r;
+    }
+    const std::string& line = lines[found];
+    const std::vector<int>& columns = CultivarLineColumns(type);
+    const std::vector<std::string> words = Words(line.size() > 30 ? line.substr(30) : std::string());
+    for (size_t k = 0; k < words.size() && k < columns.size(); ++k) {
+        double value = 0;
+        if (ParseDouble(words[k], value) != NumberStatus::Ok)
+            break; // the rest of the line is not taken
+        r.values[columns[k]] = value;
+        r.read[columns[k]] = true;
     }
     return r;
 }

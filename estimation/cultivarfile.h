@@ -3,9 +3,10 @@
 
 // The genotype coefficients of one cultivar, read from a cultivar file
 // ("*.cul") as the Cultivar page takes them: header and comment lines ("!" or
-// "*" first) are passed over, then every line holding the cultivar's key gives
-// the coefficients of the crop model type after its first 30 characters.
-// An empty key is in every line: it matches none.
+// "*" first) are passed over, then the one line whose first word is the
+// cultivar's key gives the coefficients of the crop model type after its first
+// 30 characters. The key is matched as the line's first word only: the ecotype
+// column holds codes that are also cultivar codes.
 
 #include "estimation/cultivarslots.h"
 
@@ -13,15 +14,18 @@
 #include <vector>
 
 enum class CultivarReadStatus {
-    Ok,          // values taken from the matching lines (none when no line matched)
-    NoDataLines, // the file ends, or has an empty line, before its first data line
-    BadType,     // a line matched but the file name gives no crop model type
-    NoKey,       // the crop line names no cultivar: no line is read
+    Ok,           // values taken from the cultivar's line
+    NoDataLines,  // the file ends, or has an empty line, before its first data line
+    BadType,      // the cultivar's line is there but the file name gives no crop model type
+    NoKey,        // the crop line names no cultivar: no line is read
+    NoLine,       // no line begins with the key
+    SeveralLines, // line and otherLine both begin with the key: which one is meant is not known
 };
 
 struct CultivarReadResult {
     CultivarReadStatus status = CultivarReadStatus::Ok;
-    int line = 0; // 1-based line of the problem
+    int line = 0;      // 1-based line: the cultivar's, or of the problem
+    int otherLine = 0; // SeveralLines: the second line of the key
     // Per coefficient: the value read, and whether a line gave it.
     double values[kCultivarCoefficients]{};
     bool read[kCultivarCoefficients]{};

@@ -19,6 +19,10 @@ char CultivarMarkerCharacter(const std::vector<std::string>& lines);
 // The cultivar code of a crop line: the word after the crop's name ("7001  maize IB0001 ...").
 std::string CultivarKey(const std::string& entry, const std::string& cropName);
 
+// Whether a cultivar-file line is the cultivar's own: its first word is the key (an empty key
+// is nobody's). Its ecotype, further along, may be a code that is also a cultivar's ("IB0001").
+bool IsLineOfCultivar(const std::string& line, const std::string& key);
+
 // The message when no marker character is free: "file:line: ..." naming the first line with "@".
 std::string NoMarkerCharacterMessage(const std::string& file, const std::vector<std::string>& lines);
 

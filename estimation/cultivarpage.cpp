@@ -272,6 +272,23 @@ void CCultivarRangePage::OnSelchangeCropList()
             "NIVOR2", MB_OK);
         return;
     }
+    if (r.status == CultivarReadStatus::NoLine) {
+        NivorMessageBox(this,
+                        "Error: " + fileName + ": no line begins with the cultivar code " + CultivarKey(text) +
+                            ".\nNo coefficients were read; choose another crop, or add the cultivar with the DSSAT "
+                            "cultivar editor (Crops).",
+                        "NIVOR2", MB_OK);
+        return;
+    }
+    if (r.status == CultivarReadStatus::SeveralLines) {
+        NivorMessageBox(this,
+                        "Error: " + fileName + ":" + std::to_string(r.line) + " and line " +
+                            std::to_string(r.otherLine) + " both begin with the cultivar code " + CultivarKey(text) +
+                            ".\nNo coefficients were read: which line is meant is not known. Keep one line per "
+                            "cultivar in the file.",
+                        "NIVOR2", MB_OK);
+        return;
+    }
     if (r.status == CultivarReadStatus::BadType) {
         NivorMessageBox(this,
                         "Error: " + fileName + ": Bad Crop Type: its name gives no crop model.\n"

@@ -95,13 +95,13 @@ std::vector<Group> GroupSlotsByCultivarFile(const CPestSettings& s, int crops, c
     return groups;
 }
 
-// The slot whose cultivar key the line's first 30 characters hold (the group's last such slot),
-// or null.
+// The slot whose cultivar key begins the line's first 30 characters (the group's last such
+// slot), or null.
 const Slot* LineOwner(const std::string& prefix, const std::vector<Slot>& slots)
 {
     const Slot* owner = nullptr;
     for (const Slot& slot : slots)
-        if (!slot.key.empty() && prefix.find(slot.key) != std::string::npos)
+        if (IsLineOfCultivar(prefix, slot.key))
             owner = &slot;
     return owner;
 }

@@ -1,5 +1,6 @@
 #include "estimation/pestrunmain.h"
 
+#include "estimation/calibrationimport.h"
 #include "estimation/pestadvsheet.h"
 #include "estimation/inputsaside.h"
 #include "estimation/pestfilewriter.h"
@@ -17,7 +18,10 @@
 #include "shared/pestsettings.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
+#include "shared/store.h"
 #include "shared/workbenchdirs.h"
+
+#include <cstring>
 
 namespace {
 
@@ -266,7 +270,8 @@ bool CPEST_Run_Main::RunWithWeightAdjustment(std::string& note)
 bool CPEST_Run_Main::RunPestStep(int close)
 {
     nivor::PestRunReport r;
-    if (m_UseBeoPest == 1 && close == 0 && m_records.pest.NOPTMAX > 0)
+    const bool parallel = m_UseBeoPest == 1 && close == 0 && m_records.pest.NOPTMAX > 0;
+    if (parallel)
         r = m_runner.RunBeoPest(0, "main", false, true);
     else
         r = m_runner.RunPest(close, "main", false, m_scenarioDir, -1, true);
@@ -279,6 +284,9 @@ bool CPEST_Run_Main::RunPestStep(int close)
         Tell(r.message);
         return false;
     }
+    // Where the agents' port lock had to be kept instead, once it is over.
+    if (parallel && !m_runner.PortLockNote().empty())
+        Tell(m_runner.PortLockNote());
     return ReadRunRecord();
 }
 
@@ -346,18 +354,32 @@ void CPEST_Run_Main::OnImport()
         EnableItem(1951, false);
         return;
     }
-    // The estimates the last run left in the scenario folder ("nivor.dat",
-    // and each "*.culnew" in place of its ".cul") become the scenario's records.
-    const nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    if (services.importFromLegacyFolder) {
-        const std::string problem = services.importFromLegacyFolder(m_scenarioDir, m_records);
-        if (!problem.empty())
-            Tell(problem);
-        else
-            Tell("Import complete: the estimated parameters are now the scenario's.\n"
-                 "Run the scenario to see their results.",
-                 MB_ICONINFORMATION);
+    // The values the run estimated, as its last model run's input holds
+    // them, replace the site record's; every other value stays as it is.
+    CMasterp site = m_records.masterp;
+    if (const std::string problem = ReadCalibrationEstimates(m_scenarioDir, site); !problem.empty()) {
+        Tell("The estimated parameters could not be read; nothing was imported.\n" + problem);
+        return;
     }
+    if (std::memcmp(&site, &m_records.masterp, sizeof site) != 0) {
+        if (const StoreResult saved = SaveStores(m_scenarioDir, site); !saved.ok) {
+            Tell(saved.message + "\nNothing was imported.");
+            return;
+        }
+        m_records.masterp = site;
+    }
+    // The estimated cultivar coefficients wait as "*.culnew" beside the ".cul" files.
+    const nivor::ScenarioServices& services = nivor::GetScenarioServices();
+    if (services.promoteNewCultivarFiles) {
+        if (const nivor::FileResult r = services.promoteNewCultivarFiles(m_scenarioDir); !r.ok) {
+            Tell("The new cultivar files could not replace the old ones:\n" + r.error +
+                 "\nThe other estimated parameters are the scenario's.");
+            return;
+        }
+    }
+    Tell("Import complete: the estimated parameters are now the scenario's.\n"
+         "Run the scenario to see their results.",
+         MB_ICONINFORMATION);
 }
 
 void CPEST_Run_Main::OnAdvancedUtilities()

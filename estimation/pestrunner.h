@@ -200,6 +200,8 @@ public:
     std::string m_strSlaveBase;   // root + "/~slave"
     std::string m_strSlavesRoot;  // this run's own folder below "<project>/NIVOR2_slaves"
     int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
+    // What the user is told about where the last parallel run kept its port lock ("" when nothing).
+    const std::string& PortLockNote() const { return m_portLock.Note(); }
     // How long the master may take to listen before the run is given up (tests shorten it).
     void SetListenWait(int ms) { m_listenWaitMs = ms; }
 

@@ -214,9 +214,11 @@ CProjectPEST_MainSheet::CProjectPEST_MainSheet(const std::string& caption, CPest
 
 CProjectPEST_MainSheet::~CProjectPEST_MainSheet() = default;
 
-void RunProjectPestSheet(QWidget* parent, const std::string& projectDir, const std::string& executableDir)
+void RunProjectPestSheet(QWidget* parent, const std::string& projectDir, const std::string& executableDir,
+                         nivor::OpenHere openHere)
 {
     CPestSettings settings;
     CProjectPEST_MainSheet sheet("PEST", &settings, projectDir, executableDir, parent, 0);
+    sheet.Page().m_writer.openHere = std::move(openHere);
     sheet.DoModal();
 }

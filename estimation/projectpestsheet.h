@@ -85,7 +85,9 @@ private:
     std::unique_ptr<CProjectPEST_ScenarioSel> m_page;
 };
 
-// The project window's command: the sheet over the project folder, modal.
-void RunProjectPestSheet(QWidget* parent, const std::string& projectDir, const std::string& executableDir);
+// The project window's command: the sheet over the project folder, modal;
+// openHere: the scenarios open in this workbench's windows.
+void RunProjectPestSheet(QWidget* parent, const std::string& projectDir, const std::string& executableDir,
+                         nivor::OpenHere openHere = {});
 
 #endif

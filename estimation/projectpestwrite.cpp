@@ -318,6 +318,16 @@ std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected
 {
     if (selected.size() < 2)
         return "must select more than 1 scenario.";
+    // Held until their copies are made: one open in another workbench may
+    // be half-way through its edits.
+    std::vector<std::string> dirs;
+    for (const std::string& name : selected)
+        if (IsUsableScenarioName(name))
+            dirs.push_back(JoinPath(m_projectDir, name));
+    const ScenarioHolds held = HoldScenarios(dirs, openHere);
+    if (!held.elsewhere.empty())
+        return OpenElsewhereText(held.elsewhere) + "\nNo PEST files were written: close " + ItOrThem(held.elsewhere) +
+               " there first.";
     records.clear();
     std::string error = readRecords(selected);
     if (!error.empty())

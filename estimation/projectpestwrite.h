@@ -17,6 +17,7 @@
 
 #include "estimation/pestrunner.h"
 #include "estimation/projectpestcontrol.h"
+#include "shared/scenariolock.h"
 
 #include <map>
 #include <string>
@@ -113,6 +114,9 @@ public:
     std::string Folder() const { return ProjectPestFolder(m_projectDir); }
 
     ScenarioPestControls records;
+    // The scenarios open in this workbench's windows: they are copied as
+    // their windows hold them. Every other one is held while it is copied.
+    OpenHere openHere;
 
 private:
     std::string readRecords(const std::vector<std::string>& selected);

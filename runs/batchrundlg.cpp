@@ -71,6 +71,8 @@ void CBatchRun::OnOK()
             continue;
         const std::string& name = m_scenarios[static_cast<std::size_t>(row)].name;
         const std::string dir = nivor::JoinPath(m_projectDir, name);
+        if (holdScenario && !holdScenario(dir))
+            continue;
         const BatchPrepareResult r = PrepareBatchScenario(dir, name);
         if (!r.accepted) {
             AfxMessageBox(r.message, MB_OK | MB_ICONWARNING);

@@ -46,6 +46,9 @@ public:
     void OnMarkAllRed();
 
     std::vector<std::string> queue; // full folder paths, after OK
+    // Asked for each checked folder before anything is written there: false
+    // leaves it out (another workbench holds it; the caller says so).
+    std::function<bool(const std::string& dir)> holdScenario;
 
 private:
     std::string m_projectDir;

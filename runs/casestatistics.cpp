@@ -115,37 +115,49 @@ std::vector<std::string> CaseFiles(const std::string& folder, const char* patter
     return paths;
 }
 
+// The three results' headers, then their rows.
 struct Outputs {
     std::string range, mean, stddev;
 };
 
-// Reads every case in lock step and appends the statistics rows.
-bool StatisticsRows(const std::vector<std::string>& files, const CaseLayout& first, int columns, int leading,
-                    const std::function<std::string(const std::vector<float>&)>& leadingText, Outputs& out,
-                    std::string& error)
+// Reads every case in lock step and writes the statistics rows after the
+// headers in `out`, each row as it is made, into the three results (their
+// names in `paths`); a result is put in place only when all are written, and
+// nothing is when a case cannot be read.
+CaseStatsResult StatisticsRows(const std::vector<std::string>& files, const CaseLayout& first, int columns,
+                               int leading, const std::function<std::string(const std::vector<float>&)>& leadingText,
+                               const Outputs& out, const std::string (&paths)[3])
 {
     std::vector<std::unique_ptr<CChunkTableReader>> readers;
     for (const std::string& f : files) {
         readers.push_back(std::make_unique<CChunkTableReader>(f, first.dataStart));
-        readers.back()->SetStart(first.dataStart, columns);
+        readers.back()->SetStart(first.dataStart, columns, static_cast<int>(first.header.size()) + 1);
     }
+    std::vector<std::unique_ptr<nivor::StreamedFileWriter>> writers;
+    for (const std::string& path : paths)
+        writers.push_back(std::make_unique<nivor::StreamedFileWriter>(path));
+    nivor::StreamedFileWriter& range = *writers[0];
+    nivor::StreamedFileWriter& mean = *writers[1];
+    nivor::StreamedFileWriter& stddev = *writers[2];
+    range.Append(out.range);
+    mean.Append(out.mean);
+    stddev.Append(out.stddev);
     const float n = static_cast<float>(readers.size());
+    std::string rangeRow, meanRow, stddevRow;
     for (;;) {
-        if (!readers[0]->ReadChunk())
+        if (!readers[0]->ReadChunk() && readers[0]->Error().empty())
             break;
         for (std::size_t k = 1; k < readers.size(); ++k)
             readers[k]->ReadChunk();
         for (const auto& r : readers)
-            if (!r->Error().empty()) {
-                error = r->Error();
-                return false;
-            }
+            if (!r->Error().empty())
+                return {false, r->Error()};
         const int rows = readers[0]->GetRowCount();
         for (int r = 0; r < rows; ++r) {
             const std::string lead = leadingText(readers[0]->Row(r));
-            out.range += lead;
-            out.mean += lead;
-            out.stddev += lead;
+            rangeRow = lead;
+            meanRow = lead;
+            stddevRow = lead;
             for (int c = leading; c < columns; ++c) {
                 float mn = 0, mx = 0, sum = 0;
                 for (std::size_t k = 0; k < readers.size(); ++k) {
@@ -154,23 +166,26 @@ bool StatisticsRows(const std::vector<std::string>& files, const CaseLayout& fir
                     mx = k == 0 ? v : std::max(mx, v);
                     sum += v;
                 }
-                const float mean = sum / n;
+                const float average = sum / n;
                 float squares = 0;
                 for (const auto& reader : readers) {
-                    const float d = reader->Row(r)[static_cast<std::size_t>(c)] - mean;
+                    const float d = reader->Row(r)[static_cast<std::size_t>(c)] - average;
                     squares += d * d;
                 }
                 const float sd = std::sqrt(squares / n);
-                out.range += StrFormat("%13.7g,%-13.7g ", mn, mx);
-                out.mean += StrFormat("%14.7g ", mean);
-                out.stddev += StrFormat("%14.7g ", sd);
+                rangeRow += StrFormat("%13.7g,%-13.7g ", mn, mx);
+                meanRow += StrFormat("%14.7g ", average);
+                stddevRow += StrFormat("%14.7g ", sd);
             }
-            out.range += "\n";
-            out.mean += "\n";
-            out.stddev += "\n";
+            range.Append(rangeRow += "\n");
+            mean.Append(meanRow += "\n");
+            stddev.Append(stddevRow += "\n");
         }
     }
-    return true;
+    for (const auto& w : writers)
+        if (const nivor::FileResult r = w->Commit(); !r.ok)
+            return {false, r.error};
+    return {true, {}};
 }
 
 // Reads every case's layout and refuses cases that do not match the first.
@@ -197,19 +212,6 @@ bool CheckLayouts(const std::vector<std::string>& files,
     return true;
 }
 
-CaseStatsResult WriteOutputs(const std::string& folder, const std::string& prefix, const char* const names[3],
-                             const Outputs& out)
-{
-    const std::string* texts[3] = {&out.range, &out.mean, &out.stddev};
-    for (int i = 0; i < 3; ++i) {
-        const std::string path = nivor::JoinPath(folder, prefix + names[i]);
-        const nivor::FileResult r = nivor::WriteFileAtomic(path, *texts[i]);
-        if (!r.ok)
-            return {false, r.error};
-    }
-    return {true, {}};
-}
-
 } // namespace
 
 CChunkTableReader::CChunkTableReader(std::string fileName, std::int64_t start)
@@ -217,10 +219,11 @@ CChunkTableReader::CChunkTableReader(std::string fileName, std::int64_t start)
 {
 }
 
-void CChunkTableReader::SetStart(std::int64_t position, int columnCount)
+void CChunkTableReader::SetStart(std::int64_t position, int columnCount, int firstLine)
 {
     m_position = position;
     m_columnCount = columnCount;
+    m_lineNumber = firstLine - 1;
 }
 
 bool CChunkTableReader::ReadChunk()
@@ -229,18 +232,27 @@ bool CChunkTableReader::ReadChunk()
     if (m_position < 0)
         return false;
     std::ifstream in(m_fileName, std::ios::binary);
-    if (!in || !in.seekg(m_position))
+    if (!in || !in.seekg(m_position)) {
+        m_error = m_fileName + ": the file cannot be read";
         return false;
+    }
     std::string line;
     while (m_rowsRead < kChunkRows && std::getline(in, line)) {
         ++m_lineNumber;
         std::vector<float>& row = m_rows[static_cast<std::size_t>(m_rowsRead)];
         row.assign(static_cast<std::size_t>(m_columnCount), 0.0f);
         const std::vector<std::string_view> words = Words(line);
-        for (std::size_t c = 0; c < words.size() && c < row.size(); ++c) {
+        // A line short of the header's columns holds no values for the
+        // rest: the count is wrong, or the file is not a case file.
+        if (words.size() < row.size()) {
+            m_error = StrFormat("%s:%d: %zu values, but the header gives %d columns", m_fileName.c_str(),
+                                m_lineNumber, words.size(), m_columnCount);
+            return false;
+        }
+        for (std::size_t c = 0; c < row.size(); ++c) {
             const NumberStatus s = ParseFloat(words[c], row[c]);
             if (s != NumberStatus::Ok) {
-                m_error = StrFormat("%s: data line %d: %s", m_fileName.c_str(), m_lineNumber,
+                m_error = StrFormat("%s:%d: %s", m_fileName.c_str(), m_lineNumber,
                                     DescribeNumberProblem(s, words[c]).c_str());
                 return false;
             }
@@ -308,11 +320,11 @@ CaseStatsResult CCaseStatistics::WriteCaseAnaStatistics(const std::string& folde
         out.mean += first.header[t] + "\n";
         out.stddev += first.header[t] + "\n";
     }
-    if (!StatisticsRows(files, first, columns, 1,
-                        [](const std::vector<float>& row) { return StrFormat("%10.3f", row[0]); }, out, error))
-        return {false, error};
-    static const char* const names[3] = {"ANALYSIS_RANGE.ana", "ANALYSIS_MEAN.ana", "ANALYSIS_STDDEV.ana"};
-    return WriteOutputs(folder, prefix, names, out);
+    const std::string paths[3] = {nivor::JoinPath(folder, prefix + "ANALYSIS_RANGE.ana"),
+                                  nivor::JoinPath(folder, prefix + "ANALYSIS_MEAN.ana"),
+                                  nivor::JoinPath(folder, prefix + "ANALYSIS_STDDEV.ana")};
+    return StatisticsRows(files, first, columns, 1,
+                          [](const std::vector<float>& row) { return StrFormat("%10.3f", row[0]); }, out, paths);
 }
 
 CaseStatsResult CCaseStatistics::WriteCasePltStatistics(const std::string& folder, const std::string& prefix)
@@ -331,10 +343,10 @@ CaseStatsResult CCaseStatistics::WriteCasePltStatistics(const std::string& folde
     for (const std::string& line : first.header)
         head += line + "\n";
     Outputs out{head, head, head};
-    if (!StatisticsRows(files, first, columns, 2,
-                        [](const std::vector<float>& row) { return StrFormat("%10.7g%10.7g", row[0], row[1]); },
-                        out, error))
-        return {false, error};
-    static const char* const names[3] = {"LAYER_RANGE.plt", "LAYER_MEAN.plt", "LAYER_STDDEV.plt"};
-    return WriteOutputs(folder, prefix, names, out);
+    const std::string paths[3] = {nivor::JoinPath(folder, prefix + "LAYER_RANGE.plt"),
+                                  nivor::JoinPath(folder, prefix + "LAYER_MEAN.plt"),
+                                  nivor::JoinPath(folder, prefix + "LAYER_STDDEV.plt")};
+    return StatisticsRows(files, first, columns, 2,
+                          [](const std::vector<float>& row) { return StrFormat("%10.7g%10.7g", row[0], row[1]); },
+                          out, paths);
 }

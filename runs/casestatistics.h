@@ -7,9 +7,11 @@
 // population standard deviation file of the same layout:
 //   ANALYSIS_RANGE.ana  ANALYSIS_MEAN.ana  ANALYSIS_STDDEV.ana
 //   LAYER_RANGE.plt     LAYER_MEAN.plt     LAYER_STDDEV.plt
-// The case files are read side by side, 100 rows at a time, so any number
-// of them fits in memory. Every case must have the first case's header
-// length and number of data rows; otherwise nothing is written.
+// The case files are read side by side, 100 rows at a time, and each
+// result row is written as it is made, so any number of cases and rows fits
+// in memory. Every case must have the first case's header length and number
+// of data rows, and every data line at least the header's columns;
+// otherwise nothing is written.
 //
 //   CCaseStatistics stats;
 //   CaseStatsResult r = stats.WriteCasePltStatistics(outputDir, "../");
@@ -24,11 +26,13 @@ public:
     static constexpr int kChunkRows = 100;
 
     CChunkTableReader(std::string fileName, std::int64_t start);
-    // Where reading begins and how many values a line gives.
-    void SetStart(std::int64_t position, int columnCount);
-    // Reads the next chunk; false when the file cannot be read there or the
-    // end was reached before. A line's missing values read as 0; a value
-    // that is no number fails the read (Error() names file and line).
+    // Where reading begins, how many values a line gives, and the file's
+    // line number there (1-based).
+    void SetStart(std::int64_t position, int columnCount, int firstLine);
+    // Reads the next chunk; false when the file cannot be read there, the
+    // end was reached before, or a line is refused: one with fewer values
+    // than the columns, or a value that is no number (Error() names file and
+    // line). Values after the columns are not read.
     bool ReadChunk();
     int GetRowCount() const { return m_rowsRead; }
     const std::vector<float>& Row(int k) const { return m_rows[static_cast<std::size_t>(k)]; }

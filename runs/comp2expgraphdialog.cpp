@@ -5,6 +5,7 @@
 #include "runs/comp2expplotfiles.h"
 #include "runs/plotfiledisplay.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 
 CComp2ExpGraphDialog::CComp2ExpGraphDialog(int idd, const DialogTemplate& t, Comp2ExpDialogIds ids, QWidget* parent,
@@ -79,18 +80,34 @@ void CComp2ExpGraphDialog::OnBnClickedRemove()
     }
 }
 
+CComp2ExpGraphDialog::~CComp2ExpGraphDialog()
+{
+    // The charts read their columns when they opened: nothing here is needed after.
+    if (!m_strWorkDir.empty())
+        (void)nivor::DeleteFolderTree(m_strWorkDir);
+}
+
 void CComp2ExpGraphDialog::OnBnClickedOk()
 {
-    CPlotFileDisplay display(parentWidget(), Folder(), nivor::PathName(Folder()));
     const auto* graphs = GetDlgItemAs<CListBox>(m_ids.graphList);
     if (graphs->GetCount() == 0) {
         NivorMessageBox(this, "Error: No graphs selected.", "NIVOR2", MB_OK);
         return;
     }
+    // The plot and column files go to a folder of the charts' own, never into
+    // the scenario's, where a run may be writing its own plot files.
+    if (m_strWorkDir.empty())
+        m_strWorkDir = nivor::MakeTemporaryFolder("nivor2-chart-");
+    if (m_strWorkDir.empty()) {
+        NivorMessageBox(this, "No folder for the charts' files could be made in the temporary folder.", "NIVOR2",
+                        MB_OK | MB_ICONERROR);
+        return;
+    }
+    CPlotFileDisplay display(parentWidget(), m_strWorkDir, nivor::PathName(Folder()));
     m_nCharts = 0;
     for (int i = 0; i < graphs->GetCount(); ++i) {
         m_strGraphName = graphs->GetText(i);
-        m_strPlotFile = nivor::JoinPath(Folder(), m_strGraphName + ".plt");
+        m_strPlotFile = nivor::JoinPath(m_strWorkDir, m_strGraphName + ".plt");
         if (WritePlotFile(m_strGraphName))
             m_nCharts += display.Display(m_strPlotFile, m_strGraphName, false);
     }
@@ -102,7 +119,7 @@ std::optional<ComparisonRows> CComp2ExpGraphDialog::ReadGraph(const std::string&
     std::optional<ComparisonRows> rows = IsLayerGraph(graphName) ? ReadLayerSection(graphName, m_mapChosenGraphs)
                                                                   : ReadScalarSection(graphName, m_mapChosenGraphs);
     if (rows) {
-        m_strPlotFile = GraphPlotPath(Folder(), graphName, *rows);
+        m_strPlotFile = GraphPlotPath(m_strWorkDir, graphName, *rows);
         m_nRows = static_cast<int>(rows->count);
     }
     return rows;

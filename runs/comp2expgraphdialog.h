@@ -5,7 +5,9 @@
 // with the categories "COMP2EXP.OUT" holds, the available graphs of the
 // chosen category, Add and Remove into the graph list, and OK, which writes
 // a plot file per listed graph (the dialog's own writer) and opens a chart
-// window for each file written.
+// window for each file written. The plot and column files go to a temporary
+// folder of the dialog's own, removed with it: the charts read them when
+// they open.
 
 #include "platform/dialog.h"
 #include "runs/comp2expgraphtools.h"
@@ -23,9 +25,9 @@ struct Comp2ExpDialogIds {
 class CComp2ExpGraphDialog : public CDialog, public CComp2ExpGraphTools {
     Q_OBJECT
 public:
-    // `folder`: the scenario folder, where "COMP2EXP.OUT" is read and the plot
-    // files are written.
+    // `folder`: the scenario folder, where "COMP2EXP.OUT" is read.
     CComp2ExpGraphDialog(int idd, const DialogTemplate& t, Comp2ExpDialogIds ids, QWidget* parent, std::string folder);
+    ~CComp2ExpGraphDialog() override;
 
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -39,6 +41,8 @@ public:
     const Comp2ExpDialogIds& Ids() const { return m_ids; }
     // Charts the last OK opened.
     int ChartsOpened() const { return m_nCharts; }
+    // Where OK wrote the plot and column files ("" before OK).
+    const std::string& WorkFolder() const { return m_strWorkDir; }
 
     std::string m_strPlotFile;  // the plot file being written
     std::string m_strGraphName; // the graph-list entry being written
@@ -57,6 +61,7 @@ protected:
 private:
     Comp2ExpDialogIds m_ids;
     int m_nCharts = 0;
+    std::string m_strWorkDir;
 };
 
 #endif

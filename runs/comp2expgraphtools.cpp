@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_set>
 
 
 namespace {
@@ -272,15 +273,15 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
             category = name;
     if (!lines)
         return out;
-    std::vector<std::string_view> depths;
+    // Every date of a block repeats the depths; the list offers each once, in
+    // the order first met (a set, so a section of many depths stays linear).
+    std::unordered_set<std::string_view> depths;
     for (std::size_t i = lines->FindAtStart(title); i < lines->size();) {
         std::size_t r = i + 4;
         for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
-            // Every date of a block repeats the depths; the list offers each once.
             const std::string_view depth = nivor::FieldAt((*lines)[r], 4);
-            if (std::find(depths.begin(), depths.end(), depth) != depths.end())
+            if (!depths.insert(depth).second)
                 continue;
-            depths.push_back(depth);
             std::string entry = category + ": " + std::string(depth) + " (CM)";
             graphTitles[entry] = title;
             out.push_back(std::move(entry));

@@ -47,7 +47,9 @@ std::string TimeSeriesPlotText(const std::string& graphName, const std::string& 
 
 std::string GraphPlotPath(const std::string& folder, const std::string& graphName, const ComparisonRows& rows)
 {
+    const std::string in = folder.empty() ? "." : folder;
+    // The layer's own file name, in the folder the plot files go to.
     if (IsLayerGraph(graphName) && !rows.plotPath.empty())
-        return rows.plotPath;
-    return nivor::JoinPath(folder.empty() ? "." : folder, graphName + ".plt");
+        return nivor::JoinPath(in, nivor::PathName(rows.plotPath));
+    return nivor::JoinPath(in, graphName + ".plt");
 }

@@ -16,8 +16,8 @@
 std::string OneToOnePlotText(const std::string& graphName, const std::string& title, const ComparisonRows& rows);
 std::string TimeSeriesPlotText(const std::string& graphName, const std::string& title, const ComparisonRows& rows);
 
-// Where a graph's plot file goes: a layer graph's rows name it (SWC15.plt),
-// any other graph is the entry followed by ".plt" in `folder`.
+// Where a graph's plot file goes in `folder`: a layer graph under the name
+// its rows give (SWC15.plt), any other graph as the entry followed by ".plt".
 std::string GraphPlotPath(const std::string& folder, const std::string& graphName, const ComparisonRows& rows);
 
 #endif

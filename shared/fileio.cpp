@@ -177,49 +177,70 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
 }
 
 namespace {
-// The first half of an atomic write: the bytes in "<path>.tmpXXXXXX", closed
-// (and synced unless NoSync); `tmp` names it. On failure no temporary is left.
-FileResult writeTemporary(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync,
-                          std::string& tmp)
+// The first half of an atomic write, in three steps: "<path>.tmpXXXXXX"
+// created (`fd`, `tmp`), the bytes written to it, then closed (and synced
+// unless NoSync). A failing step removes the temporary.
+FileResult openTemporary(const std::string& path, int& fd, std::string& tmp)
 {
     std::string tmpl = path + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    fd = mkstemp(name.data());
     if (fd < 0)
         return failErrno(path, "cannot create a temporary file");
     // mkstemp creates 0600: keep the replaced file's permissions, or the usual ones.
     struct stat old {};
     fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    tmp = name.data();
+    return {true, {}};
+}
 
-    for (const std::string_view bytes : pieces) {
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                FileResult r = failErrno(path, "write failed");
-                ::close(fd);
-                std::remove(name.data());
-                return r;
-            }
-            done += static_cast<size_t>(w);
+FileResult writeToTemporary(const std::string& path, int& fd, const std::string& tmp, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            FileResult r = failErrno(path, "write failed");
+            ::close(fd);
+            fd = -1;
+            std::remove(tmp.c_str());
+            return r;
         }
+        done += static_cast<size_t>(w);
     }
+    return {true, {}};
+}
+
+FileResult closeTemporary(const std::string& path, int& fd, const std::string& tmp, FileSync sync)
+{
     // Closed in any case, so a failed sync does not leak the descriptor.
     const bool synced = sync == FileSync::NoSync || ::fsync(fd) == 0;
     const int syncErrno = errno;
     const bool closed = ::close(fd) == 0;
+    fd = -1;
     if (!synced || !closed) {
         if (!synced)
             errno = syncErrno;
         FileResult r = failErrno(path, "write failed");
-        std::remove(name.data());
+        std::remove(tmp.c_str());
         return r;
     }
-    tmp = name.data();
     return {true, {}};
+}
+
+FileResult writeTemporary(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync,
+                          std::string& tmp)
+{
+    int fd = -1;
+    if (FileResult r = openTemporary(path, fd, tmp); !r.ok)
+        return r;
+    for (const std::string_view bytes : pieces)
+        if (FileResult r = writeToTemporary(path, fd, tmp, bytes); !r.ok)
+            return r;
+    return closeTemporary(path, fd, tmp, sync);
 }
 
 // The second half: the finished temporary over the final name.
@@ -241,6 +262,35 @@ FileResult WriteFileAtomic(const std::string& path, const std::vector<std::strin
     std::string tmp;
     FileResult r = writeTemporary(path, pieces, sync, tmp);
     return r.ok ? putInPlace(tmp, path, sync) : r;
+}
+
+StreamedFileWriter::StreamedFileWriter(std::string path) : m_path(std::move(path))
+{
+    m_result = openTemporary(m_path, m_fd, m_tmp);
+}
+
+StreamedFileWriter::~StreamedFileWriter()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        std::remove(m_tmp.c_str());
+    }
+}
+
+void StreamedFileWriter::Append(std::string_view bytes)
+{
+    if (m_result.ok && m_fd >= 0)
+        m_result = writeToTemporary(m_path, m_fd, m_tmp, bytes);
+}
+
+FileResult StreamedFileWriter::Commit(FileSync sync)
+{
+    if (!m_result.ok || m_fd < 0)
+        return m_result.ok ? FileResult{false, m_path + ": the file was committed already"} : m_result;
+    m_result = closeTemporary(m_path, m_fd, m_tmp, sync);
+    if (m_result.ok)
+        m_result = putInPlace(m_tmp, m_path, sync);
+    return m_result;
 }
 
 namespace {

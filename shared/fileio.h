@@ -67,6 +67,26 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, File
 // written one after another without joining them first.
 FileResult WriteFileAtomic(const std::string& path, const std::vector<std::string_view>& pieces, FileSync sync);
 
+// A file written as its text is made, for outputs too large to hold whole:
+// the pieces go to "<path>.tmpXXXXXX" as they come, and Commit puts the file
+// in place as WriteFileAtomic does; until then path keeps what it held. The
+// first failure is kept (later pieces are dropped) and returned by Commit;
+// a writer that goes without Commit removes its temporary.
+class StreamedFileWriter {
+public:
+    explicit StreamedFileWriter(std::string path);
+    ~StreamedFileWriter();
+    StreamedFileWriter(const StreamedFileWriter&) = delete;
+    StreamedFileWriter& operator=(const StreamedFileWriter&) = delete;
+    void Append(std::string_view bytes);
+    FileResult Commit(FileSync sync = FileSync::Durable);
+
+private:
+    std::string m_path, m_tmp;
+    int m_fd = -1;
+    FileResult m_result{true, {}};
+};
+
 // Files that must change together (a scenario's store images): every one
 // is written to its temporary first, and only when all are written and
 // synced are they put in place; a file that is there already trades names

@@ -1,12 +1,14 @@
 #include "shared/loopbackport.h"
 
+#include "shared/fileops.h"
+#include "shared/filelock.h"
+#include "shared/paths.h"
 #include "shared/process.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,15 +105,107 @@ int FreeLoopbackPort(int from)
     return from;
 }
 
-std::string PortLockFolder()
+namespace {
+
+std::string tempBase()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && tmp[0] == '/' ? tmp : "/tmp";
+}
+
+bool runtimeFolder(std::string& folder)
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat st {};
-    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) {
+        folder = runtime;
+        return true;
+    }
+    return false;
+}
+
+// A folder of this user's own that no one else can write into, never a link.
+bool ownedPrivately(const struct stat& st)
+{
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+}
+
+// The private folder used when another user took the fixed name: the first
+// (by name) of this user's earlier ones, so that this user's workbenches
+// keep meeting in one folder, else a new one.
+bool privateFallback(const std::string& taken, std::string& folder, std::string& error)
+{
+    const std::string stem = PathName(taken) + "-";
+    const std::string base = tempBase();
+    std::string chosen;
+    if (DIR* dir = ::opendir(base.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            struct stat st {};
+            if (name.size() == stem.size() + 6 && name.compare(0, stem.size(), stem) == 0 &&
+                ::lstat((base + "/" + name).c_str(), &st) == 0 && ownedPrivately(st) && (chosen.empty() || name < chosen))
+                chosen = name;
+        }
+        ::closedir(dir);
+    }
+    if (!chosen.empty()) {
+        folder = base + "/" + chosen;
+        return true;
+    }
+    if (const FileResult made = MakeUniqueFolder(base, stem, folder); !made.ok) {
+        error = made.error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PortLockFolder()
+{
+    std::string runtime;
+    if (runtimeFolder(runtime))
         return runtime;
-    const char* tmp = std::getenv("TMPDIR");
-    const std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
-    return base + "/nivor2-" + std::to_string(::getuid());
+    return tempBase() + "/nivor2-" + std::to_string(::getuid());
+}
+
+bool PreparePortLockFolder(std::string& folder, std::string& error, std::string& note)
+{
+    note.clear();
+    folder = PortLockFolder();
+    if (runtimeFolder(folder))
+        return true;
+    // The fixed name in the shared temporary folder: anyone may have made it.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
+        if ((st.st_mode & 0022) == 0)
+            return true;
+        // Others could put their own lock files in it and hold every port.
+        if (::chmod(folder.c_str(), 0700) != 0) {
+            error = folder + ": other users can write into it, and it cannot be made private (" +
+                    std::strerror(errno) + ")";
+            return false;
+        }
+        note = "The folder " + folder + " of the calibration's port locks could be written by other users; it was "
+               "made private to you.";
+        return true;
+    }
+    const std::string taken = folder;
+    if (!privateFallback(taken, folder, error)) {
+        error = taken + " belongs to another user, and no private folder could be made instead: " + error;
+        return false;
+    }
+    note = "The folder " + taken + " is not yours (another user made it): the calibration's port locks are kept in " +
+           folder + ", a private folder of your own, instead.";
+    return true;
 }
 
 PortLock::~PortLock() { Release(); }
@@ -127,29 +221,21 @@ void PortLock::Release()
 bool PortLock::Take(int from, std::string& error)
 {
     Release();
-    const std::string folder = PortLockFolder();
-    // The fallback folder is made private to this user; a folder of that
-    // name owned by someone else is not used.
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = folder + ": " + std::strerror(errno);
+    std::string folder;
+    if (!PreparePortLockFolder(folder, error, m_note))
         return false;
-    }
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-        error = folder + ": not a folder of this user";
-        return false;
-    }
     for (int port = from; port > 0 && port < 65535; ++port) {
         const std::string path = folder + "/nivor2-agents-" + std::to_string(port) + ".lock";
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             error = path + ": " + std::strerror(errno);
             return false;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int e = errno;
+        int e = 0;
+        const LockTry tried = TryLockExclusive(fd, e);
+        if (tried != LockTry::Taken) {
             ::close(fd);
-            if (e == EWOULDBLOCK)
+            if (tried == LockTry::HeldElsewhere)
                 continue;  // another run of this user holds it
             error = path + ": " + std::strerror(e);
             return false;

@@ -33,17 +33,30 @@ public:
     // and the reason) when none could be taken.
     bool Take(int from, std::string& error);
     void Release();
+    // What the user is told about the lock folder of the last Take ("" when
+    // nothing): a folder of the fixed name that another user made, or one
+    // others could write into.
+    const std::string& Note() const { return m_note; }
     int Port() const { return m_port; }
     bool Held() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
     int m_port = 0;
+    std::string m_note;
 };
 
-// Where the port locks live: $XDG_RUNTIME_DIR, else a folder of this user's
-// own in the system's temporary folder.
+// Where the port locks live: $XDG_RUNTIME_DIR, else the folder
+// "nivor2-<uid>" in the system's temporary folder.
 std::string PortLockFolder();
+
+// Makes the lock folder ready: a temporary-folder one is made private to
+// this user (0700); one that others can write into is made private; one of
+// that name that another user made (or a link) is not used: a private
+// folder of this user's own ("nivor2-<uid>-XXXXXX", the same one for every
+// workbench of the user) is used instead. `note` says what was done for the
+// user; false with `error` (folder and reason) when no folder can serve.
+bool PreparePortLockFolder(std::string& folder, std::string& error, std::string& note);
 
 // Whether a listening socket on `port` of the loopback address (or of every
 // address) belongs to process `pid` or to a process below it.

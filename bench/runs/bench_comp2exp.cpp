@@ -2,7 +2,8 @@
 // dates: the graph commands (the check, every category listed and every
 // graph's rows read, as a user's walk through one dialog reads them) on the
 // graphs' layout (about 2 MB), and the calibration's reading
-// (LoadComparisonFile) on the calibration's layout. Beside each, in the same
+// (LoadComparisonFile) on the calibration's layout, and the layer list of a
+// section of 40,000 depths. Beside each, in the same
 // run and alternating rounds, a plain program reads the same file once,
 // splits it into lines and fields and reads every number with
 // std::from_chars; and awk sums every field of the calibration's file (its
@@ -161,6 +162,32 @@ void BM_ComparisonGraphs(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ComparisonGraphs)->Arg(1)->Arg(4)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One layer section of 40,000 rows, each at a depth of its own: the layer
+// list (FillGraphList of its category) beside the plain program's read.
+void BM_ComparisonLayerList(benchmark::State& state)
+{
+    const std::string dir = BenchDir();
+    const auto& [title, category] = LayerTitles().front();
+    std::string text = title + std::string(" BY LAYER\n header\n header\n ------\n");
+    for (int k = 0; k < 40000; ++k)
+        text += StrFormat("%4d%4d%7d%5d%9d%5d%13.4f%13.4f\n", 1, 1, 1990, 0, 5 + k, k + 1, 0.3, 0.29);
+    text += "\n         RMSE            R2\n    0.0500432      0.419547\n\n ROOT MEAN SQUARE ERRORS FOR THE RUN\n";
+    std::size_t listed = 0;
+    Beside(
+        state, dir, text,
+        [&] {
+            CComp2ExpGraphTools tools(dir);
+            listed = tools.FillGraphList(category).size();
+            if (listed != 40000)
+                state.SkipWithError("the layer list is not one entry per depth");
+            return listed == 40000;
+        },
+        false);
+    state.counters["layers"] = double(listed);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ComparisonLayerList)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ComparisonCalibration(benchmark::State& state)
 {

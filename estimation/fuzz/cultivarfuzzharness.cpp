@@ -34,12 +34,21 @@ std::string CheckCultivarReader(const uint8_t* data, std::size_t size)
     const CultivarReadResult r = ReadCultivarCoefficients(lines, key, type);
     if ((r.status == CultivarReadStatus::NoKey) != key.empty())
         return "an empty key not refused, or a key refused";
-    if (r.status == CultivarReadStatus::NoKey)
+    const bool lineNamed = r.status != CultivarReadStatus::NoKey && r.status != CultivarReadStatus::NoLine;
+    if (lineNamed && (r.line < 1 || r.line > int(lines.size()) + 1))
+        return "problem line outside the file";
+    // The cultivar's line, or each of two, begins with the key.
+    const auto begins = [&](int n) {
+        return n >= 1 && n <= int(lines.size()) && lines[n - 1].find(key) == lines[n - 1].find_first_not_of(" \t");
+    };
+    if ((r.status == CultivarReadStatus::Ok || r.status == CultivarReadStatus::BadType) && !begins(r.line))
+        return "values taken from a line that does not begin with the key";
+    if (r.status == CultivarReadStatus::SeveralLines && (!begins(r.line) || !begins(r.otherLine) || r.otherLine <= r.line))
+        return "several lines named that are not two of the key";
+    if (r.status != CultivarReadStatus::Ok)
         for (bool read : r.read)
             if (read)
-                return "a value read without a key";
-    if (r.status != CultivarReadStatus::Ok && r.status != CultivarReadStatus::NoKey && (r.line < 1 || r.line > int(lines.size()) + 1))
-        return "problem line outside the file";
+                return "a value read although the cultivar's line was not found";
     if (r.status == CultivarReadStatus::BadType && type >= 1 && type <= 6)
         return "bad type reported for a known type";
     for (int c = 0; c < kCultivarCoefficients; ++c) {

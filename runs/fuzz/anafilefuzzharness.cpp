@@ -42,9 +42,16 @@ std::string CheckTools(const std::string& text)
     for (const char* name : {"case1.ana", "case2.ana", "CASE1.PLT", "CASE2.PLT"})
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
     CCaseStatistics stats;
-    for (const CaseStatsResult& r : {stats.WriteCaseAnaStatistics(dir, ""), stats.WriteCasePltStatistics(dir, "")})
+    for (const CaseStatsResult& r : {stats.WriteCaseAnaStatistics(dir, ""), stats.WriteCasePltStatistics(dir, "")}) {
         if (!r.ok && r.message.empty())
             return "case statistics failed without saying why";
+        if (!r.ok && r.message.rfind(dir + "/", 0) != 0)
+            return "case statistics refused without naming the file: " + r.message;
+    }
+    // Results are written whole or not at all: no temporary stays.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+            return "a temporary was left: " + entry.path().string();
     return {};
 }
 

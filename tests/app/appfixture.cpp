@@ -10,6 +10,7 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "builddirs.h"
+#include "runs/batchrundlg.h"
 #include "runs/computedlg.h"
 #include "shared/workbenchdirs.h"
 #include "shared/fileio.h"
@@ -18,6 +19,8 @@
 
 #include "estimation/pestrunner.h"
 #include "input/generalinfopage.h"
+#include "input/iterationcontrolpage.h"
+#include "input/outputcontrolsheet.h"
 #include "management/managementpages.h"
 #include "platform/controls_lists.h"
 
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -226,6 +230,29 @@ void ChooseMenuItem(int menu, int command)
 void ChooseScenarioMenuItem(int command) { ChooseMenuItem(IDR_SCENARIO, command); }
 
 void ChooseProjectMenuItem(int command) { ChooseMenuItem(IDR_PROJECT, command); }
+
+void SetPassesWithIterationControl(const std::string& passes)
+{
+    SetModalHook([passes](CDialog& dlg) {
+        auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
+        sheet.m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, passes);
+        sheet.PressButton(PSBTN_OK);
+    });
+    ChooseScenarioMenuItem(ID_ITERATION_CONTROL);
+    SetModalHook({});
+    QCoreApplication::processEvents();
+}
+
+void AnswerBatchChoosing(const std::vector<std::string>& names)
+{
+    SetModalHook([names](CDialog& d) {
+        auto& dlg = dynamic_cast<CBatchRun&>(d);
+        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            list->SetCheck(r, std::find(names.begin(), names.end(), list->GetItemText(r, 0)) != names.end());
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+}
 
 std::string AppTest::StartOnExampleScenario()
 {

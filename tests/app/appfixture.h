@@ -77,6 +77,11 @@ void AnswerNewScenarioFromCurrent(const std::string& name);
 bool WaitForRunEnd(int timeoutMs);
 // The same for the project window's menu.
 void ChooseProjectMenuItem(int command);
+// Iteration Control from the scenario menu: the number of passes typed, OK.
+// An edit the sheet writes straight into the scenario's files.
+void SetPassesWithIterationControl(const std::string& passes);
+// Answers the next Batch Simulations dialog with exactly these scenarios checked, and OK.
+void AnswerBatchChoosing(const std::vector<std::string>& names);
 
 class AppTest : public ::testing::Test {
 protected:

@@ -123,6 +123,8 @@ TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
     ASSERT_TRUE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
 
     int dialogs = 0;
+    std::string work;
+    std::vector<std::string> lai;
     {
         ModalHookScope hook([&](CDialog& d) {
             ++dialogs;
@@ -138,18 +140,25 @@ TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
             AddGraphs(*dlg, "Scalar Output", {"LAI", "AG Biomass", "Tile Flow"});
             AddGraphs(*dlg, "SWC By Layer", {"SWC By Layer: 15 (CM)"});
             dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+            work = dlg->WorkFolder();
+            lai = apptest::Lines(JoinPath(work, "LAI.plt"));
+            EXPECT_TRUE(PathExists(JoinPath(work, "PlotData0.pbn"))); // the chart column files
+            EXPECT_TRUE(PathExists(JoinPath(work, "SWC15.plt")));
         });
         ChooseScenarioMenuItem(ID_ONE_TO_ONE);
     }
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(Charts(), 4);
     EXPECT_EQ(GetCurrentDir(), Cwd()) << "plotting";
-    EXPECT_TRUE(PathExists(JoinPath(m_scenario, "PlotData0.pbn"))); // the chart column files
+    // The charts' files went to a folder of their own, gone with the dialog:
+    // none into the scenario, where a run writes its own plot files.
+    EXPECT_FALSE(work.empty());
+    EXPECT_FALSE(PathExists(work));
+    for (const char* f : {"PlotData0.pbn", "LAI.plt", "SWC15.plt"})
+        EXPECT_FALSE(PathExists(JoinPath(m_scenario, f))) << f;
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "PlotData0.pbn")));
-    const std::vector<std::string> lai = apptest::Lines(JoinPath(m_scenario, "LAI.plt"));
     ASSERT_EQ(lai.size(), 22u + 1u + 6u); // header, statistic, six dates of leaf area
     EXPECT_EQ(lai[10], "12");
-    EXPECT_TRUE(PathExists(JoinPath(m_scenario, "SWC15.plt")));
     auto* view = qobject_cast<CDisplayView*>(theApp.GetPlotTemplate()->GetFrames().front()->GetActiveView());
     ASSERT_NE(view, nullptr);
     Shot("comparison_onetoone.png");
@@ -159,6 +168,7 @@ TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
     QCoreApplication::processEvents();
     ChooseScenarioMenuItem(ID_CLOSE_ALL_PLOTS_SCENARIO);
     EXPECT_EQ(Charts(), 0);
+    std::vector<std::string> series;
     {
         ModalHookScope hook([&](CDialog& d) {
             auto* dlg = dynamic_cast<CTimeSeries*>(&d);
@@ -166,11 +176,11 @@ TEST_F(ComparisonGraphs, TheRunExampleShowsOneToOneAndTimeSeriesCharts)
             AddGraphs(*dlg, "Scalar Output", {"LAI", "Height"});
             AddGraphs(*dlg, "NO3N By Layer", {"NO3N By Layer: 30 (CM)"});
             dlg->GetDlgItemAs<CButton>(IDOK)->Click();
+            series = apptest::Lines(JoinPath(dlg->WorkFolder(), "LAI.plt"));
         });
         ChooseScenarioMenuItem(ID_TIME_SERIES);
     }
     EXPECT_EQ(Charts(), 3);
-    const std::vector<std::string> series = apptest::Lines(JoinPath(m_scenario, "LAI.plt"));
     ASSERT_GT(series.size(), 24u);
     EXPECT_EQ(series[10], "11");
     EXPECT_EQ(series.at(24).substr(0, 14), "    6-1-2021  ");

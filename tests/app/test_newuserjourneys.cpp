@@ -509,14 +509,7 @@ TEST_F(NewUserJourney, BothLightsAgreeAtOnceAfterASheet)
     const std::string modified = List()->GetItemText(row, 1);
     // Last Modified counts in seconds: the sheet's save lands in a later one.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-    SetModalHook([](CDialog& dlg) {
-        auto& sheet = dynamic_cast<CMyPropertySheet4&>(dlg);
-        sheet.m_page34.SetDlgItemText(CMyPropertyPage34::IDC_PASSES, "2");
-        sheet.PressButton(PSBTN_OK);
-    });
-    ChooseScenarioMenuItem(ID_ITERATION_CONTROL);
-    SetModalHook({});
-    QCoreApplication::processEvents();
+    SetPassesWithIterationControl("2");
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_EQ(List()->GetItemImage(Row("Loam Maize")), nivor::kLightRed);
     EXPECT_NE(List()->GetItemText(Row("Loam Maize"), 1), modified);
@@ -774,13 +767,7 @@ TEST_F(NewUserJourney, TitleAndLightFollowNewScenarioAndABatch)
 
     // The batch is chosen in the project window; the scenario window is not activated after it.
     ActivateProjectWindow();
-    SetModalHook([](CDialog& d) {
-        auto& dlg = dynamic_cast<CBatchRun&>(d);
-        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            list->SetCheck(r, list->GetItemText(r, 0) == "Field B");
-        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
-    });
+    AnswerBatchChoosing({"Field B"});
     ScriptedPrompter done;
     done.expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
     ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);

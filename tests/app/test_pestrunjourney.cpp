@@ -16,6 +16,7 @@
 #include "estimation/pestrunsheet.h"
 #include "platform/controls.h"
 #include "shared/checkednumbers.h"
+#include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <cstdlib>
@@ -168,12 +170,78 @@ private:
     bool m_pressed = false;
 };
 
+
+// The words of a line; in a template line a marker ("@bd_1   @") is one word,
+// its name between the two "@".
+std::vector<std::string> LineWords(const std::string& line, bool isTemplate)
+{
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        if (isTemplate && line[i] == '@') {
+            end = line.find('@', i + 1);
+            end = end == std::string::npos ? line.size() : end + 1;
+            std::string name = line.substr(i, end - i);
+            std::erase(name, ' ');
+            words.push_back(name);
+        } else {
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r')
+                ++end;
+            words.push_back(line.substr(i, end - i));
+        }
+        i = end;
+    }
+    return words;
+}
+
+// The engine inputs of two runs differ only in words that the template holds
+// as markers of the given names ("@bd_1@" for "bd_"); what differs otherwise
+// is said.
+std::string DifferencesBeyond(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                              const std::vector<std::string>& tpl, const std::vector<std::string>& prefixes,
+                              int& estimatesChanged)
+{
+    if (before.size() != after.size() || tpl.size() != before.size() + 1)
+        return "line counts differ: " + std::to_string(before.size()) + " " + std::to_string(after.size()) + " " + std::to_string(tpl.size());
+    std::string out;
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        if (before[k] == after[k])
+            continue;
+        const auto b = LineWords(before[k], false), a = LineWords(after[k], false), t = LineWords(tpl[k + 1], true);
+        if (a.size() != b.size() || t.size() != b.size()) {
+            out += "line " + std::to_string(k + 1) + ": " + before[k] + " -> " + after[k] + "\n";
+            continue;
+        }
+        for (std::size_t w = 0; w < b.size(); ++w) {
+            if (a[w] == b[w])
+                continue;
+            bool estimated = false;
+            for (const std::string& p : prefixes)
+                estimated = estimated || t[w].rfind("@" + p, 0) == 0;
+            if (estimated)
+                ++estimatesChanged;
+            else
+                out += "line " + std::to_string(k + 1) + " word " + std::to_string(w + 1) + ": " + b[w] + " -> " +
+                       a[w] + "\n";
+        }
+    }
+    return out;
+}
 } // namespace
 
 TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
 {
     RunScenario();
     ASSERT_TRUE(PathExists(JoinPath(m_scenario, "COMP2EXP.OUT")));
+    // The engine input of the run before the calibration, and the store images.
+    const std::vector<std::string> engineInputBefore = apptest::Lines(FindPathNoCase(JoinPath(m_scenario, "nivor.dat")));
+    std::string imagesBefore[7];
+    for (int k = 0; k < 7; ++k)
+        imagesBefore[k] = Read(StorePath(m_scenario, k));
     PrepareCalibration(2, false);
     const std::string storeBefore = Read(JoinPath(m_scenario, "qvzzzz.005"));
 
@@ -245,6 +313,41 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
 
     // The sheet's settings were saved when it closed.
     EXPECT_NE(Read(JoinPath(m_scenario, "qvzzzz.005")), storeBefore);
+
+    // Import changed the estimated bulk densities and what the calibration
+    // derived from them (porosity, saturated water content), nothing else:
+    // the other images byte for byte, the site image only in those fields.
+    for (int k = 1; k < 5; ++k)
+        EXPECT_TRUE(Read(StorePath(m_scenario, k)) == imagesBefore[k]) << "qvzzzz.00" << k << " changed";
+    EXPECT_TRUE(Read(StorePath(m_scenario, 6)) == imagesBefore[6]);
+    const std::string site = Read(StorePath(m_scenario, 0));
+    ASSERT_EQ(site.size(), imagesBefore[0].size());
+    const CMasterp& p = OpenWindowRecords().masterp;
+    std::vector<std::pair<std::size_t, std::size_t>> estimated; // byte ranges of the estimated fields
+    for (int h = 0; h < p.HorizonCount(); ++h)
+        for (const float* f : {&p.soilpp[h][2], &p.soilpp[h][3], &p.soilhp[h][5]}) {
+            const std::size_t at = static_cast<std::size_t>(reinterpret_cast<const char*>(f) -
+                                                            reinterpret_cast<const char*>(&p));
+            estimated.emplace_back(at, at + sizeof(float));
+        }
+    int bytesChanged = 0;
+    for (std::size_t b = 0; b < site.size(); ++b) {
+        if (site[b] == imagesBefore[0][b])
+            continue;
+        ++bytesChanged;
+        const bool inEstimate = std::any_of(estimated.begin(), estimated.end(),
+                                            [b](const auto& r) { return b >= r.first && b < r.second; });
+        EXPECT_TRUE(inEstimate) << "qvzzzz.000 byte " << b << " changed, outside the estimated fields";
+    }
+    EXPECT_GT(bytesChanged, 0);
+
+    // The next run's engine input is the earlier one but for the estimates.
+    RunScenario();
+    int estimatesChanged = 0;
+    EXPECT_EQ(DifferencesBeyond(engineInputBefore, apptest::Lines(FindPathNoCase(JoinPath(m_scenario, "nivor.dat"))),
+                                apptest::Lines(Pest("qvdat.tpl")), {"bd_", "por_", "ws_"}, estimatesChanged),
+              "");
+    EXPECT_GT(estimatesChanged, 0);
 }
 
 TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)

@@ -417,8 +417,12 @@ TEST_F(ProjectWindow, PopupMenuIsMenu209AndRefusedWhileTheModelRuns)
     MakeProject();
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
+    // Escape chooses nothing, so nothing is refused; a chosen command is.
+    script.expectPopup(0);
     script.expectPopup(ID_LIST_COPY_SCENARIO).expectMessage(IDOK, "Simulation model is executing try later");
     theApp.Run().engine.Begin();
+    Form()->OnScenarioListRightClick();
+    EXPECT_TRUE(script.messages().empty());
     Form()->OnScenarioListRightClick();
     theApp.Run().engine.End();
     const PopupRequest& r = script.popupRequests().at(0);

@@ -141,3 +141,24 @@ TEST(ScenarioCopy, CopyFromAnotherProject)
 
     EXPECT_FALSE(CopyScenarioFromProject(project.file("Field"), project.path()).ok); // onto itself
 }
+
+// A hidden copy a crash cut goes at the next open; a link of such a name
+// goes only as a link, and the note calls it one. What it points to, and a
+// copy still going (locked), stay.
+TEST(ScenarioCopy, CutCopiesGoAndALinkOfThatNameIsNamedAsALink)
+{
+    TempDir project, outside;
+    outside.write("Precious/Scenario.qvp", "keep\n");
+    project.write(".scenariocopy.cutAAA/Loam Maize/Scenario.qvp", "half\n");
+    std::filesystem::create_directory_symlink(outside.file("Precious"), project.file(".scenariocopy.linkBB"));
+    std::vector<std::string> notes;
+    nivor::RemoveCutScenarioCopies(project.path(), notes);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0], "An unfinished copy of the scenario \"Loam Maize\", cut short when the workbench stopped, was "
+                        "removed (" + project.file(".scenariocopy.cutAAA") + ").");
+    EXPECT_EQ(notes[1], "A link named like an unfinished copy of a scenario was removed (" +
+                            project.file(".scenariocopy.linkBB") + ", which pointed to " + outside.file("Precious") +
+                            "); what it pointed to was not touched.");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(project.file(".scenariocopy.linkBB"))));
+    EXPECT_EQ(outside.read("Precious/Scenario.qvp"), "keep\n");
+}

@@ -150,13 +150,7 @@ protected:
 TEST_F(ScenarioStateJourney, ABatchRunLeavesTheOpenScenarioWindowOnItsOwnFolder)
 {
     OpenFromProjectWindow("Loam Maize");
-    SetModalHook([](CDialog& d) {
-        auto& dlg = dynamic_cast<CBatchRun&>(d);
-        auto* list = dlg.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
-        for (int r = 0; r < list->GetItemCount(); ++r)
-            list->SetCheck(r, list->GetItemText(r, 0) == "Second");
-        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
-    });
+    AnswerBatchChoosing({"Second"});
     // The user goes to the project window and chooses Batch Simulations there.
     theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
     QCoreApplication::processEvents();

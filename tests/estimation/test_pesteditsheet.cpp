@@ -1,3 +1,4 @@
+#include "estimation/cultivarfile.h"
 #include "estimation/pesteditsheet.h"
 #include "estimation/pestwizard.h"
 #include "estimation/tiedhorizonsdialog.h"
@@ -162,6 +163,16 @@ TEST_F(PestSheetTest, CultivarPageOpensOnTheCalibratedCrops)
     EXPECT_DOUBLE_EQ(m_records->pest.G2Upper[1], 900);
 }
 
+// The last entry of the Cultivar page's crop list that is a maize, or -1.
+int MaizeEntry(CListBox& list)
+{
+    int maize = -1;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetText(i).find("maize") != std::string::npos)
+            maize = i;
+    return maize;
+}
+
 // A crop whose cultivar file is missing or cannot be read: the box names
 // the file, why, and what to do; its values stay at zero.
 TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
@@ -172,10 +183,7 @@ TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
     sheet.SetActivePage(2);
     auto* list = page.GetDlgItemAs<CListBox>(1667);
     ASSERT_NE(list, nullptr);
-    int maize = -1;
-    for (int i = 0; i < list->GetCount(); ++i)
-        if (list->GetText(i).find("maize") != std::string::npos)
-            maize = i;
+    const int maize = MaizeEntry(*list);
     ASSERT_GE(maize, 0);
     ScriptedPrompter script;
     EXPECT_TRUE(nivor::DeleteOneFile(m_dir.file("mzcer040.cul")).ok);
@@ -187,6 +195,46 @@ TEST_F(PestSheetTest, ACultivarFileThatCannotBeReadIsNamedWithTheReason)
     script.expectMessage(IDOK, "Error: " + m_dir.file("mzcer040.cul") + ": read error\nCheck that the file can be read.");
     page.OnSelchangeCropList();
     EXPECT_EQ(page.GetDlgItemText(1059), "0");
+}
+
+// The cultivar's line is the one its code begins: a file where the code is
+// only another line's ecotype, or begins two lines, is told and read not at all.
+TEST_F(PestSheetTest, ACultivarWithoutALineOfItsOwnOrWithTwoIsTold)
+{
+    CPEST_EditSheet sheet(*m_records, m_dir.path(), "PEST - Data Entry");
+    ASSERT_TRUE(sheet.InitForTest());
+    CPEST_Edit_Cultivar& page = *sheet.m_cultivar;
+    sheet.SetActivePage(2);
+    auto* list = page.GetDlgItemAs<CListBox>(1667);
+    const int maize = MaizeEntry(*list);
+    ASSERT_GE(maize, 0);
+    const std::string key = CultivarKey(list->GetText(maize));
+    ASSERT_FALSE(key.empty());
+    const std::string head = "*MAIZE GENOTYPE COEFFICIENTS\n@VAR#  VRNAME..........  ECO#    P1    P2    P5    G2    G3 PHINT\n";
+    // Code and name in 24 characters, the ecotype in 6, then the coefficients.
+    const auto line = [](std::string codeAndName, const std::string& ecotype, const char* p1) {
+        codeAndName.resize(24, ' ');
+        return codeAndName + ecotype + " " + p1 + " 0.750 780.0 750.0 8.50 49.00\n";
+    };
+    const std::string other = line("ZZ0001 OTHER", key, "110.0");
+    const std::string own = line(key + " OWN", "IB0001", "160.0");
+    ScriptedPrompter script;
+    ASSERT_TRUE(nivor::WriteFileAtomic(m_dir.file("mzcer040.cul"), head + other).ok);
+    script.expectMessage(IDOK, "Error: mzcer040.cul: no line begins with the cultivar code " + key +
+                                   ".\nNo coefficients were read; choose another crop, or add the cultivar with the "
+                                   "DSSAT cultivar editor (Crops).");
+    list->SetCurSel(maize);
+    page.OnSelchangeCropList();
+    EXPECT_EQ(page.GetDlgItemText(1059), "0");
+    ASSERT_TRUE(nivor::WriteFileAtomic(m_dir.file("mzcer040.cul"), head + own + other + own).ok);
+    script.expectMessage(IDOK, "Error: mzcer040.cul:3 and line 5 both begin with the cultivar code " + key +
+                                   ".\nNo coefficients were read: which line is meant is not known. Keep one line "
+                                   "per cultivar in the file.");
+    page.OnSelchangeCropList();
+    EXPECT_EQ(page.GetDlgItemText(1059), "0");
+    ASSERT_TRUE(nivor::WriteFileAtomic(m_dir.file("mzcer040.cul"), head + other + own).ok);
+    page.OnSelchangeCropList();
+    EXPECT_EQ(page.GetDlgItemText(1059), "160");
 }
 
 TEST_F(PestSheetTest, OpeningTheSheetWritesNoFile)

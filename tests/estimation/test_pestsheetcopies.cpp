@@ -196,8 +196,26 @@ void WriteCompleteRunRecord(const std::string& folder)
                     .ok);
 }
 
-// Import writes the estimates into ".000" and ".001": the records follow the
-// files, while the county entered in Site Description and not yet saved stays.
+// The files a calibration that estimated the crust conductivity leaves: its
+// control and derivation files, the model input template and the model
+// input its last run wrote (`crust` in the estimate's field).
+void WriteCalibrationEstimate(const std::string& folder, const std::string& crust)
+{
+    ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/pest/main.pst",
+                                       "pcf\n* parameter data\nchc none relative 0.5 0.1 20 chc 1 0 1\n").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/pest/par2par.tpl",
+                                       "ptf @\n* parameter data\nchc = @chc         @\n"
+                                       "* template and model input data\n\"./pest/qvdat.tpl\" \"./nivor.dat\"\n")
+                    .ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/pest/qvdat.tpl", "ptf @\ncrust @chc         @ end\n").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/nivor.dat",
+                                       "crust " + std::string(14 - crust.size(), ' ') + crust + " end\n")
+                    .ok);
+}
+
+// Import writes the estimate into ".000": the records follow the file, while
+// the county entered in Site Description and not yet saved stays, and no
+// other image is written.
 TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
 {
     TempDir dir;
@@ -205,68 +223,44 @@ TEST_F(PestSheetCopies, ImportedImagesComeIntoTheRecordsAndUnsavedEditsStay)
     auto records = Scenario(folder);
     EnterCounty(*records);
     const std::string masters = RecordBytes(records->masters);
-    const std::string unchanged[] = {StoreImageBytes(folder, 2), StoreImageBytes(folder, 3), StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
+    const std::string unchanged[] = {StoreImageBytes(folder, 1), StoreImageBytes(folder, 2), StoreImageBytes(folder, 3),
+                                     StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
 
-    nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    const auto previous = services.importFromLegacyFolder;
-    services.importFromLegacyFolder = [](const std::string& f, ScenarioRecords&) {
-        auto p = std::make_unique<CMasterp>();
-        auto i = std::make_unique<CMasteri>();
-        if (!LoadStores(f, *p, *i).ok)
-            return std::string("not read");
-        p->area = 12.5f;
-        i->initialSoilTemperature[0] = 21;
-        const StoreResult saved = SaveStores(f, *p, *i);
-        return saved.ok ? std::string() : saved.message;
-    };
     ScriptedPrompter script;
     script.expectMessage(IDOK, kNoComparison);
     script.expectMessage(IDOK, "Import complete");
     WriteCompleteRunRecord(folder);
+    WriteCalibrationEstimate(folder, "12.5");
     RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
-    services.importFromLegacyFolder = previous;
 
-    EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
-    EXPECT_FLOAT_EQ(records->masteri.initialSoilTemperature[0], 21);
+    EXPECT_FLOAT_EQ(records->masterp.crustk, 12.5f);
     EXPECT_TRUE(StoreImageBytes(folder, 0) == RecordBytes(records->masterp));
-    EXPECT_TRUE(StoreImageBytes(folder, 1) == RecordBytes(records->masteri));
     EXPECT_TRUE(RecordBytes(records->masters) == masters) << "the county not yet saved was lost";
-    const std::string after[] = {StoreImageBytes(folder, 2), StoreImageBytes(folder, 3), StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
-    for (int k = 0; k < 4; ++k)
+    const std::string after[] = {StoreImageBytes(folder, 1), StoreImageBytes(folder, 2), StoreImageBytes(folder, 3),
+                                 StoreImageBytes(folder, 4), StoreImageBytes(folder, 6)};
+    for (int k = 0; k < 5; ++k)
         EXPECT_TRUE(after[k] == unchanged[k]) << k;
 }
 
-// An image the import left that cannot be read: its record keeps what it
-// held, the user is told which file and why, and the images read well come in.
-TEST_F(PestSheetCopies, AnImportedImageThatCannotBeReadIsToldAndItsRecordKept)
+// A model input that is not the run's (the scenario was run since, with
+// other lines): Import says which file and line, and changes nothing.
+TEST_F(PestSheetCopies, AnImportOfFilesThatAreNotTheRunsIsToldAndChangesNothing)
 {
     TempDir dir;
     const std::string folder = dir.path() + "/Loam Maize";
     auto records = Scenario(folder);
-    const std::string masteri = RecordBytes(records->masteri);
-
-    nivor::ScenarioServices& services = nivor::GetScenarioServices();
-    const auto previous = services.importFromLegacyFolder;
-    services.importFromLegacyFolder = [](const std::string& f, ScenarioRecords&) {
-        auto p = std::make_unique<CMasterp>();
-        if (!LoadStore(*p, f).ok)
-            return std::string("not read");
-        p->area = 12.5f;
-        if (!SaveStores(f, *p).ok)
-            return std::string("not saved");
-        nivor::WriteFileAtomic(StorePath(f, 1), std::string(100, 'x'));
-        return std::string("The legacy files could not be imported");
-    };
+    const std::string site = RecordBytes(records->masterp);
+    const std::string image = StoreImageBytes(folder, 0);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kNoComparison);
-    script.expectMessage(IDOK, "The legacy files could not be imported");
-    script.expectMessage(IDOK, StorePath(folder, 1) + "\ncut short");
+    script.expectMessage(IDOK, "The estimated parameters could not be read; nothing was imported.\n"
+                               "nivor.dat:1: the line does not follow its template qvdat.tpl:2");
     WriteCompleteRunRecord(folder);
+    WriteCalibrationEstimate(folder, "12.5");
+    ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/nivor.dat", "CRUST          12.5 end\n").ok);
     RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
-    services.importFromLegacyFolder = previous;
-
-    EXPECT_FLOAT_EQ(records->masterp.area, 12.5f);
-    EXPECT_TRUE(RecordBytes(records->masteri) == masteri);
+    EXPECT_TRUE(RecordBytes(records->masterp) == site);
+    EXPECT_TRUE(StoreImageBytes(folder, 0) == image);
 }

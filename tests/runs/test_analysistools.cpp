@@ -117,6 +117,46 @@ TEST(CaseStatistics, PlotCasesReadInChunksAndMismatchesAreRefused)
     EXPECT_TRUE(std::filesystem::exists(parent.file("LAYER_RANGE.plt")));
 }
 
+// A damaged or foreign case file: a column count its data lines do not
+// hold, a line short of values or a word that is no number is refused with
+// file and line, and the results of an earlier run stay as they were, with
+// no temporary left beside them.
+TEST(CaseStatistics, ACountTheDataLinesDoNotHoldIsRefused)
+{
+    const std::string huge = "case analysis\n\n    (  1)  (99999)\n=======\n 2001.5 1 10\n 2001.6 1 10\n";
+    struct Case {
+        const char* name;
+        std::string first, second;
+        const char* refusal; // the file named, ":" line ": " what
+    } const cases[] = {
+        {"case*.ana", huge, huge, "case1.ana:5: 3 values, but the header gives 99999 columns"},
+        {"case*.ana", AnaCase({{2001.5, 1, 10}, {2001.6, 2, 20}}), AnaCase({{2001.5, 1, 10}, {2001.6, 2}}),
+         "case2.ana:8: 2 values, but the header gives 3 columns"},
+        {"case*.ana", AnaCase({{2001.5, 1, 10}}), "case analysis\nsecond header line\n\n    (  1)  (  2)  (  3)\n"
+                                                   "=======\nTIME\tA\tB\n 2001.5 1 1O\n",
+         "case2.ana:7: "},
+        {"CASE*.PLT", PltCase(3, 1), PltCase(2, 1) + "3 15\n", "CASE2.PLT:16: 2 values, but the header gives 4 columns"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const bool ana = c.name[0] == 'c';
+        dir.write(ana ? "case1.ana" : "CASE1.PLT", c.first);
+        dir.write(ana ? "case2.ana" : "CASE2.PLT", c.second);
+        const std::string earlier = ana ? "ANALYSIS_MEAN.ana" : "LAYER_MEAN.plt";
+        dir.write(earlier, "an earlier run's\n");
+        CCaseStatistics stats;
+        const CaseStatsResult r =
+            ana ? stats.WriteCaseAnaStatistics(dir.path(), "") : stats.WriteCasePltStatistics(dir.path(), "");
+        EXPECT_FALSE(r.ok) << c.refusal;
+        EXPECT_EQ(r.message.rfind(dir.file(c.refusal), 0), 0u) << r.message;
+        EXPECT_EQ(dir.read(earlier), "an earlier run's\n");
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+            ++entries;
+        EXPECT_EQ(entries, 3u) << c.refusal << ": a result or temporary was left";
+    }
+}
+
 TEST(IpnamesRetarget, MovedScenarioPointsIntoItsNewProject)
 {
     const std::string list = "/p1/Old/CNTRL.DAT\r\n/p1/Old/NIVOR.DAT\r\n/p1/Meteorology/w.met\r\n"

@@ -20,6 +20,14 @@
 
 namespace {
 
+// A file the dialog wrote into its own working folder.
+std::string ReadIn(const std::string& folder, const std::string& name)
+{
+    std::string bytes;
+    nivor::ReadFileBytes(nivor::JoinPath(folder, name), bytes);
+    return bytes;
+}
+
 // Records the chart windows OK opens, with the chart each would draw.
 class Charts {
 public:
@@ -120,10 +128,14 @@ TEST(Comp2ExpDialogs, OneToOneWritesAFilePerGraphAndOpensItsChart)
     // Windows are titled by the sub-plot: the section title, or the name of a tile variable.
     EXPECT_EQ(charts.titles, (std::vector<std::string>{"PLANT HARVEST YIELD", "N in Tile Flow"}));
     EXPECT_EQ(dlg.ChartsOpened(), 2);
-    const std::vector<std::string> yield = nivor::SplitLines(f.dir.read("Yield.plt"));
+    const std::vector<std::string> yield = nivor::SplitLines(ReadIn(dlg.WorkFolder(), "Yield.plt"));
     ASSERT_EQ(yield.size(), 26u);
     EXPECT_EQ(yield[25], "8400.0    8100.0");
-    EXPECT_EQ(nivor::SplitLines(f.dir.read("N in Tile Flow.plt"))[22], "-99");
+    EXPECT_EQ(nivor::SplitLines(ReadIn(dlg.WorkFolder(), "N in Tile Flow.plt"))[22], "-99");
+    // Into a folder of the dialog's own, never the scenario's, which a run may be writing.
+    EXPECT_NE(dlg.WorkFolder(), f.dir.path());
+    EXPECT_FALSE(nivor::PathExists(f.dir.file("Yield.plt")));
+    EXPECT_FALSE(nivor::PathExists(f.dir.file(PlotDataFileName(0))));
     // The 1:1 chart: observed across, simulated up, from 0 to 1.1 times the
     // largest (9240), rounded up to ticks 2500 apart.
     const ChartDescription& c = charts.charts[0];
@@ -143,9 +155,9 @@ TEST(Comp2ExpDialogs, OneToOneWritesAFilePerGraphAndOpensItsChart)
     Choose(layer, "SWC By Layer");
     Add(layer, {"SWC By Layer: 15 (CM)"});
     layer.GetDlgItemAs<CButton>(IDOK)->Click();
-    EXPECT_EQ(layer.m_strPlotFile, l.dir.file("SWC15.plt"));
-    EXPECT_EQ(nivor::SplitLines(l.dir.read("SWC15.plt")).size(), 22u + 1u + 2u);
-    EXPECT_FALSE(nivor::PathExists(l.dir.file("SWC By Layer: 15 (CM).plt")));
+    EXPECT_EQ(layer.m_strPlotFile, nivor::JoinPath(layer.WorkFolder(), "SWC15.plt"));
+    EXPECT_EQ(nivor::SplitLines(ReadIn(layer.WorkFolder(), "SWC15.plt")).size(), 22u + 1u + 2u);
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(layer.WorkFolder(), "SWC By Layer: 15 (CM).plt")));
     EXPECT_EQ(layerCharts.titles.size(), 1u);
 }
 
@@ -161,7 +173,7 @@ TEST(Comp2ExpDialogs, TimeSeriesDrawsOnlyGraphsWithEnoughRows)
     Add(dlg, {"SWC By Layer: 15 (CM)", "SWC By Layer: 30 (CM)", "SWC By Layer: 150 (CM)"});
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(charts.titles, (std::vector<std::string>{"SWC By Layer: 15 (CM)", "SWC By Layer: 150 (CM)"}));
-    EXPECT_FALSE(nivor::PathExists(f.dir.file("SWC30.plt")));
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(dlg.WorkFolder(), "SWC30.plt")));
     ASSERT_EQ(charts.charts.size(), 2u);
     EXPECT_TRUE(charts.charts[0].xAxis.calendar);
     EXPECT_EQ(charts.charts[0].series.size(), 2u);
@@ -175,10 +187,10 @@ TEST(Comp2ExpDialogs, TimeSeriesDrawsOnlyGraphsWithEnoughRows)
     Add(one, {"ET", "Pest2 in Tile Flow"});
     one.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(scalarCharts.titles, (std::vector<std::string>{"ET", "Pest2 in Tile Flow"}));
-    const std::vector<std::string> et = nivor::SplitLines(s.dir.read("ET.plt"));
+    const std::vector<std::string> et = nivor::SplitLines(ReadIn(one.WorkFolder(), "ET.plt"));
     ASSERT_EQ(et.size(), 25u);
     EXPECT_EQ(et[24], "    3-5-2001    0.42    0.40");
-    EXPECT_EQ(nivor::SplitLines(s.dir.read("Pest2 in Tile Flow.plt"))[23], "-99");
+    EXPECT_EQ(nivor::SplitLines(ReadIn(one.WorkFolder(), "Pest2 in Tile Flow.plt"))[23], "-99");
 }
 
 TEST(Comp2ExpDialogs, AComparisonGoneBeforeOkWritesNothing)
@@ -193,5 +205,5 @@ TEST(Comp2ExpDialogs, AComparisonGoneBeforeOkWritesNothing)
     dlg.GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg.GetResult(), IDOK);
     EXPECT_TRUE(charts.titles.empty());
-    EXPECT_FALSE(nivor::PathExists(f.dir.file("Yield.plt")));
+    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(dlg.WorkFolder(), "Yield.plt")));
 }

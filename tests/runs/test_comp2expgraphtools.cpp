@@ -240,6 +240,8 @@ TEST(Comp2ExpPlotFiles, TimeSeriesFileKeepsTheDatedRows)
     // Where the files go: the layer's own name, else the entry.
     EXPECT_EQ(GraphPlotPath("/s", "LAI", rows), "/s/LAI.plt");
     EXPECT_EQ(GraphPlotPath("/s", "SWC By Layer: 15 (CM)", MadeRows({}, "", "/s/SWC15.plt")), "/s/SWC15.plt");
+    // The charts' own folder takes the layer's file under its name.
+    EXPECT_EQ(GraphPlotPath("/chart", "SWC By Layer: 15 (CM)", MadeRows({}, "", "/s/SWC15.plt")), "/chart/SWC15.plt");
 }
 
 TEST(Comp2ExpCorpus, EveryInputIsReadAndItsPlotFilesCharted)

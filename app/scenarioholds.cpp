@@ -1,0 +1,80 @@
+#include "app/scenarioholds.h"
+
+#include "app/childframe.h"
+#include "app/doctemplate.h"
+#include "app/nivor98app.h"
+#include "app/scenarioview.h"
+#include "platform/prompter.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <filesystem>
+
+using namespace nivor;
+
+CScenarioView* CScenarioView::ViewOf(const std::string& scenarioDir)
+{
+    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->OpenRefused())
+            if (std::error_code ec; std::filesystem::equivalent(scenarioDir, view->m_strScenarioDir, ec))
+                return view;
+    return nullptr;
+}
+
+bool IsOpenInThisWorkbench(const std::string& scenarioDir) { return CScenarioView::ViewOf(scenarioDir) != nullptr; }
+
+ScenarioHolds HoldForCommand(const std::vector<std::string>& scenarioDirs)
+{
+    return HoldScenarios(scenarioDirs, IsOpenInThisWorkbench);
+}
+
+std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir)
+{
+    std::vector<std::string> dirs;
+    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders))
+        if (!folder.empty() && folder[0] != '.' && folder[0] != '~' &&
+            !FindPathNoCase(JoinPath(JoinPath(projectDir, folder), "Scenario.qvp")).empty())
+            dirs.push_back(JoinPath(projectDir, folder));
+    return dirs;
+}
+
+// --- The scenario window's own hold ------------------------------------------------
+
+bool CScenarioView::HoldScenario(bool tellNow)
+{
+    using State = ScenarioLock::State;
+    const State state = m_lock.Take(m_strScenarioDir);
+    if (state == State::HeldElsewhere)
+        return false;
+    if (state == State::Unprotected) {
+        if (tellNow)
+            Ask(UnprotectedText(m_lock), MB_OK | MB_ICONWARNING);
+        else
+            m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + UnprotectedText(m_lock);
+    }
+    return true;
+}
+
+void CScenarioView::HoldAdoptedScenario()
+{
+    // Made by this window a moment ago: held already, another workbench
+    // opened it in between.
+    if (!HoldScenario(true))
+        Ask(OpenElsewhereText({m_strScenarioName}) +
+                "\nThis window shows it as well: close one of the two before changing it.",
+            MB_OK | MB_ICONWARNING);
+}
+
+void CScenarioView::LetGoOfScenario()
+{
+    if (m_lock.GetState() == ScenarioLock::State::None || m_bOpenRefused || m_strScenarioDir.empty())
+        return;
+    DeleteTempFiles(m_strScenarioDir);
+    m_lock.Release();
+}
+
+std::string CScenarioView::OpenRefusal() const
+{
+    return OpenElsewhereText({m_strScenarioName}) +
+           "\nIt was not opened here, and nothing in it was changed. Close it there (Exit), then open it again.";
+}

@@ -1,0 +1,194 @@
+#include "shared/scenariolock.h"
+
+#include "shared/paths.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace nivor {
+
+namespace {
+
+constexpr const char* kLockPrefix = ".~";
+constexpr const char* kLockSuffix = ".lock";
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the file at `path` is the one `fd` has open.
+bool stillNamed(int fd, const std::string& path)
+{
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named);
+}
+
+std::string withoutTrailingSlash(const std::string& folder)
+{
+    std::string dir = NativePath(folder);
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+std::string quotedList(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0)
+            out += k + 1 == names.size() ? " and " : ", ";
+        out += "\"" + PathName(withoutTrailingSlash(names[k])) + "\"";
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ScenarioLockPath(const std::string& scenarioDir)
+{
+    const std::string dir = withoutTrailingSlash(scenarioDir);
+    return JoinPath(PathFolder(dir), kLockPrefix + PathName(dir) + kLockSuffix);
+}
+
+bool IsScenarioLockName(const std::string& entry)
+{
+    const std::size_t p = std::strlen(kLockPrefix), s = std::strlen(kLockSuffix);
+    return entry.size() > p + s && entry.compare(0, p, kLockPrefix) == 0 &&
+           entry.compare(entry.size() - s, s, kLockSuffix) == 0;
+}
+
+ScenarioLock::~ScenarioLock() { Release(); }
+
+ScenarioLock::ScenarioLock(ScenarioLock&& other) noexcept { *this = std::move(other); }
+
+ScenarioLock& ScenarioLock::operator=(ScenarioLock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_fd = std::exchange(other.m_fd, -1);
+        m_state = std::exchange(other.m_state, State::None);
+        m_path = std::move(other.m_path);
+        m_name = std::move(other.m_name);
+        m_problem = std::move(other.m_problem);
+    }
+    return *this;
+}
+
+ScenarioLock::State ScenarioLock::unprotected(std::string why)
+{
+    m_problem = std::move(why);
+    m_state = State::Unprotected;
+    return m_state;
+}
+
+ScenarioLock::State ScenarioLock::Take(const std::string& scenarioDir, FlockCall call)
+{
+    Release();
+    m_path = ScenarioLockPath(scenarioDir);
+    m_name = PathName(withoutTrailingSlash(scenarioDir));
+    // A link planted at the name is never followed. The file is held open
+    // for reading only: a disk can still be made read-only under an open
+    // scenario, and a lock file made by another user of a shared project
+    // can still be locked.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno == EACCES || errno == EROFS))
+            fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return unprotected(m_path + ": the lock file cannot be made (" + std::strerror(errno) + ")");
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return unprotected(m_path + ": not a plain file");
+        }
+        int error = 0;
+        LockTry tried = TryLockExclusive(fd, error, call);
+        // A network file system locks only what is open for writing.
+        if (tried == LockTry::Failed && error == EBADF) {
+            if (const int writable = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); writable >= 0) {
+                ::close(fd);
+                fd = writable;
+                tried = TryLockExclusive(fd, error, call);
+            }
+        }
+        // A file no one can lock here serves no one: it goes.
+        if (tried == LockTry::NotSupported || tried == LockTry::Failed) {
+            if (stillNamed(fd, m_path))
+                (void)::unlink(m_path.c_str());
+        }
+        switch (tried) {
+        case LockTry::Taken:
+            break;
+        case LockTry::HeldElsewhere:
+            ::close(fd);
+            m_state = State::HeldElsewhere;
+            return m_state;
+        case LockTry::NotSupported:
+            ::close(fd);
+            return unprotected("the file system of " + PathFolder(m_path) + " does not lock files (" +
+                               std::strerror(error) + ")");
+        case LockTry::Failed:
+            ::close(fd);
+            return unprotected(m_path + ": " + std::strerror(error));
+        }
+        // The holder before may have let go and removed the file between
+        // the open and the lock: only the file at the name counts.
+        if (stillNamed(fd, m_path)) {
+            m_fd = fd;
+            m_state = State::Held;
+            return m_state;
+        }
+        ::close(fd);
+    }
+    return unprotected(m_path + ": the lock file keeps being replaced");
+}
+
+void ScenarioLock::Release()
+{
+    if (m_fd >= 0) {
+        // Removed while still locked, so no one can take a file that is going;
+        // one that took its place is another holder's and stays.
+        if (stillNamed(m_fd, m_path))
+            (void)::unlink(m_path.c_str());
+        ::close(m_fd);
+    }
+    m_fd = -1;
+    m_state = State::None;
+    m_problem.clear();
+}
+
+ScenarioHolds HoldScenarios(const std::vector<std::string>& scenarioDirs, const OpenHere& openHere)
+{
+    ScenarioHolds holds;
+    for (const std::string& dir : scenarioDirs) {
+        if (openHere && openHere(dir))
+            continue;
+        ScenarioLock lock;
+        if (lock.Take(dir) == ScenarioLock::State::HeldElsewhere)
+            holds.elsewhere.push_back(dir);
+        else
+            holds.locks.push_back(std::move(lock));
+    }
+    return holds;
+}
+
+std::string OpenElsewhereText(const std::vector<std::string>& names)
+{
+    const bool one = names.size() == 1;
+    return std::string(one ? "The scenario " : "The scenarios ") + quotedList(names) +
+           (one ? " is open elsewhere: another NIVOR2 workbench has it open, or is running, copying or deleting it."
+                : " are open elsewhere: another NIVOR2 workbench has them open, or is running, copying or deleting "
+                  "them.");
+}
+
+const char* ItOrThem(const std::vector<std::string>& names) { return names.size() == 1 ? "it" : "them"; }
+
+std::string UnprotectedText(const ScenarioLock& lock)
+{
+    return "The scenario \"" + lock.Name() + "\" cannot be protected from a second workbench:\n" + lock.Problem() +
+           "\nIt is open here; do not open it in another NIVOR2 workbench at the same time.";
+}
+
+} // namespace nivor

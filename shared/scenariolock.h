@@ -1,0 +1,94 @@
+#ifndef SHARED_SCENARIOLOCK_H
+#define SHARED_SCENARIOLOCK_H
+
+// One scenario, one workbench: a scenario window holds its scenario for as
+// long as it is open, and a command that writes (or copies) a scenario's
+// files from outside its window holds it while it works. The hold is a lock
+// on the file ".~<name>.lock" beside the scenario folder in the project
+// folder (never listed as a scenario, never copied with one), locked for as
+// long as this object holds it. It goes with the process: a killed
+// workbench never blocks the next open. On a file system that does not lock
+// files the scenario is "unprotected": it may be used, and the user is told.
+//
+//   ScenarioLock lock;
+//   if (lock.Take(scenarioDir) == ScenarioLock::State::HeldElsewhere)
+//       refuse(OpenElsewhereText({lock.Name()}));
+
+#include "shared/filelock.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+// projectDir/".~" + name + ".lock" of the scenario folder projectDir/name.
+std::string ScenarioLockPath(const std::string& scenarioDir);
+// Whether an entry of a project folder is a scenario's lock file.
+bool IsScenarioLockName(const std::string& entry);
+
+class ScenarioLock {
+public:
+    enum class State {
+        None,          // nothing taken
+        Held,          // this object holds the scenario
+        HeldElsewhere, // another workbench (or another holder here) does
+        Unprotected,   // the lock cannot be taken; Problem() says why
+    };
+
+    ScenarioLock() = default;
+    ~ScenarioLock();
+    ScenarioLock(ScenarioLock&& other) noexcept;
+    ScenarioLock& operator=(ScenarioLock&& other) noexcept;
+    ScenarioLock(const ScenarioLock&) = delete;
+    ScenarioLock& operator=(const ScenarioLock&) = delete;
+
+    // Lets go of what it held and tries to hold `scenarioDir`, without waiting.
+    State Take(const std::string& scenarioDir, FlockCall call = nullptr);
+    // Lets go; the lock file goes too while it is still this holder's.
+    void Release();
+
+    State GetState() const { return m_state; }
+    bool Holds() const { return m_state == State::Held; }
+    // The scenario's name (its folder's), as the messages show it.
+    const std::string& Name() const { return m_name; }
+    // Why an unprotected scenario could not be held.
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    State unprotected(std::string why);
+
+    int m_fd = -1;
+    State m_state = State::None;
+    std::string m_path;
+    std::string m_name;
+    std::string m_problem;
+};
+
+// Whether a scenario folder is open in a window of this workbench: that
+// window holds it, and commands of this workbench work with it as before.
+using OpenHere = std::function<bool(const std::string& scenarioDir)>;
+
+// The holds of a command that works on several scenarios from outside their
+// windows. `elsewhere` lists the folders another holder has: the command
+// refuses (or leaves them out) and says so with OpenElsewhereText.
+struct ScenarioHolds {
+    std::vector<ScenarioLock> locks;
+    std::vector<std::string> elsewhere;
+};
+ScenarioHolds HoldScenarios(const std::vector<std::string>& scenarioDirs, const OpenHere& openHere);
+
+// "The scenario \"A\" is open elsewhere: ..." (or "The scenarios \"A\" and
+// \"B\" are ..."): what the user is told of scenarios another workbench
+// holds, given by name or by folder.
+std::string OpenElsewhereText(const std::vector<std::string>& names);
+
+// "it" for one scenario, "them" for several: the words after OpenElsewhereText.
+const char* ItOrThem(const std::vector<std::string>& names);
+
+// What the user is told of a scenario opened without protection.
+std::string UnprotectedText(const ScenarioLock& lock);
+
+} // namespace nivor
+
+#endif

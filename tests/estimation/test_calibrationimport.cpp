@@ -1,0 +1,167 @@
+// The import of a calibration's estimates into the site record, on small
+// hand-made files: only what the calibration estimated (adjustable, or
+// derived from an adjustable parameter) changes, and a file that is not
+// the run's own is refused with file and line, the record untouched.
+
+#include "estimation/calibrationimport.h"
+#include "estimation/fuzz/calibrationimportfuzzharness.h"
+
+#include "corpusreplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* kControl = "pcf\n* parameter data\n"
+                       "bd_1 log factor 1.3 0.9 1.8 bd 1 0 1\n"
+                       "bd_2 fixed factor 1.45 0.9 1.8 bd 1 0 1\n"
+                       "chc none relative 0.5 0.1 2 chc 1 0 1\n"
+                       "* observation groups\n";
+
+const char* kDerivations = "ptf @\n* parameter data\n"
+                           "bd_1 = @bd_1    @\n"
+                           "bd_2 = @bd_2    @\n"
+                           "chc = @chc     @\n"
+                           "por_1 = 1-(bd_1/2.65)\n"
+                           "por_2 = 1-(bd_2/2.65)\n"
+                           "ws_1 = 1*por_1\n"
+                           "ws_2 = 1*por_2\n"
+                           "wr_1 = 0.05\n"
+                           "c1_1 = 2.5e-1\n"
+                           "lKs_1 = c1_1\n"
+                           "* template and model input data\n"
+                           "\"./pest/qvdat.tpl\"    \"./nivor.dat\"\n";
+
+// Two horizons: physical lines (bulk density, porosity), a hydraulic line
+// (ws, wr, c1), the lateral conductivity, and the crust conductivity.
+const char* kTemplate = "ptf @\n"
+                        "SOIL\n"
+                        "1  0.1  @bd_1        @  @por_1       @\n"
+                        "2  0.1  @bd_2        @  @por_2       @\n"
+                        "1  @ws_1        @  @wr_1        @  @c1_1        @\n"
+                        "@lKs_1       @\n"
+                        "crust  @chc         @  end\n";
+
+std::string Model(const char* bd1, const char* por1, const char* ws1, const char* chc = "0.5")
+{
+    auto field = [](const std::string& v) { return std::string(14 - v.size(), ' ') + v; };
+    return std::string("SOIL\n") + "1  0.1  " + field(bd1) + "  " + field(por1) + "\n" + "2  0.1  " +
+           field("1.6") + "  " + field("0.396226") + "\n" + "1  " + field(ws1) + "  " + field("0.05") + "  " +
+           field("0.25") + "\n" + field("0.25") + "\n" + "crust  " + field(chc) + "  end\n";
+}
+
+std::unique_ptr<CMasterp> Site()
+{
+    auto p = std::make_unique<CMasterp>();
+    std::memset(p.get(), 0, sizeof *p);
+    p->nhor = 2;
+    p->soilpp[0][2] = 1.3012345f; // bulk densities
+    p->soilpp[1][2] = 1.45f;
+    p->soilpp[0][3] = 0.49f;      // porosities the user gave, not 1 - bd/2.65
+    p->soilpp[1][3] = 0.45f;
+    p->soilhp[0][5] = 0.4906f;    // saturated water content
+    p->soilhp[0][4] = 0.0512345f; // residual water content
+    p->soilhp[0][3] = 0.25f;      // vertical conductivity; no lateral one of its own
+    p->crustk = 0.5f;
+    return p;
+}
+
+CalibrationFiles Files(const std::string& model, const std::string& tpl = kTemplate,
+                       const std::string& derivations = kDerivations)
+{
+    return {{"main.pst", kControl}, {"par2par.tpl", derivations}, {{{"qvdat.tpl", tpl}, {"nivor.dat", model}}}};
+}
+
+// The derivations with one more line in their parameter data.
+std::string DerivationsWith(const std::string& line)
+{
+    std::string d = kDerivations;
+    return d.insert(d.find("* template"), line + "\n");
+}
+
+bool SameBytes(const CMasterp& a, const CMasterp& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+TEST(CalibrationImport, OnlyTheEstimatesAndWhatFollowsFromThemChange)
+{
+    auto site = Site();
+    const auto before = std::make_unique<CMasterp>(*site);
+    ASSERT_EQ(SetCalibrationEstimates(Files(Model("1.52", "0.426415", "0.426415", "0.75")), *site), "");
+    // The estimate, and what the calibration derived from it.
+    EXPECT_EQ(site->soilpp[0][2], 1.52f);
+    EXPECT_EQ(site->soilpp[0][3], 0.426415f);
+    EXPECT_EQ(site->soilhp[0][5], 0.426415f);
+    EXPECT_EQ(site->crustk, 0.75f);
+    // The rest as it was: the fixed bulk density and its porosity (though
+    // the run's file shows other values), constants written with fewer
+    // digits, the lateral conductivity that follows the vertical one.
+    auto expected = std::make_unique<CMasterp>(*before);
+    expected->soilpp[0][2] = site->soilpp[0][2];
+    expected->soilpp[0][3] = site->soilpp[0][3];
+    expected->soilhp[0][5] = site->soilhp[0][5];
+    expected->crustk = site->crustk;
+    EXPECT_TRUE(SameBytes(*site, *expected));
+}
+
+// An estimate the run left where it started, shown with fewer digits than
+// the record holds, keeps the record's bits.
+TEST(CalibrationImport, AnUnchangedEstimateKeepsEveryBit)
+{
+    auto site = Site();
+    const auto before = std::make_unique<CMasterp>(*site);
+    ASSERT_EQ(SetCalibrationEstimates(Files(Model("1.30123", "0.49", "0.4906")), *site), "");
+    EXPECT_TRUE(SameBytes(*site, *before));
+}
+
+TEST(CalibrationImport, FilesThatAreNotTheRunsAreRefusedAndChangeNothing)
+{
+    const std::string good = Model("1.52", "0.426415", "0.426415");
+    std::string edited = good;
+    edited.replace(edited.find("crust"), 5, "CRUST");
+    std::string badNumber = good;
+    badNumber.replace(badNumber.find("1.52"), 4, "1.5x");
+    const std::string thirdHorizon = std::string(kTemplate) + "@bd_3        @\n";
+    struct Case {
+        const char* what;
+        CalibrationFiles files;
+        const char* message; // the start of it
+    } const cases[] = {
+        {"a line not the template's", Files(edited), "nivor.dat:6: the line does not follow its template qvdat.tpl:7"},
+        {"an estimate that is no number", Files(badNumber), "nivor.dat:2: the estimate \"bd_1\": "},
+        {"fewer lines", Files("SOIL\n"), "nivor.dat: 1 lines, but its template qvdat.tpl makes 6"},
+        {"a horizon the scenario lacks", Files(good + "          1.62\n", thirdHorizon,
+                                               DerivationsWith("bd_3 = 1.1*bd_1")),
+         "qvdat.tpl:8: \"bd_3\" is of a horizon the scenario does not have"},
+        {"no template header", Files(good, std::string(kTemplate).substr(6)), "qvdat.tpl:1: not a template"},
+        {"no parameter data", {{"main.pst", "pcf\n"}, {"par2par.tpl", kDerivations}, {}},
+         "main.pst: no \"* parameter data\" section"},
+    };
+    for (const Case& c : cases) {
+        auto site = Site();
+        const auto before = std::make_unique<CMasterp>(*site);
+        const std::string message = SetCalibrationEstimates(c.files, *site);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.what << ": " << message;
+        EXPECT_TRUE(SameBytes(*site, *before)) << c.what;
+    }
+    // A marker the records have no place for is refused only when it is
+    // estimated: a value the calibration did not touch is not read at all.
+    const std::string extra = std::string(kTemplate) + "@zz_1        @\n";
+    const std::string model = good + "          2.00\n";
+    auto site = Site();
+    EXPECT_EQ(SetCalibrationEstimates(Files(model, extra, DerivationsWith("zz_1 = 2")), *site), "");
+    const std::string refused =
+        SetCalibrationEstimates(Files(model, extra, DerivationsWith("zz_1 = 2*bd_1")), *site);
+    EXPECT_EQ(refused, "qvdat.tpl:8: the estimate \"zz_1\" has no place in the scenario's records");
+}
+
+TEST(CalibrationImport, FuzzCorpusReplays)
+{
+    ReplayCorpus("estimation/fuzz-calibrationimport", estimation::CheckCalibrationImport);
+}
