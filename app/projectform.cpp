@@ -433,6 +433,13 @@ void CProjectForm::OnCopyScenarioFromProject()
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);
         return;
     }
+    // What was finished in the scenario before it was copied.
+    if (!copied.notes.empty()) {
+        std::string text;
+        for (const std::string& note : copied.notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        NivorMessageBox(this, text, kCaption, MB_OK | MB_ICONINFORMATION);
+    }
     NivorMessageBox(this,
                     "1. BROWSE up a directory to Meteorology,Open \n2. SELECT *.MET File to Copy, SAVE.\n"
                     "3. SELECT *.BRK File to Copy, SAVE.\n4. SELECT *.SNO File to Copy, SAVE.\n"
