@@ -477,6 +477,27 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
     EXPECT_FALSE(PathExists(inputs.Folder()));
 }
 
+// A run of parameter sets sets the calibration folder's files aside inside
+// it: a crash during the runs leaves them there, and the scenario's open
+// puts them back as it does the scenario's own.
+TEST_F(CrashPoints, CalibrationFilesLeftAsideByACrashAreBackAfterTheOpen)
+{
+    Fresh();
+    const std::string pest = JoinPath(scenario, "pest");
+    const Tree saved = TreeOf(pest);
+    // The child ends during the runs, before any put-back.
+    ASSERT_EQ(RunCutAt(0, {}, [&] {
+                  ModelInputsAside inputs;
+                  return inputs.SetAside(pest, {"*"}).ok &&
+                         WriteFileAtomic(JoinPath(pest, "main.pst"), "written by the sets\n").ok;
+              }),
+              0);
+    ASSERT_EQ(m_dir.read("p/Loam Maize/pest/main.pst"), "written by the sets\n");
+    const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+    EXPECT_EQ(TreeOf(pest), saved);
+    EXPECT_NE(notes.find("were put back"), std::string::npos) << notes;
+}
+
 namespace {
 
 // The sheet's group of three images cut after its first rename: the
