@@ -99,7 +99,6 @@ void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + theApp.Project
 void CProjectForm::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    SetTitle();
     CProjectDoc& project = theApp.Project();
     std::string scenario;
     // A folder without "Project.qvp" is a scenario folder given at start;
@@ -112,6 +111,8 @@ void CProjectForm::OnInitialUpdate()
         project.SetFolder(where.projectDir);
     }
     m_strShownProjectDir = project.GetFolder();
+    // The project's own folder, also when the start named a scenario in it.
+    SetTitle();
     std::string description;
     if (nivor::ReadProjectDescription(project.GetFolder(), description))
         m_strDescription = description;
