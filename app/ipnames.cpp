@@ -112,13 +112,15 @@ std::string IpnamesText(const IpnamesInput& in)
     return JoinLines(lines, LineEnd::CRLF);
 }
 
+std::string IpnamesPath(const std::string& scenarioDir) { return ResolvePathNoCase(JoinPath(scenarioDir, "ipnames.dat")); }
+
 IpnamesResult WriteIpnames(const IpnamesInput& in)
 {
     IpnamesResult r;
     r.message = MissingWeatherChoice(in);
     if (!r.message.empty())
         return r;
-    FileResult w = WriteFileAtomic(ResolvePathNoCase(JoinPath(in.scenarioDir, "ipnames.dat")), IpnamesText(in));
+    FileResult w = WriteFileAtomic(IpnamesPath(in.scenarioDir), IpnamesText(in));
     if (!w.ok) {
         r.message = w.error;
         return r;

@@ -47,6 +47,9 @@ std::string IpnamesText(const IpnamesInput& in);
 // The missing weather choice's message, "" when all three are set.
 std::string MissingWeatherChoice(const IpnamesInput& in);
 
+// scenarioDir/"ipnames.dat", in the spelling an existing file has.
+std::string IpnamesPath(const std::string& scenarioDir);
+
 // Writes scenarioDir/"ipnames.dat". The weather choices are checked before
 // anything is written and the file is replaced through a temporary, so a
 // missing choice or a failed write keeps the old list whole.

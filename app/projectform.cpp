@@ -99,7 +99,6 @@ void CProjectForm::SetTitle() { setWindowTitle(ToQ("Project-> " + theApp.Project
 void CProjectForm::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
-    SetTitle();
     CProjectDoc& project = theApp.Project();
     std::string scenario;
     // A folder without "Project.qvp" is a scenario folder given at start;
@@ -112,6 +111,8 @@ void CProjectForm::OnInitialUpdate()
         project.SetFolder(where.projectDir);
     }
     m_strShownProjectDir = project.GetFolder();
+    // The project's own folder, also when the start named a scenario in it.
+    SetTitle();
     std::string description;
     if (nivor::ReadProjectDescription(project.GetFolder(), description))
         m_strDescription = description;
@@ -432,6 +433,13 @@ void CProjectForm::OnCopyScenarioFromProject()
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);
         return;
+    }
+    // What was finished in the scenario before it was copied.
+    if (!copied.notes.empty()) {
+        std::string text;
+        for (const std::string& note : copied.notes)
+            text += (text.empty() ? "" : "\n\n") + note;
+        NivorMessageBox(this, text, kCaption, MB_OK | MB_ICONINFORMATION);
     }
     NivorMessageBox(this,
                     "1. BROWSE up a directory to Meteorology,Open \n2. SELECT *.MET File to Copy, SAVE.\n"

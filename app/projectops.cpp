@@ -1,12 +1,15 @@
 #include "app/projectops.h"
 
 #include "app/projectfile.h"
+#include "app/scenariofile.h"
 #include "app/scenariocopy.h"
+#include "app/workingbackup.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariolock.h"
 
 #include <filesystem>
+#include <set>
 
 namespace nivor {
 
@@ -196,12 +199,28 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
         return false;
     const std::string dir = ResolvePathNoCase(JoinPath(location, name));
     const bool madeHere = !PathExists(dir);
+    // No copy carries the journal of a step a crash cut: each scenario's is
+    // finished first, or the scenario is left out.
+    std::vector<std::string> notes;
+    std::set<std::string> leftOut;
+    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders)) {
+        if (folder.empty() || folder[0] == '.' || folder[0] == '~' ||
+            FindPathNoCase(JoinPath(JoinPath(projectDir, folder), kScenarioFileName)).empty())
+            continue;
+        if (const FileResult f = FinishCutStepsOf(projectDir, folder, notes); !f.ok) {
+            leftOut.insert(folder);
+            notes.push_back(f.error);
+        }
+    }
     FileResult r = MakeDirectory(dir);
     // Neither a scenario's working backup ("~" + name, left over or of an
-    // open scenario), nor its lock file, nor a version-control placeholder
-    // belongs to the copy.
-    const CopySkip notProjectData = [](const std::string& rel) {
-        return (rel.find('/') == std::string::npos && (rel[0] == '~' || IsScenarioLockName(rel))) ||
+    // open scenario), its removal or a scenario copy cut short, nor a
+    // scenario's lock file, nor a version-control placeholder belongs to
+    // the copy.
+    const CopySkip notProjectData = [&leftOut](const std::string& rel) {
+        const bool top = rel.find('/') == std::string::npos;
+        return (top && (rel[0] == '~' || IsScenarioLockName(rel) || IsBackupRemovalName(rel) ||
+                        IsScenarioCopyName(rel) || leftOut.count(rel))) ||
                PathName(rel) == ".gitkeep";
     };
     if (r.ok)
@@ -216,6 +235,16 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
         return false;
     }
     fillPaths(dir, out);
+    if (!notes.empty()) {
+        message = "Before the project was copied:";
+        for (const std::string& note : notes)
+            message += "\n\n" + note;
+    }
+    if (!leftOut.empty()) {
+        message += "\n\nThese scenarios were left out of the copy, as a step cut short in them could not be finished:";
+        for (const std::string& folder : leftOut)
+            message += "\n" + folder;
+    }
     return true;
 }
 

@@ -83,8 +83,12 @@ bool CreateNewProject(const std::string& location, const std::string& name, cons
 std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& location, const std::string& name);
 
 // Copies projectDir into location/name (checked first), leaving out the
-// working backups ("~" folders) and ".gitkeep" files, and writes the new
-// "Project.qvp" (four lines). A blank name is refused. False with a message on refusal or failure.
+// working backups ("~" folders), their removals and scenario copies cut
+// short, and ".gitkeep" files, and writes the new "Project.qvp" (four
+// lines). The steps a crash cut in each scenario are finished first
+// (FinishCutStepsOf); a scenario where one cannot be finished is left out.
+// A blank name is refused. False with a message on refusal or failure;
+// true with a message that says what was finished or left out, if anything.
 bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
                    const std::string& description, ProjectPaths& out, std::string& message);
 

@@ -75,6 +75,9 @@ void CProjectSaveAs::OnOK()
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
         return;
     }
+    // What was finished or left out before the copy.
+    if (!message.empty())
+        NivorMessageBox(this, message, "NIVOR2", MB_OK | MB_ICONINFORMATION);
     MakeProjectCurrent(paths); // SaveProjectAs leaves paths.scenarioDir empty
     EndDialog(IDOK);
 }

@@ -94,8 +94,8 @@ void CheckResultsCurrent(const std::string& scenarioDir, const std::string& metD
     s.checked = true;
 }
 
-FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
-                              const ResultsState& s, bool* written)
+ScenarioFileData ScenarioStateData(const std::string& scenarioDir, const std::string& description,
+                                   const ResultsState& s)
 {
     ScenarioFileData d;
     d.name = PathName(NativePath(scenarioDir));
@@ -104,7 +104,13 @@ FileResult WriteScenarioState(const std::string& scenarioDir, const std::string&
     d.runTime = s.runTime;
     d.status = s.status;
     d.stale = s.stale ? 1 : 0;
-    return WriteScenarioFile(scenarioDir, d, written);
+    return d;
+}
+
+FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,
+                              const ResultsState& s, bool* written)
+{
+    return WriteScenarioFile(scenarioDir, ScenarioStateData(scenarioDir, description, s), written);
 }
 
 FileResult RefreshResultsStatus(const std::string& scenarioDir, const std::string& metDir,

@@ -7,6 +7,7 @@
 // ".sno", named in "qvzzzz.004"), written after it means an input changed
 // since the last run. Times are last-write times in seconds since 1970.
 
+#include "app/scenariofile.h"
 #include "shared/fileio.h"
 
 #include <cstdint>
@@ -67,6 +68,10 @@ FileResult RecheckResultsStatus(const std::string& scenarioDir, const std::strin
 // Marks scenarioDir's results as not of its input (the flag set; a settled
 // status becomes 0): the light stays red until the scenario runs again.
 FileResult MarkResultsStale(const std::string& scenarioDir);
+
+// The lines of scenarioDir's "Scenario.qvp" for the state.
+ScenarioFileData ScenarioStateData(const std::string& scenarioDir, const std::string& description,
+                                   const ResultsState& state);
 
 // Writes "Scenario.qvp" of scenarioDir from the state.
 FileResult WriteScenarioState(const std::string& scenarioDir, const std::string& description,

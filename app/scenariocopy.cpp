@@ -1,6 +1,7 @@
 #include "app/scenariocopy.h"
 
 #include "app/resultsstatus.h"
+#include "app/workingbackup.h"
 #include "shared/fileio.h"
 
 #include "shared/filelock.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nivor {
@@ -135,13 +137,18 @@ private:
     int m_fd;
 };
 
-void syncFolder(const std::string& folder)
+// The copy's names on the disk before it takes its place: its own and
+// those of the folders in it (the calibration's "pest"), which a crash
+// after the rename would otherwise find empty. Links are not followed.
+void syncCopy(const std::string& copy)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)::fsync(fd);
-        ::close(fd);
+    for (const std::string& entry : FindFilesToList(copy, "*", FindKind::Folders)) {
+        struct stat st {};
+        const std::string path = JoinPath(copy, entry);
+        if (entry != "." && entry != ".." && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            SyncFolder(path);
     }
+    SyncFolder(copy);
 }
 
 } // namespace
@@ -160,14 +167,14 @@ FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& 
     if (r.ok)
         r = fill(copy);
     if (r.ok) {
-        syncFolder(copy);
+        syncCopy(copy);
         // Into place whole, never over a folder made meanwhile.
         if (!FindPathNoCase(target).empty())
             r = {false, target + ": already exists"};
         else if (!StepRename(copy, target))
             r = {false, copy + ": cannot move to " + target + " (" + std::strerror(errno) + ")"};
         else
-            syncFolder(projectDir);
+            SyncFolder(projectDir);
     }
     const FileResult gone = DeleteFolderTree(work);
     if (!r.ok) {
@@ -177,6 +184,8 @@ FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& 
     }
     return r;
 }
+
+bool IsScenarioCopyName(const std::string& entry) { return entry.rfind(kCopyStem, 0) == 0; }
 
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes)
 {
@@ -219,6 +228,12 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     }
     const std::string name = PathName(src);
     const std::string target = JoinPath(projectDir, name);
+    // A copy never carries the journal of a step cut in the source.
+    if (const FileResult f = FinishCutStepsOf(PathFolder(src), name, r.notes); !f.ok) {
+        r.message = "The scenario \"" + name + "\" holds a step that was cut short when the workbench stopped, and it "
+                    "could not be finished:\n" + f.error + "\nNothing was copied.";
+        return r;
+    }
     const std::string dest = std::filesystem::weakly_canonical(NativePath(target), ec).string();
     if (dest == src) {
         r.message = "\"" + name + "\" is already a scenario of this project.";

@@ -40,6 +40,9 @@ FileResult RetargetScenarioFilesFor(const std::string& copyDir, const std::strin
 using ScenarioFill = std::function<FileResult(const std::string& copyDir)>;
 [[nodiscard]] FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& name,
                                             const ScenarioFill& fill);
+// Whether a project folder's entry is such a hidden copy, which no copy of
+// the project takes along.
+bool IsScenarioCopyName(const std::string& entry);
 // Removes the hidden copies of the project that a crash cut (none that a
 // copy still going holds); `notes` receives a sentence for each.
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes);
@@ -49,10 +52,14 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
 // folder name and retargeted. Refused when projectDir already holds a folder
 // of that name (whatever its case). A copy that is not whole is removed and
 // the message names the file and the reason. newDir receives the copy's folder.
+// A step of the scenario that a crash cut (FinishCutStepsOf) is finished in
+// its own project first, and said in notes; one that cannot be finished
+// refuses the copy, which would carry it.
 struct ScenarioImportResult {
     bool ok = false;
     std::string message; // why nothing was copied
     std::string newDir;
+    std::vector<std::string> notes;
 };
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir);
 

@@ -181,10 +181,12 @@ std::string ScenarioFileText(const ScenarioFileData& d)
                      LineEnd::CRLF);
 }
 
+std::string ScenarioFilePath(const std::string& folder) { return ResolvePathNoCase(JoinPath(folder, kScenarioFileName)); }
+
 FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data, bool* written)
 {
     // The same stamp again leaves the file and its time alone.
-    return WriteFileIfChanged(ResolvePathNoCase(JoinPath(folder, kScenarioFileName)), ScenarioFileText(data), written);
+    return WriteFileIfChanged(ScenarioFilePath(folder), ScenarioFileText(data), written);
 }
 
 int64_t ParseStampDate(const std::string& text, bool* ok)

@@ -46,6 +46,9 @@ bool ReadScenarioFile(const OpenFolder& project, const std::string& folder, Scen
 // The five lines, CR LF ended.
 std::string ScenarioFileText(const ScenarioFileData& data);
 
+// folder/"Scenario.qvp", in the spelling an existing file has.
+std::string ScenarioFilePath(const std::string& folder);
+
 // Writes folder/"Scenario.qvp" whole through a temporary (a failed write
 // keeps the old file); the same text again leaves it alone (`written` false).
 FileResult WriteScenarioFile(const std::string& folder, const ScenarioFileData& data, bool* written = nullptr);

@@ -8,6 +8,8 @@
 #include "app/scenariofile.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
+#include "app/scenariosave.h"
+#include "app/ipnames.h"
 #include "app/scenariosaveasdlg.h"
 #include "app/workingbackup.h"
 #include "platform/prompter.h"
@@ -105,13 +107,21 @@ bool CScenarioView::SaveScenario()
     // scenario's other control files, like them.
     (void)RemoveIfPresent(JoinPath(GetScenarioDir(), "dssat.qvx"));
     CollectFormInputs();
-    if (!StoreOkOrTell(SaveStores(GetScenarioDir(), m_scenario.Records().masters), this, kStoreSaveAgain))
-        return false;
-    if (!WriteScenarioFile())
-        return false;
     // The simulation period lives only in the list: without it nothing is saved.
-    if (!WriteIpnames())
+    IpnamesInput in;
+    if (!PrepareIpnames(in))
         return false;
+    // The settings, the scenario's state and the list go in together or not at all.
+    const ScenarioSaveResult saved =
+        SaveScenarioFiles(GetScenarioDir(), m_scenario.Records().masters,
+                          ScenarioFileText(ScenarioStateData(GetScenarioDir(), m_strDescription, m_state)),
+                          IpnamesText(in));
+    switch (saved.failed) {
+    case ScenarioSaveResult::Failed::None: break;
+    case ScenarioSaveResult::Failed::Settings: StoreOkOrTell(saved.store, this, kStoreSaveAgain); return false;
+    case ScenarioSaveResult::Failed::ScenarioFile: TellScenarioFileFailure(saved.store.detail); return false;
+    case ScenarioSaveResult::Failed::Ipnames: Ask(saved.store.detail, MB_OK); return false;
+    }
     theApp.UpdateDatabaseLocationsOrTell(GetScenarioDir());
     return true;
 }

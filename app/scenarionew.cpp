@@ -2,6 +2,7 @@
 
 #include "app/scenariocopy.h"
 #include "app/scenariofile.h"
+#include "app/workingbackup.h"
 #include "shared/scenariorecords.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
@@ -66,6 +67,10 @@ FileResult DeleteScenario(const std::string& projectDir, const std::string& name
     const std::string dir = FindPathNoCase(JoinPath(projectDir, name));
     if (dir.empty() || !IsDirectory(dir))
         return {false, JoinPath(projectDir, name) + ": no such folder"};
+    // What belongs to it beside its folder goes first: one that stays is
+    // told while the scenario is still there.
+    if (const FileResult gone = DeleteScenarioSatellites(projectDir, PathName(dir)); !gone.ok)
+        return gone;
     return DeleteFolderTree(dir);
 }
 

@@ -44,8 +44,10 @@ ScenarioCopyResult SaveScenarioAs(const std::string& projectDir, const std::stri
 std::string LoadRecordsOfCopy(const std::string& scenarioDir, ScenarioRecords& records);
 
 // The project window's Delete Scenario: with deleteAnalysis the scenario's
-// "Analysis/<name>.ana", then the folder projectDir/name with everything in
-// it, permanently. A name that is empty or not a plain folder name (a
+// "Analysis/<name>.ana", then what belongs to the scenario beside its
+// folder (a leftover working backup, the folders its opens kept aside with
+// its saved files), then the folder projectDir/name with everything in it,
+// permanently. A name that is empty or not a plain folder name (a
 // separator, "." or "..") is refused: it would reach the project itself.
 FileResult DeleteScenario(const std::string& projectDir, const std::string& name, bool deleteAnalysis);
 

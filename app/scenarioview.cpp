@@ -538,9 +538,14 @@ bool CScenarioView::WriteScenarioFile()
 {
     const FileResult r = WriteScenarioState(GetScenarioDir(), m_strDescription, m_state);
     if (!r.ok)
-        Ask("The scenario's description and state could not be saved:\n" + r.error + "\n" + kStoreSaveAgain,
-            MB_OK | MB_ICONERROR);
+        TellScenarioFileFailure(r.error);
     return r.ok;
+}
+
+void CScenarioView::TellScenarioFileFailure(const std::string& error)
+{
+    Ask("The scenario's description and state could not be saved:\n" + error + "\n" + kStoreSaveAgain,
+        MB_OK | MB_ICONERROR);
 }
 
 // --- The form into the records -----------------------------------------------
@@ -614,17 +619,22 @@ bool BuildIpnamesInput(QWidget* owner, const CMasters& settings, const std::stri
 
 } // namespace
 
-int CScenarioView::WriteIpnames()
+bool CScenarioView::PrepareIpnames(IpnamesInput& in)
 {
-    IpnamesInput in =
-        IpnamesFromSettings(m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir));
+    in = IpnamesFromSettings(m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir));
     // A missing weather choice is reported first, as the list is written in that order.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(missing, MB_OK);
-        return 0;
+        return false;
     }
-    if (!BuildIpnamesInput(this, m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir),
-                           GetPeriodCellText(0), GetPeriodCellText(1), in))
+    return BuildIpnamesInput(this, m_scenario.Records().masters, GetScenarioDir(), AnalysisDirOf(m_strProjectDir),
+                             GetPeriodCellText(0), GetPeriodCellText(1), in);
+}
+
+int CScenarioView::WriteIpnames()
+{
+    IpnamesInput in;
+    if (!PrepareIpnames(in))
         return 0;
     const IpnamesResult r = nivor::WriteIpnames(in);
     if (!r.ok) {

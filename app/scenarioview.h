@@ -24,6 +24,7 @@
 //   CScenarioView::PlugImport([](CScenarioView& v) { return 1; });  // 1 imported, 2 or more aborted
 
 #include "app/cmdtarget.h"
+#include "app/ipnames.h"
 #include "app/resultsstatus.h"
 #include "app/scenariodoc.h"
 #include "platform/formview.h"
@@ -99,6 +100,7 @@ public:
     void PostRefreshStatus();
     // "Scenario.qvp"; false when it could not be written (told).
     bool WriteScenarioFile();
+    void TellScenarioFileFailure(const std::string& error);
     int GetResultsStatus() const { return m_state.status; }
     bool IsResultsStale() const { return m_state.stale; }
     int GetLightBitmap() const { return m_nLightBitmap; }
@@ -108,6 +110,9 @@ public:
     // Writes "ipnames.dat" from the records and the period cells: 1 when
     // written, 0 after a message (missing weather choice or bad date).
     int WriteIpnames();
+    // The run-file list's input from the records and the period cells;
+    // false after the message of WriteIpnames.
+    bool PrepareIpnames(nivor::IpnamesInput& in);
     int LoadMetDateRange(const std::string& path);
     void LoadSimulationDates();
     void ShowModifierState();
@@ -120,8 +125,9 @@ public:
 
     // Commands.
     void OnSaveScenarioCommand();
-    // Saves the form and the settings record; false after the message when
-    // "qvzzzz.004" could not be written (nothing else is then written).
+    // Saves the form, the settings record, "Scenario.qvp" and "ipnames.dat"
+    // as one group; false after the message when any could not be written
+    // (none of them then changes) or the list's input is not complete.
     bool SaveScenario();
     // Exit: asks "Save before closing?". True when the window closes.
     bool OnExitScenario();

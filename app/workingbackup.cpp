@@ -1,6 +1,7 @@
 #include "app/workingbackup.h"
 
 #include "app/scenariofile.h"
+#include "estimation/inputsaside.h"
 #include "management/irrigationgrids.h"
 #include "shared/fileio.h"
 #include "shared/filesteps.h"
@@ -9,10 +10,13 @@
 #include "shared/pestfolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nivor {
 
@@ -70,6 +74,42 @@ std::set<std::string> patternFiles(const std::string& folder)
     return files;
 }
 
+bool isRealFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The hidden folders beside the scenario that belong to it:
+// ".~<name>.<kind>." and the six letters and digits of a unique folder.
+constexpr const char* kKeptAside = "saved";
+constexpr const char* kRemoving = "removing";
+
+std::string satelliteStem(const std::string& name, const char* kind)
+{
+    return ".~" + name + "." + kind + ".";
+}
+
+// Their full paths, exact names only (a scenario whose name differs in case
+// is another one); links and files of such names are not the scenario's.
+std::vector<std::string> satellites(const std::string& projectDir, const std::string& name, const char* kind)
+{
+    const std::string stem = satelliteStem(name, kind);
+    std::vector<std::string> found;
+    for (const std::string& entry : FindFilesToList(projectDir, "*", FindKind::Both)) {
+        if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
+            continue;
+        if (!std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        const std::string path = JoinPath(projectDir, entry);
+        if (isRealFolder(path))
+            found.push_back(path);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 // A backup that is not whole would give back a cut scenario: it goes.
 FileResult dropCutBackup(const std::string& projectDir, const std::string& name, FileResult why)
 {
@@ -109,6 +149,12 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     // last, so that it also marks the backup whole.
     if (FileResult r = ReserveMoveJournal(b); !r.ok)
         return dropCutBackup(projectDir, name, r);
+    // Its files are on the disk already; their names, the mark's and the
+    // backup's own go there once now.
+    if (const std::string pestCopy = JoinPath(b, PathName(pest)); IsDirectory(pest) && isRealFolder(pestCopy))
+        SyncFolder(pestCopy);
+    SyncFolder(b);
+    SyncFolder(projectDir);
     return {true, {}};
 }
 
@@ -116,15 +162,65 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
 {
     if (name.empty())
         return {true, {}};
-    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
-    // Only the "~" copy: the path is built that way, and checked again so that
-    // a scenario folder can never be reached from here.
-    if (b.empty() || !IsDirectory(b) || PathName(b).rfind('~', 0) != 0)
+    // Only the "~" copy by its exact name: a scenario folder can never be
+    // reached from here, and a link in its place is removed, never followed.
+    const std::string b = BackupFolder(projectDir, name);
+    struct stat st {};
+    if (::lstat(b.c_str(), &st) != 0)
+        return {true, {}};
+    if (S_ISLNK(st.st_mode))
+        return DeleteFolderTree(b);
+    if (!S_ISDIR(st.st_mode))
         return {true, {}};
     // A discard that a crash cut holds the only copies of some entries.
     if (HasMoveJournal(b))
         return {false, b + ": holds a discard of changes that was interrupted; not deleted"};
-    return DeleteFolderTree(b);
+    // Out of its name in one rename (over an empty folder of a unique
+    // name), so that a removal cut short leaves no part of a backup that
+    // could pass for a whole one.
+    std::string removal;
+    if (MakeUniqueFolder(projectDir, satelliteStem(name, kRemoving), removal).ok) {
+        if (StepRename(b, removal)) {
+            SyncFolder(projectDir);
+            // What stays is cleared at the scenario's next open, which tells when it cannot.
+            (void)DeleteFolderTree(removal);
+            return {true, {}};
+        }
+        ::rmdir(removal.c_str());
+    }
+    // No removal name to be had (a full disk, a name too long): its mark
+    // goes first, so that what a cut leaves reads as a backup cut short.
+    return DeleteMarkedFolder(b, kMoveJournalSpace);
+}
+
+bool IsBackupRemovalName(const std::string& entry)
+{
+    const std::string tail = std::string(".") + kRemoving + ".";
+    return entry.size() > 2 + tail.size() + 6 && entry.compare(0, 2, ".~") == 0 &&
+           entry.compare(entry.size() - 6 - tail.size(), tail.size(), tail) == 0;
+}
+
+std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
+{
+    return name.empty() ? std::vector<std::string>{} : satellites(projectDir, name, kKeptAside);
+}
+
+FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
+{
+    if (name.empty())
+        return {true, {}};
+    std::vector<std::string> folders = satellites(projectDir, name, kRemoving);
+    for (const std::string& kept : KeptAsideFolders(projectDir, name))
+        folders.push_back(kept);
+    // The scenario goes whole: a discard its backup holds goes with it.
+    const std::string b = BackupFolder(projectDir, name);
+    struct stat st {};
+    if (::lstat(b.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)))
+        folders.push_back(b);
+    for (const std::string& folder : folders)
+        if (FileResult r = DeleteFolderTree(folder); !r.ok)
+            return r;
+    return {true, {}};
 }
 
 namespace {
@@ -146,9 +242,9 @@ bool MadeFromTheRecords(const std::string& file)
 
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name)
 {
-    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
+    const std::string b = BackupFolder(projectDir, name);
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (name.empty() || b.empty() || s.empty() || !IsDirectory(b))
+    if (name.empty() || s.empty() || !isRealFolder(b))
         return false;
     std::set<std::string> inScenario = patternFiles(s);
     std::set<std::string> inBackup = patternFiles(b);
@@ -165,14 +261,23 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
     return true;
 }
 
-FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
-                                  std::vector<std::string>& notes)
+FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& name, std::vector<std::string>& notes)
 {
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (name.empty() || s.empty())
+    if (name.empty() || s.empty() || !isRealFolder(s))
         return {true, {}};
-    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
-    if (!b.empty() && HasMoveJournal(b)) {
+    // Group writes first: a discard that was cut cannot have followed one
+    // in the same session, and the open compares what they leave. The
+    // calibration folder by its own name: a link there is named, never
+    // cleaned through.
+    FileResult writes{true, {}};
+    for (const std::string& folder : {s, PestFolder(s)})
+        if (const FileResult r = FinishCutSteps(folder, notes); !r.ok)
+            writes = {false, writes.ok ? r.error : writes.error + "\n\n" + r.error};
+    if (!writes.ok)
+        return writes;
+    const std::string b = BackupFolder(projectDir, name);
+    if (isRealFolder(b) && HasMoveJournal(b)) {
         if (FileResult r = FinishMoveEntriesIn(b, s); !r.ok) {
             r.error = "The workbench stopped while the changes to the scenario \"" + name +
                       "\" were being discarded, and the discard could not be finished:\n" + r.error +
@@ -183,26 +288,58 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         notes.push_back("The workbench stopped while the changes to the scenario \"" + name +
                         "\" were being discarded. The discard has been finished: the scenario holds its last "
                         "saved files.");
-    } else if (!b.empty() && PathExists(JoinPath(b, kMoveJournalSpace)) && !ScenarioMatchesBackup(projectDir, name)) {
-        // A whole backup left by a session that ended with changes unsaved
-        // (or closed with changes it could neither save nor discard): the
-        // saved files in it are kept, out of the way of the new backup.
-        std::string kept;
-        if (FileResult r = MakeUniqueFolder(projectDir, ".~" + name + ".saved.", kept); !r.ok)
-            return r;
-        if (!StepRename(b, kept))
-            return {false, b + ": cannot move to " + kept + " (" + std::strerror(errno) + ")"};
-        notes.push_back("The scenario \"" + name + "\" holds changes that were never saved: the workbench stopped, "
-                        "or was closed, before they could be saved or discarded. Its folder keeps them; the files "
-                        "it held when last saved are in " + kept + ".");
     }
-    FileResult first{true, {}};
-    // The calibration folder by its own name: a link there is named, never
-    // cleaned through.
-    for (const std::string& folder : {s, PestFolder(s)})
-        if (const FileResult r = FinishCutSteps(folder, notes); !r.ok)
-            first = {false, first.ok ? r.error : first.error + "\n\n" + r.error};
-    return first;
+    // Parameter-set runs set the calibration folder's files aside inside it.
+    FileResult back = ModelInputsAside::PutBackLeftAside(s, notes);
+    if (const std::string pest = PestFolder(s); isRealFolder(pest))
+        if (const FileResult r = ModelInputsAside::PutBackLeftAside(pest, notes); !r.ok)
+            back = {false, back.ok ? r.error : back.error + "\n\n" + r.error};
+    return back;
+}
+
+FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
+                                  std::vector<std::string>& notes)
+{
+    const std::string s = FindPathNoCase(JoinPath(projectDir, name));
+    if (name.empty() || s.empty())
+        return {true, {}};
+    // Told again at every open until the user removes them.
+    for (const std::string& kept : KeptAsideFolders(projectDir, name))
+        notes.push_back("The files the scenario \"" + name + "\" held when it was opened or last saved, before a "
+                        "session that ended with changes that may not have been saved, are kept in " + kept +
+                        ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
+                        "the scenario.");
+    // Every cut step is finished before the backup is judged.
+    FileResult cut = FinishCutStepsOf(projectDir, name, notes);
+    for (const std::string& removal : satellites(projectDir, name, kRemoving))
+        if (const FileResult gone = DeleteFolderTree(removal); !gone.ok)
+            notes.push_back("What was left of an earlier working backup of the scenario \"" + name +
+                            "\" could not be removed:\n" + gone.error);
+    // A whole backup left by a session that ended with changes unsaved (or
+    // closed with changes it could neither save nor discard), or beside a
+    // step that could not be finished: the saved files in it are kept, out
+    // of the way of the new backup.
+    const std::string b = BackupFolder(projectDir, name);
+    if (!isRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
+        (cut.ok && ScenarioMatchesBackup(projectDir, name)))
+        return cut;
+    std::string kept;
+    FileResult r = MakeUniqueFolder(projectDir, satelliteStem(name, kKeptAside), kept);
+    if (r.ok && !StepRename(b, kept)) {
+        r = {false, b + ": cannot move to " + kept + " (" + std::strerror(errno) + ")"};
+        ::rmdir(kept.c_str());
+    }
+    if (!r.ok)
+        return cut.ok ? r : FileResult{false, cut.error + "\n" + r.error};
+    SyncFolder(projectDir);
+    if (!cut.ok)
+        return {false, cut.error + "\nThe files the scenario \"" + name + "\" held when last saved are in " + kept + "."};
+    // A Save cut between its files and the new backup comes here too:
+    // whether the changes were saved cannot be told, so both are kept.
+    notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
+                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the "
+                    "files it held when it was opened or last saved are in " + kept + ".");
+    return cut;
 }
 
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun)
@@ -224,10 +361,10 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
 {
     if (name.empty())
         return {false, "no scenario named"};
-    const std::string b = FindPathNoCase(BackupFolder(projectDir, name));
+    const std::string b = BackupFolder(projectDir, name);
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (b.empty() || !IsDirectory(b))
-        return {false, BackupFolder(projectDir, name) + ": no such folder"};
+    if (!isRealFolder(b))
+        return {false, b + ": no such folder"};
     if (s.empty() || !IsDirectory(s))
         return {false, JoinPath(projectDir, name) + ": no such folder"};
     bool haveB = false, haveS = false;
@@ -268,6 +405,10 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
         drop.push_back(PestFolderName(s));
     FileResult moved = MoveEntriesIn(b, names, s, drop, aside);
     if (!moved.ok) {
+        // The backup is whole still: the journal's space, which the moves
+        // took, marks it so again for an open after a crash.
+        if (!HasMoveJournal(b))
+            (void)ReserveMoveJournal(b);
         // Nothing went aside: the empty folder is no part of the backup.
         moved.error = "The scenario " + s + " was not changed:\n" + moved.error + RemovedEmptyAside(aside);
         return moved;

@@ -29,10 +29,27 @@ const std::vector<std::string>& BackupPatterns();
 // backup and its edits cannot be discarded.
 [[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name);
 
-// Deletes the backup folder (only a folder whose name begins with "~"),
-// unless it holds a discard that a crash cut (FinishInterruptedSteps). One
-// that stays does no harm to the scenario: its next open remakes it.
+// Deletes the backup folder (only a real folder named "~" + name; a link
+// is removed, never followed), unless it holds a discard that a crash cut
+// (FinishInterruptedSteps). The folder is first renamed to a hidden
+// removal name beside it (".~<name>.removing.XXXXXX"), so that a removal
+// cut by a crash leaves no part of a backup under its name: what stays is
+// cleared at the scenario's next open. One that stays does no harm to the
+// scenario: its next open remakes it.
 [[nodiscard]] FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
+
+// The folders an open kept aside with a scenario's last saved files
+// (".~<name>.saved.XXXXXX" beside it, real folders only), full paths.
+std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
+
+// Whether a project folder's entry is a backup's removal cut short
+// (".~<name>.removing.XXXXXX"), which no copy of the project takes along.
+bool IsBackupRemovalName(const std::string& entry);
+
+// Removes what belongs to the scenario beside its folder: its working
+// backup, the folders kept aside by its opens, and removals cut short.
+// For Delete Scenario; the error names the first that stays.
+[[nodiscard]] FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name);
 
 // Puts the backup back in the scenario folder: its files and folders are
 // moved in, the scenario's pattern files it does not hold are taken out
@@ -57,12 +74,26 @@ const std::vector<std::string>& BackupPatterns();
 // none. False when there is no backup to compare with.
 bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& name);
 
+// The steps of the scenario that a crash cut, finished: a group of files
+// whose write was cut (in the scenario folder and its calibration folder; a
+// link in their place is named and never followed), a discard of its edits
+// (the scenario gets its saved files back), and model inputs set aside for
+// runs that did not finish (put back). What the scenario's open does first,
+// and what a command that copies the scenario does before it copies.
+// `notes` receives a sentence for each thing done; the error names the
+// step that could not be finished (what it needs is kept).
+[[nodiscard]] FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& name,
+                                          std::vector<std::string>& notes);
+
 // What a crash left of the scenario's steps, dealt with when it opens
-// again, before its records are read: a discard that was cut is finished
-// (the scenario gets its saved files back), a group of store files whose
-// save was cut is finished, and leftover write temporaries go. `notes`
-// receives a sentence for each thing done, for the user; the error names
-// what could not be done (the backup is then kept).
+// again, before its records are read: FinishCutStepsOf first; then the
+// removals of earlier backups that were cut are cleared, and a whole
+// backup left by a session that ended with changes unsaved (the folder
+// differs from it once every cut step is finished, so that a step
+// finished now counts as such a change) is kept aside
+// (".~<name>.saved.XXXXXX") rather than remade over. Every folder kept
+// aside so is named at each open until the user removes it. The error
+// names what could not be done (the backup is then kept).
 [[nodiscard]] FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
                                                 std::vector<std::string>& notes);
 

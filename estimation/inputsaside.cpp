@@ -1,11 +1,53 @@
 #include "estimation/inputsaside.h"
 
+#include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nivor {
+
+namespace {
+
+constexpr const char* kAsideStem = "inputs-aside.";
+
+// Removes a folder of inputs, its mark first: a removal cut short then
+// reads as a folder that holds nothing to put back.
+FileResult removeAsideFolder(const std::string& folder) { return DeleteMarkedFolder(folder, kMoveJournalSpace); }
+
+// Moves the inputs `names` of `folder` back over the scenario's; what they
+// replace goes with the folder. On failure the journal's space, which the
+// moves took, marks the originals again for the next open.
+FileResult moveBack(const std::string& folder, const std::vector<std::string>& names, const std::string& scenarioDir)
+{
+    std::string replaced;
+    FileResult r = MakeUniqueFolder(folder, "replaced.", replaced);
+    if (r.ok)
+        r = MoveEntriesIn(folder, names, scenarioDir, {}, replaced);
+    if (!r.ok && !HasMoveJournal(folder))
+        (void)ReserveMoveJournal(folder);
+    return r;
+}
+
+// "inputs-aside." and the six letters and digits of a unique folder.
+bool isAsideName(const std::string& name)
+{
+    const std::size_t stem = std::strlen(kAsideStem);
+    if (name.size() != stem + 6 || name.compare(0, stem, kAsideStem) != 0)
+        return false;
+    for (std::size_t k = stem; k < name.size(); ++k)
+        if (!std::isalnum(static_cast<unsigned char>(name[k])))
+            return false;
+    return true;
+}
+
+} // namespace
 
 FileResult ModelInputsAside::SetAside(const std::string& scenarioDir, const std::vector<std::string>& patterns)
 {
@@ -13,23 +55,30 @@ FileResult ModelInputsAside::SetAside(const std::string& scenarioDir, const std:
     m_names.clear();
     m_patterns = patterns;
     m_present.clear();
-    if (FileResult made = MakeUniqueFolder(scenarioDir, "inputs-aside.", m_folder); !made.ok)
+    if (FileResult made = MakeUniqueFolder(scenarioDir, kAsideStem, m_folder); !made.ok)
         return made;
+    const auto dropFolder = [this](FileResult r) {
+        if (const FileResult gone = DeleteFolderTree(m_folder); !gone.ok)
+            r.error += "\n" + gone.error;
+        m_folder.clear();
+        m_names.clear();
+        return r;
+    };
     for (const std::string& pattern : patterns)
         for (const std::string& name : FindFilesToList(scenarioDir, pattern, FindKind::Files)) {
             m_present.push_back(name);
             if (IsWriteTemporaryName(name))
                 continue;
             FileResult r = CopyOneFile(JoinPath(scenarioDir, name), JoinPath(m_folder, name), false, TargetName::Exact);
-            if (!r.ok) {
-                if (const FileResult gone = DeleteFolderTree(m_folder); !gone.ok)
-                    r.error += "\n" + gone.error;
-                m_folder.clear();
-                m_names.clear();
-                return r;
-            }
+            if (!r.ok)
+                return dropFolder(r);
             m_names.push_back(name);
         }
+    // Last: the put-back's journal space marks the folder whole, for an
+    // open after a crash during the runs.
+    if (FileResult r = ReserveMoveJournal(m_folder); !r.ok)
+        return dropFolder(r);
+    SyncFolder(m_folder);
     return {true, {}};
 }
 
@@ -39,11 +88,7 @@ FileResult ModelInputsAside::PutBack()
         return {true, {}};
     // The inputs the runs rewrote are what the renames replace: they go
     // with the folder.
-    std::string replaced;
-    FileResult r = MakeUniqueFolder(m_folder, "replaced.", replaced);
-    if (r.ok)
-        r = MoveEntriesIn(m_folder, m_names, m_scenarioDir, {}, replaced);
-    if (!r.ok) {
+    if (FileResult r = moveBack(m_folder, m_names, m_scenarioDir); !r.ok) {
         r.error = "The scenario's model inputs could not be put back:\n" + r.error + "\nThe originals are kept in " +
                   m_folder + ".";
         return r;
@@ -61,7 +106,7 @@ FileResult ModelInputsAside::PutBack()
     m_folder.clear();
     m_names.clear();
     m_present.clear();
-    FileResult removed = DeleteFolderTree(folder);
+    FileResult removed = removeAsideFolder(folder);
     if (!stayed.empty())
         removed = {false, "Files of the run that did not complete could not be removed:" + stayed +
                               (removed.ok ? std::string() : "\n" + removed.error)};
@@ -75,7 +120,62 @@ FileResult ModelInputsAside::Discard()
     const std::string folder = m_folder;
     m_folder.clear();
     m_names.clear();
-    return DeleteFolderTree(folder);
+    return removeAsideFolder(folder);
+}
+
+FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, std::vector<std::string>& notes)
+{
+    FileResult first{true, {}};
+    for (const std::string& name : FindFilesToList(scenarioDir, "*", FindKind::Both)) {
+        if (!isAsideName(name))
+            continue;
+        const std::string folder = JoinPath(scenarioDir, name);
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) != 0)
+            continue;
+        if (!S_ISDIR(st.st_mode)) {
+            notes.push_back(folder + " is not a folder of the scenario's own (a link or a file); it was left alone.");
+            continue;
+        }
+        const auto cannot = [&](const FileResult& r) {
+            return FileResult{false, "The scenario's model inputs, set aside for runs of parameter sets or a "
+                                     "calibration that the workbench did not finish, could not be put back:\n" +
+                                         r.error + "\nThe originals are kept in " + folder + "."};
+        };
+        bool putBack = false;
+        if (HasMoveJournal(folder)) {
+            // A put-back that was cut: the rest of it.
+            if (const FileResult r = FinishMoveEntriesIn(folder); !r.ok) {
+                if (first.ok)
+                    first = cannot(r);
+                continue;
+            }
+            putBack = true;
+        } else if (PathExists(JoinPath(folder, kMoveJournalSpace))) {
+            // Set aside whole, and the runs may have rewritten the scenario's copies.
+            std::vector<std::string> names;
+            for (const std::string& file : FindFilesToList(folder, "*", FindKind::Files))
+                if (file != kMoveJournalSpace && file != kMoveJournalName && !IsWriteTemporaryName(file))
+                    names.push_back(file);
+            if (const FileResult r = moveBack(folder, names, scenarioDir); !r.ok) {
+                if (first.ok)
+                    first = cannot(r);
+                continue;
+            }
+            putBack = true;
+        }
+        // Otherwise a copy or a removal cut short: the scenario's own files
+        // were not changed yet, or are back already.
+        const FileResult gone = removeAsideFolder(folder);
+        if (putBack)
+            notes.push_back("The workbench stopped during runs of parameter sets or a calibration of this scenario. "
+                            "The model inputs it had set aside were put back: the scenario holds them as they were "
+                            "before the runs.");
+        if (!gone.ok)
+            notes.push_back("A folder of model inputs left by runs that did not finish could not be removed:\n" +
+                            gone.error);
+    }
+    return first;
 }
 
 } // namespace nivor

@@ -13,6 +13,11 @@
 //   if (!inputs.SetAside(scenarioDir).ok) ... nothing was run
 //   ... runs ...
 //   if (!inputs.PutBack().ok) ... the originals wait in inputs.Folder()
+//
+// A folder set aside whole holds the mark ".move-journal-space" (the space
+// the put-back's journal takes); the mark goes first when the folder is
+// removed, so that a folder without it (a copy or a removal cut short)
+// holds nothing the scenario needs.
 
 #include "shared/fileio.h"
 
@@ -41,6 +46,15 @@ public:
 
     // The folder that holds the inputs; "" when none is set aside.
     const std::string& Folder() const { return m_folder; }
+
+    // What a workbench that stopped during the runs left in scenarioDir,
+    // dealt with when the scenario opens again: the inputs of a folder set
+    // aside whole are put back (a put-back that was cut is finished), and
+    // the folder goes. Only plain folders named as above are looked at; a
+    // link of such a name is named and left alone. `notes` receives a
+    // sentence for each folder put back; the error names a folder whose
+    // inputs could not be put back, which is kept.
+    [[nodiscard]] static FileResult PutBackLeftAside(const std::string& scenarioDir, std::vector<std::string>& notes);
 
 private:
     std::string m_scenarioDir;

@@ -464,6 +464,11 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
 std::string CProjectPestWriter::build(const std::map<std::string, std::string>& files)
 {
     const std::string folder = Folder();
+    // A replacement of the folder that a crash cut is finished (or the
+    // earlier folder put back) before this one starts: the two must not mix.
+    std::vector<std::string> notes;
+    if (const FileResult cut = FinishCutSteps(PathFolder(folder), notes); !cut.ok)
+        return "File Error: " + cut.error;
     if (PathExists(folder)) {
         // Never a project or a scenario, whatever the folder is called.
         for (const char* guard : {"Project.qvp", "Scenario.qvp"})

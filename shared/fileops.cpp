@@ -429,6 +429,15 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
     return ok();
 }
 
+FileResult DeleteMarkedFolder(const std::string& folder, const std::string& markName)
+{
+    const std::string mark = JoinPath(folder, markName);
+    if (::unlink(mark.c_str()) != 0 && errno != ENOENT)
+        return fail(mark, std::strerror(errno));
+    SyncFolder(folder);
+    return DeleteFolderTree(folder);
+}
+
 std::string MakeTemporaryFolder(const std::string& stem)
 {
     std::error_code ec;

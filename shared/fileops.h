@@ -67,6 +67,12 @@ void DeleteTempFiles(const std::string& folder);
 // Creates the folder and any missing parents; ok when it exists already.
 FileResult MakeDirectory(const std::string& path);
 
+// Deletes a folder whose whole content a mark file in it vouches for
+// (".move-journal-space"): the mark goes first, on the disk before the
+// rest, so that a removal cut short leaves a folder that no longer passes
+// for whole.
+[[nodiscard]] FileResult DeleteMarkedFolder(const std::string& folder, const std::string& markName);
+
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
 // What tells one version of a file from another, from one look at the

@@ -6,12 +6,18 @@
 // scenario holds all of its saved files or all of its edited ones, nothing
 // is lost or silently deleted, and what the open finished is said.
 
+#include "app/projectops.h"
 #include "app/scenariocopy.h"
+#include "app/scenariofile.h"
+#include "app/scenariosave.h"
 #include "app/scenarionew.h"
 #include "app/scenarioscan.h"
 #include "app/workingbackup.h"
+#include "estimation/inputsaside.h"
+#include "shared/cmasters.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
+#include "shared/cmasteri.h"
 #include "shared/fileio.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
@@ -27,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace nivor;
 namespace fs = std::filesystem;
@@ -69,6 +76,19 @@ std::vector<std::string> OpenAgain(const std::string& projectDir, const std::str
     return notes;
 }
 
+// The bytes a file held when last saved still exist where the user is told
+// of them: in the scenario, or in a folder an open kept aside and named.
+bool SavedBytesSurvive(const std::string& project, const std::string& name, const std::string& file,
+                       const std::string& bytes, const std::string& notes)
+{
+    std::string now;
+    if (ReadFileBytes(JoinPath(JoinPath(project, name), file), now).ok && now == bytes)
+        return true;
+    for (const std::string& kept : KeptAsideFolders(project, name))
+        if (notes.find(kept) != std::string::npos && ReadFileBytes(JoinPath(kept, file), now).ok && now == bytes)
+            return true;
+    return false;
+}
 
 // The example scenario with a finished calibration (its "pest" folder is in
 // the backup), in a project of the test's own.
@@ -203,7 +223,10 @@ TEST_F(CrashPoints, ANewScenarioOrSaveAsCutAtAnyRenameLeavesNoHalfCopy)
 // A sheet's OK saves its images as a group; cut at each rename, the next open
 // finishes the group (every new image was on disk before the first rename)
 // and removes the leftover temporaries, saying so: the images are all the
-// saved ones or all the edited ones, never a mixture.
+// saved ones or all the edited ones, never a mixture. The window made its
+// backup at the open and remakes it after the next one: a group finished
+// there is an edit never saved, so the saved images are kept aside and
+// named, never deleted with the old backup.
 TEST_F(CrashPoints, ASheetsSaveCutAtAnyRenameIsFinishedAtTheNextOpen)
 {
     for (const FileSystemKind& kind : kFileSystemKinds) {
@@ -212,6 +235,7 @@ TEST_F(CrashPoints, ASheetsSaveCutAtAnyRenameIsFinishedAtTheNextOpen)
             Fresh();
             ScenarioRecords records;
             ASSERT_EQ(LoadRecordsOfCopy(scenario, records), "");
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
             const Tree saved = TreeOf(scenario, true);
             const int code = RunCutAt(k, kind.faults, [&] {
                 // Edits of the three images a sheet saves together.
@@ -232,8 +256,341 @@ TEST_F(CrashPoints, ASheetsSaveCutAtAnyRenameIsFinishedAtTheNextOpen)
             if (code == kCrashSeamExit) {
                 EXPECT_NE(notes, "");
             }
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+            for (const char* image : {"qvzzzz.000", "qvzzzz.001", "qvzzzz.002"})
+                EXPECT_TRUE(SavedBytesSurvive(project, "Loam Maize", image, saved.at(image), notes)) << image << notes;
             if (code == 0)
                 break;
         }
+    }
+}
+
+namespace {
+
+// The three files a Save writes, from the scenario as it is, each changed.
+struct SaveTexts {
+    CMasters settings{};
+    std::string scenarioFile, ipnames;
+};
+SaveTexts EditedSaveTexts(const std::string& scenario)
+{
+    ScenarioRecords records;
+    EXPECT_EQ(LoadRecordsOfCopy(scenario, records), "");
+    SaveTexts t;
+    t.settings = records.masters;
+    t.settings.scenarioDescription[0] ^= 0x20;
+    ScenarioFileData d;
+    ReadScenarioFile(scenario, d);
+    d.description += " saved";
+    t.scenarioFile = ScenarioFileText(d);
+    ReadFileBytes(JoinPath(scenario, "ipnames.dat"), t.ipnames);
+    t.ipnames += "= saved\r\n";
+    return t;
+}
+
+const char* const kSaveGroup[] = {"qvzzzz.004", "Scenario.qvp", "ipnames.dat"};
+
+// The entries of a folder below the project that a step left in it.
+std::vector<std::string> HiddenLeftovers(const std::string& project)
+{
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(project))
+        if (e.path().filename().string()[0] == '.')
+            found.push_back(e.path().filename().string());
+    return found;
+}
+
+} // namespace
+
+// Save (its three files as one group, then the backup remade) cut at each
+// step, then the scenario opened again and its backup remade as the window
+// does: the three files are all of the Save or all as before, never a mix;
+// when the Save did not land, the files saved before the session's edits
+// are kept aside and named; a folder kept aside holds a whole backup; and
+// what a cut removal left of the old backup is cleared.
+TEST_F(CrashPoints, ASaveCutAtAnyStepChangesItsFilesTogetherAndKeepsTheLastSavedOnes)
+{
+    for (const FileSystemKind& kind : kFileSystemKinds) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(kind.what) + ", cut before step " + std::to_string(k));
+            Fresh();
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+            const Tree opened = TreeOf(scenario, true);
+            const Tree backup = TreeOf(BackupFolder(project, "Loam Maize"), true);
+            // An edit a sheet saved since the open.
+            ScenarioRecords records;
+            ASSERT_EQ(LoadRecordsOfCopy(scenario, records), "");
+            records.masterp.soilpp[0][1] += 1.0f;
+            ASSERT_TRUE(SaveStores(scenario, records.masterp).ok);
+            const Tree edited = TreeOf(scenario, true);
+            const SaveTexts texts = EditedSaveTexts(scenario);
+            const int code = RunCutAt(k, kind.faults, [&] {
+                return SaveScenarioFiles(scenario, texts.settings, texts.scenarioFile, texts.ipnames).store.ok &&
+                       MakeScenarioBackup(project, "Loam Maize").ok;
+            });
+            ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+            const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+            const Tree after = TreeOf(scenario, true);
+            int changed = 0;
+            for (const char* file : kSaveGroup)
+                changed += after.at(file) != edited.at(file);
+            EXPECT_TRUE(changed == 0 || changed == 3) << changed;
+            if (changed == 0) {
+                EXPECT_TRUE(SavedBytesSurvive(project, "Loam Maize", "qvzzzz.000", opened.at("qvzzzz.000"), notes))
+                    << notes;
+            }
+            for (const std::string& kept : KeptAsideFolders(project, "Loam Maize")) {
+                EXPECT_NE(notes.find(kept), std::string::npos) << notes;
+                EXPECT_EQ(TreeOf(kept, true), backup);
+            }
+            for (const std::string& entry : HiddenLeftovers(project))
+                EXPECT_NE(entry.find(".saved."), std::string::npos) << entry;
+            if (code == 0)
+                break;
+        }
+    }
+}
+
+// The backup's removal cut after any number of its entries went (in the
+// order a tree removal takes them): by the removal name, or in place with
+// its mark gone first where no removal name could be made. The next open
+// reads it as a backup cut short, which is made again: nothing is kept
+// aside, nothing is said of unsaved changes, and the leftover goes.
+TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainSilently)
+{
+    Fresh();
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    const std::string b = BackupFolder(project, "Loam Maize");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(b))
+        ++entries;
+    for (const bool renamed : {true, false}) {
+        for (std::size_t gone = 0; gone <= entries; ++gone) {
+            SCOPED_TRACE(std::string(renamed ? "renamed" : "in place") + ", " + std::to_string(gone) + " entries gone");
+            Fresh();
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+            const Tree saved = TreeOf(scenario);
+            std::string left = b;
+            if (renamed) {
+                left = JoinPath(project, ".~Loam Maize.removing.Ab12Cd");
+                fs::rename(b, left);
+            } else {
+                fs::remove(JoinPath(b, kMoveJournalSpace));
+            }
+            std::vector<fs::path> order;
+            for (const auto& e : fs::directory_iterator(left))
+                order.push_back(e.path());
+            for (std::size_t j = 0; j < gone && j < order.size(); ++j)
+                fs::remove_all(order[j]);
+            const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+            EXPECT_EQ(notes, "");
+            EXPECT_TRUE(KeptAsideFolders(project, "Loam Maize").empty());
+            EXPECT_FALSE(renamed && PathExists(left));
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+            EXPECT_EQ(TreeOf(scenario), saved);
+            EXPECT_TRUE(HiddenLeftovers(project).empty());
+        }
+    }
+    // The removal itself, cut at its rename or let run.
+    for (int k = 1; k <= 2; ++k) {
+        Fresh();
+        ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+        const int code = RunCutAt(k, {}, [&] { return DeleteScenarioBackup(project, "Loam Maize").ok; });
+        EXPECT_EQ(code, k == 1 ? kCrashSeamExit : 0);
+        EXPECT_EQ(Joined(OpenAgain(project, "Loam Maize")), "");
+        EXPECT_TRUE(HiddenLeftovers(project).empty());
+    }
+}
+
+// A folder an open kept aside is named at every later open, until the user
+// removes it, and goes with its scenario at Delete Scenario (a scenario of
+// a name differing in case keeps its own).
+TEST_F(CrashPoints, AFolderKeptAsideIsNamedAtEachOpenAndGoesWithItsScenario)
+{
+    Fresh();
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    Edit();
+    const std::string first = Joined(OpenAgain(project, "Loam Maize"));
+    const std::vector<std::string> kept = KeptAsideFolders(project, "Loam Maize");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(first.find("holds changes that may not have been saved"), std::string::npos) << first;
+    EXPECT_NE(first.find(kept[0]), std::string::npos);
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    for (int open = 0; open < 2; ++open) {
+        const std::string again = Joined(OpenAgain(project, "Loam Maize"));
+        EXPECT_NE(again.find("are kept in " + kept[0]), std::string::npos) << again;
+        EXPECT_EQ(again.find("may not have been saved:"), std::string::npos) << again;
+        EXPECT_EQ(KeptAsideFolders(project, "Loam Maize"), kept);
+    }
+    const std::string other = m_dir.write("p/.~loam maize.saved.Zz99Yy/qvzzzz.000", "another scenario's");
+    ASSERT_TRUE(DeleteScenario(project, "Loam Maize", false).ok);
+    EXPECT_FALSE(PathExists(scenario));
+    EXPECT_FALSE(PathExists(kept[0]));
+    EXPECT_FALSE(PathExists(BackupFolder(project, "Loam Maize")));
+    EXPECT_TRUE(PathExists(other));
+}
+
+// Runs of parameter sets or a calibration ended by a crash at any step of
+// setting the inputs aside, of the runs or of putting them back: the next
+// open puts the originals back (or finds nothing to), says so when it put
+// them back, and leaves no folder of inputs behind.
+TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
+{
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut before step " + std::to_string(k));
+        Fresh();
+        const Tree saved = TreeOf(scenario);
+        const int code = RunCutAt(k, {}, [&] {
+            ModelInputsAside inputs;
+            if (!inputs.SetAside(scenario).ok)
+                return false;
+            // What the runs write into the scenario's own inputs.
+            for (const char* file : {"plgen.dat", "old.cul"})
+                if (!WriteFileAtomic(JoinPath(scenario, file), "written by a run\n").ok)
+                    return false;
+            CountStepForTests(); // the runs
+            return inputs.PutBack().ok;
+        });
+        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
+        EXPECT_EQ(TreeOf(scenario), saved);
+        EXPECT_TRUE(FindFilesToList(scenario, "inputs-aside.*", FindKind::Both).empty());
+        if (!notes.empty()) {
+            EXPECT_NE(Joined(notes).find("were put back"), std::string::npos) << Joined(notes);
+        }
+        if (code == 0)
+            break;
+    }
+    // Kept by a calibration that finished, then removed: a removal cut after
+    // its mark went puts nothing back over the run's results.
+    Fresh();
+    ModelInputsAside inputs;
+    ASSERT_TRUE(inputs.SetAside(scenario).ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(scenario, "plgen.dat"), "kept from the run\n").ok);
+    ASSERT_TRUE(fs::remove(JoinPath(inputs.Folder(), kMoveJournalSpace)));
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
+    EXPECT_EQ(m_dir.read("p/Loam Maize/plgen.dat"), "kept from the run\n");
+    EXPECT_TRUE(notes.empty());
+    EXPECT_FALSE(PathExists(inputs.Folder()));
+}
+
+// A run of parameter sets sets the calibration folder's files aside inside
+// it: a crash during the runs leaves them there, and the scenario's open
+// puts them back as it does the scenario's own.
+TEST_F(CrashPoints, CalibrationFilesLeftAsideByACrashAreBackAfterTheOpen)
+{
+    Fresh();
+    const std::string pest = JoinPath(scenario, "pest");
+    const Tree saved = TreeOf(pest);
+    // The child ends during the runs, before any put-back.
+    ASSERT_EQ(RunCutAt(0, {}, [&] {
+                  ModelInputsAside inputs;
+                  return inputs.SetAside(pest, {"*"}).ok &&
+                         WriteFileAtomic(JoinPath(pest, "main.pst"), "written by the sets\n").ok;
+              }),
+              0);
+    ASSERT_EQ(m_dir.read("p/Loam Maize/pest/main.pst"), "written by the sets\n");
+    const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+    EXPECT_EQ(TreeOf(pest), saved);
+    EXPECT_NE(notes.find("were put back"), std::string::npos) << notes;
+}
+
+namespace {
+
+// The sheet's group of three images cut after its first rename: the
+// scenario holds a step the next open must finish. With `lose`, the new
+// bytes still to be put in are lost too: the step cannot be finished.
+void CutASheetsSave(const std::string& scenario, bool lose)
+{
+    ScenarioRecords records;
+    ASSERT_EQ(LoadRecordsOfCopy(scenario, records), "");
+    records.masterp.soilpp[0][1] += 1.0f;
+    records.masterm.alpha[0] += 1.0f;
+    records.masteri.initialWaterContent[0] += 0.01f;
+    ASSERT_EQ(RunCutAt(2, {}, [&] {
+                  return SaveStores(scenario, records.masterp, records.masteri, records.masterm).ok;
+              }),
+              kCrashSeamExit);
+    if (lose)
+        for (const auto& e : fs::directory_iterator(scenario))
+            if (IsWriteTemporaryName(e.path().filename().string()))
+                fs::remove(e.path());
+}
+
+std::set<std::string> NamesOf(const Tree& tree)
+{
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : tree)
+        names.insert(name);
+    return names;
+}
+
+} // namespace
+
+// Save Project As and Copy Scenario of a scenario holding a step a crash
+// cut: the step is finished first, so the copy holds the scenario's files
+// whole and no journal or temporary of the step; one that cannot be
+// finished leaves the scenario out of the copy, and says so.
+TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
+{
+    Fresh();
+    const std::set<std::string> names = NamesOf(TreeOf(scenario));
+    CutASheetsSave(scenario, false);
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(project, m_dir.path(), "Copy", "copied", paths, message)) << message;
+    EXPECT_NE(message.find("Before the project was copied"), std::string::npos) << message;
+    EXPECT_NE(message.find("it has been finished"), std::string::npos) << message;
+    const Tree copied = TreeOf(m_dir.file("Copy/Loam Maize"));
+    EXPECT_EQ(copied, TreeOf(scenario));
+    EXPECT_EQ(NamesOf(copied), names);
+
+    // From another project.
+    TempDir other;
+    ASSERT_TRUE(fs::create_directories(other.file("q")));
+    Fresh();
+    CutASheetsSave(scenario, false);
+    ScenarioImportResult imported = CopyScenarioFromProject(scenario, other.file("q"));
+    ASSERT_TRUE(imported.ok) << imported.message;
+    EXPECT_NE(Joined(imported.notes).find("it has been finished"), std::string::npos);
+    EXPECT_EQ(NamesOf(TreeOf(imported.newDir)), names);
+    EXPECT_EQ(TreeOf(imported.newDir).at("qvzzzz.002"), TreeOf(scenario).at("qvzzzz.002"));
+
+    // A step that cannot be finished.
+    Fresh();
+    CutASheetsSave(scenario, true);
+    fs::remove_all(m_dir.file("Copy"));
+    ASSERT_TRUE(SaveProjectAs(project, m_dir.path(), "Copy", "copied", paths, message)) << message;
+    EXPECT_NE(message.find("left out of the copy"), std::string::npos) << message;
+    EXPECT_NE(message.find("\nLoam Maize"), std::string::npos) << message;
+    EXPECT_FALSE(PathExists(m_dir.file("Copy/Loam Maize")));
+    EXPECT_TRUE(PathExists(m_dir.file("Copy/Project.qvp")));
+    fs::remove_all(other.file("q/Loam Maize"));
+    imported = CopyScenarioFromProject(scenario, other.file("q"));
+    EXPECT_FALSE(imported.ok);
+    EXPECT_NE(imported.message.find("Nothing was copied"), std::string::npos) << imported.message;
+    EXPECT_FALSE(PathExists(other.file("q/Loam Maize")));
+}
+
+// Save's group failing at any of its renames changes none of its files.
+TEST_F(CrashPoints, ASaveThatFailsChangesNoneOfItsFiles)
+{
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE("rename " + std::to_string(k) + " fails");
+        Fresh();
+        const Tree before = TreeOf(scenario, true);
+        const SaveTexts texts = EditedSaveTexts(scenario);
+        SetRenameFaultsForTests({true, false, {k}});
+        const ScenarioSaveResult r = SaveScenarioFiles(scenario, texts.settings, texts.scenarioFile, texts.ipnames);
+        SetRenameFaultsForTests({});
+        EXPECT_FALSE(r.store.ok);
+        EXPECT_EQ(TreeOf(scenario, true), before);
+        const ScenarioSaveResult::Failed expected[] = {ScenarioSaveResult::Failed::Settings,
+                                                       ScenarioSaveResult::Failed::ScenarioFile,
+                                                       ScenarioSaveResult::Failed::Ipnames};
+        EXPECT_EQ(r.failed, expected[k - 1]) << r.store.detail;
     }
 }

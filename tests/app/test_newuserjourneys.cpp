@@ -31,6 +31,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenariolock.h"
 #include "shared/resultslight.h"
 #include "shared/store.h"
 
@@ -689,6 +690,21 @@ TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
         EXPECT_EQ(theApp.Project().GetFolder(), Project("Example")) << c.arg;
         EXPECT_NE(theApp.GetProjectTemplate()->GetFirstFrame(), nullptr) << c.arg;
         EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr) << c.arg;
+        theApp.ExitInstance();
+    }
+
+    // One held by another workbench is refused; the project window names
+    // its project, not the scenario's folder.
+    {
+        ScenarioLock other;
+        ASSERT_EQ(other.Take(Scenario("Example")), ScenarioLock::State::Held);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" is open elsewhere");
+        ASSERT_TRUE(StartIn(Cwd(), {"Example/Loam Maize/Scenario.qvp"}));
+        auto* form = theApp.GetProjectTemplate()->GetFirstFrame();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle().toStdString(), "Project-> " + Project("Example"));
+        EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
         theApp.ExitInstance();
     }
 

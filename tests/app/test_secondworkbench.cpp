@@ -382,7 +382,7 @@ TEST_F(SecondWorkbench, AKilledWorkbenchsScenarioOpensAtOnce)
     other.Kill();
     ASSERT_TRUE(Start());
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "The scenario \"Loam Maize\" holds changes that were never saved");
+    script.expectMessage(IDOK, "The scenario \"Loam Maize\" holds changes that may not have been saved");
     PressOn("Loam Maize", IDC_OPEN_SCENARIO);
     EXPECT_TRUE(theApp.IsScenarioOpen());
     EXPECT_EQ(Saved(Cwd()).size(), 1u);

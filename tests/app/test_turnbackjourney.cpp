@@ -5,11 +5,13 @@
 // unsaved; the window can always be closed.
 
 #include "app/commandids.h"
+#include "app/projectform.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
 #include "app/scenarioview.h"
 #include "app/scenariofile.h"
 #include "app/workingbackup.h"
+#include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
@@ -221,17 +223,41 @@ TEST_F(TurnBackOnSmallDisk, WhenNeitherSaveNorDiscardCanBeDoneTheUserMayStillClo
     const std::string saved = Bytes(BackupFolder(fs.path(), "Loam Maize") + "/qvzzzz.000");
     EXPECT_NE(saved, "");
 
-    // Opened again: told that its folder keeps changes never saved, and where
+    // Opened again: told that its folder keeps changes not saved, and where
     // the saved files are kept (not deleted with the old backup).
     ASSERT_TRUE(fs.SetReadOnly(false));
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "holds changes that were never saved");
+        script.expectMessage(IDOK, "holds changes that may not have been saved");
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     }
     const std::vector<std::string> kept = FindFilesToList(fs.path(), ".~Loam Maize.saved.*", FindKind::Folders);
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Bytes(JoinPath(JoinPath(fs.path(), kept[0]), "qvzzzz.000")), saved);
+    const std::string keptDir = JoinPath(fs.path(), kept[0]);
+    EXPECT_EQ(Bytes(JoinPath(keptDir, "qvzzzz.000")), saved);
+
+    // Closed and opened once more: the folder is named again.
+    ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+    WaitClosed();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "are kept in " + keptDir);
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    }
+    ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+    WaitClosed();
+
+    // Delete Scenario takes it with the scenario.
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(form, nullptr);
+    form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->SetSelected(0);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDNO, "Delete .ana File?");
+        form->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+    }
+    EXPECT_FALSE(PathExists(m_scenario));
+    EXPECT_FALSE(PathExists(keptDir));
 }
 
 // The disk full after an earlier save: a Save of a new period cannot write

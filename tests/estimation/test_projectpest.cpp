@@ -18,6 +18,7 @@
 #include "shared/pestsettings.h"
 #include "shared/words.h"
 #include "smallfs.h"
+#include "cutatstep.h"
 
 #include <gtest/gtest.h>
 
@@ -533,4 +534,30 @@ TEST_F(ProjectPest, AWriteCutShortLeavesTheEarlierFolderWhole)
     EXPECT_EQ(readFile(earlier), joined);
     EXPECT_EQ(readFile(nivor::PestFile(nivor::ProjectPestFolder(project), "main.rec")), "an earlier run\n");
     EXPECT_TRUE(nivor::FindFilesToList(project, ".ProjectPEST-new.*", nivor::FindKind::Both).empty());
+}
+
+// The workbench killed at each step of a write's folder replacement: the
+// next write deals with what the cut left (the earlier folder put back, or
+// the new one kept) before it builds, and leaves one whole folder and no
+// record of the cut step.
+TEST_F(ProjectPest, AWriteKilledInsideItsReplacementIsSettledByTheNext)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+    const std::string pst = nivor::PestFile(nivor::ProjectPestFolder(m_project), "main.pst");
+    const std::string joined = readFile(pst);
+    for (const FileSystemKind& kind : kFileSystemKinds) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(kind.what) + ", cut before step " + std::to_string(k));
+            const int code = RunCutAt(k, kind.faults, [&] { return m_writer.OnWrite({"Field A", "Field B"}, false).empty(); });
+            ASSERT_TRUE(code == 0 || code == nivor::kCrashSeamExit) << code;
+            ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+            EXPECT_EQ(readFile(pst), joined);
+            // Neither the cut step's record nor the earlier folder it set aside stays.
+            for (const std::string& name : nivor::FindFilesToList(m_project, ".*", nivor::FindKind::Both))
+                EXPECT_TRUE(name.rfind(".nivor-step.", 0) != 0 && name.find(".earlier") == std::string::npos) << name;
+            if (code == 0)
+                break;
+        }
+    }
 }
