@@ -80,6 +80,32 @@ CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& line
     return r;
 }
 
+std::string CultivarReadProblem(const CultivarReadResult& r, const std::string& fileName,
+                                const std::string& cropLine)
+{
+    switch (r.status) {
+    case CultivarReadStatus::Ok:
+        return "";
+    case CultivarReadStatus::NoKey:
+        return "Error: \"" + cropLine + "\" names no cultivar.\nChoose another crop.";
+    case CultivarReadStatus::NoDataLines:
+        return fileName + ":" + std::to_string(r.line) + ": no cultivar line before the end of the header";
+    case CultivarReadStatus::NoLine:
+        return "Error: " + fileName + ": no line begins with the cultivar code " + CultivarKey(cropLine) +
+               ".\nNo coefficients were read; choose another crop, or add the cultivar with the DSSAT "
+               "cultivar editor (Crops).";
+    case CultivarReadStatus::SeveralLines:
+        return "Error: " + fileName + ":" + std::to_string(r.line) + " and line " + std::to_string(r.otherLine) +
+               " both begin with the cultivar code " + CultivarKey(cropLine) +
+               ".\nNo coefficients were read: which line is meant is not known. Keep one line per cultivar in "
+               "the file.";
+    case CultivarReadStatus::BadType:
+        return "Error: " + fileName + ": Bad Crop Type: its name gives no crop model.\n"
+               "Use the scenario's cultivar file of the species as the crop editor names it.";
+    }
+    return "";
+}
+
 std::string CultivarKey(const std::string& cropLine)
 {
     const std::vector<std::string> words = Words(cropLine);

@@ -33,6 +33,11 @@ struct CultivarReadResult {
 
 CultivarReadResult ReadCultivarCoefficients(const std::vector<std::string>& lines, const std::string& key, int type);
 
+// What the Cultivar page tells the user of a read of cultivar file fileName
+// for crop line cropLine that gave no coefficients; "" for a read that did.
+std::string CultivarReadProblem(const CultivarReadResult& r, const std::string& fileName,
+                                const std::string& cropLine);
+
 // The words of a crop-selection line: the third is the cultivar key; the tab
 // label is the second and the fourth ("" for a missing one).
 std::string CultivarKey(const std::string& cropLine);

@@ -263,37 +263,8 @@ void CCultivarRangePage::OnSelchangeCropList()
     }
     const int type = CropModelTypeFromFileName(fileName);
     const CultivarReadResult r = ReadCultivarCoefficients(lines, CultivarKey(text), type);
-    if (r.status == CultivarReadStatus::NoKey) {
-        NivorMessageBox(this, "Error: \"" + text + "\" names no cultivar.\nChoose another crop.", "NIVOR2", MB_OK);
-        return;
-    }
-    if (r.status == CultivarReadStatus::NoDataLines) {
-        NivorMessageBox(this, fileName + ":" + std::to_string(r.line) + ": no cultivar line before the end of the header",
-            "NIVOR2", MB_OK);
-        return;
-    }
-    if (r.status == CultivarReadStatus::NoLine) {
-        NivorMessageBox(this,
-                        "Error: " + fileName + ": no line begins with the cultivar code " + CultivarKey(text) +
-                            ".\nNo coefficients were read; choose another crop, or add the cultivar with the DSSAT "
-                            "cultivar editor (Crops).",
-                        "NIVOR2", MB_OK);
-        return;
-    }
-    if (r.status == CultivarReadStatus::SeveralLines) {
-        NivorMessageBox(this,
-                        "Error: " + fileName + ":" + std::to_string(r.line) + " and line " +
-                            std::to_string(r.otherLine) + " both begin with the cultivar code " + CultivarKey(text) +
-                            ".\nNo coefficients were read: which line is meant is not known. Keep one line per "
-                            "cultivar in the file.",
-                        "NIVOR2", MB_OK);
-        return;
-    }
-    if (r.status == CultivarReadStatus::BadType) {
-        NivorMessageBox(this,
-                        "Error: " + fileName + ": Bad Crop Type: its name gives no crop model.\n"
-                        "Use the scenario's cultivar file of the species as the crop editor names it.",
-                        "NIVOR2", MB_OK);
+    if (const std::string problem = CultivarReadProblem(r, fileName, text); !problem.empty()) {
+        NivorMessageBox(this, problem, "NIVOR2", MB_OK);
         return;
     }
     for (int c = 0; c < kCultivarCoefficients; ++c)
