@@ -788,7 +788,7 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
 
 // --- The recovery of a folder ----------------------------------------------------
 
-FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes, const std::string& moveTarget)
+FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes)
 {
     if (isLink(folder))
         return {false, folder + " is a link to " + linkTarget(folder) +
@@ -812,9 +812,12 @@ FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& n
             continue;
         }
         FileResult r = ok();
+        // A move is journalled only in the folder its entries leave (a
+        // working backup, a folder of inputs set aside), never in one
+        // recovered here: its own caller finishes it (FinishMoveEntriesIn),
+        // knowing the folder it goes into.
         if (j.kind == StepKind::Move)
-            r = isMove ? finishMove(folder, journal, j, moveTarget)
-                       : FileResult{false, "The record " + journal + " is no record of a move." + keptRecord(journal)};
+            r = {false, "The record " + journal + " is of a move, which is not finished here." + keptRecord(journal)};
         else if (isMove)
             r = {false, "The record " + journal + " is no record of a move." + keptRecord(journal)};
         else if (j.kind == StepKind::Group)
@@ -823,9 +826,6 @@ FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& n
             r = finishReplace(folder, journal, j, notes);
         else
             r = finishAside(folder, journal, j, notes);
-        if (isMove && r.ok)
-            notes.push_back("A move of entries from " + folder + " that the workbench did not finish has been "
-                            "finished.");
         if (!r.ok) {
             told(r.error);
             for (const StepEntry& e : j.entries)

@@ -123,16 +123,17 @@ struct FileAside {
 
 // What a crash may have left in a folder, dealt with at the next open:
 // every journalled step is finished or undone (a group write gets all its
-// new bytes, which were on disk before its first rename; a move is
-// finished; a replacement of a folder is completed or undone; a file set
-// aside is put back), then the write temporaries ("*.tmpXXXXXX") no step
-// still needs are removed. `moveTarget`, when given, is the folder a move
-// journalled here must go into. `notes` receives a sentence for each thing
-// done, naming the files; the result names, one paragraph each, what could
-// not be done or was refused (a journal kept, a link not followed), and no
-// temporary goes while a journal that could not be read is kept.
-[[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes,
-                                        const std::string& moveTarget = "");
+// new bytes, which were on disk before its first rename; a replacement of
+// a folder is completed or undone; a file set aside is put back), then the
+// write temporaries ("*.tmpXXXXXX") no step still needs are removed. A
+// move's journal is refused and kept: no step moves entries out of a
+// folder recovered here, and a move is finished only by
+// FinishMoveEntriesIn, from the folder it leaves. `notes` receives a
+// sentence for each thing done, naming the files; the result names, one
+// paragraph each, what could not be done or was refused (a journal kept, a
+// link not followed), and no temporary goes while a journal that could
+// not be read is kept.
+[[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes);
 // The same, by the name its callers know.
 [[nodiscard]] inline FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes)
 {

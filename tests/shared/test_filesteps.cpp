@@ -313,10 +313,14 @@ TEST(CutSteps, HostileJournalsAndLinksTouchNothingOutside)
          "cannot be read"},
         {"the root's inode", ".nivor-step.AAAAAA",
          "NIVOR2 cut step group\nput " + rootId + " qvzzzz.000 qvzzzz.000.tmpAAAAAA\n", "cannot be finished here"},
+        // No step moves entries out of a folder recovered so: a move's
+        // record there is refused whatever it names.
         {"a move into another folder", ".move-in-progress",
-         "NIVOR2 cut step move\ntarget beside x\naside .replaced.x\ndrop 1 2 victim\n", "as the folder to move into"},
+         "NIVOR2 cut step move\ntarget beside x\naside .replaced.x\ndrop 1 2 victim\n", "is of a move, which is not finished here"},
         {"a move into the folder above", ".move-in-progress",
-         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\ndrop 1 2 victim\n", "as the folder to move into"},
+         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\ndrop 1 2 victim\n", "is of a move, which is not finished here"},
+        {"a move under another name", ".nivor-step.AAAAAA",
+         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\nmove 1 2 qvzzzz.000\n", "is of a move, which is not finished here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,7 +332,7 @@ TEST(CutSteps, HostileJournalsAndLinksTouchNothingOutside)
         d.write(std::string("s/") + c.name, c.text);
         const Tree outside = TreeOf(d.file("x")), inside = TreeOf(d.file("s"));
         std::vector<std::string> notes;
-        const FileResult r = FinishCutSteps(d.file("s"), notes, d.file("s-target"));
+        const FileResult r = FinishCutSteps(d.file("s"), notes);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(Has(r.error, c.told)) << r.error;
         EXPECT_TRUE(Has(r.error, d.file("s/") + c.name)) << r.error;
@@ -336,9 +340,10 @@ TEST(CutSteps, HostileJournalsAndLinksTouchNothingOutside)
         EXPECT_EQ(TreeOf(d.file("x")), outside);
         // Kept, with the temporaries a kept save's journal may need.
         Tree now = TreeOf(d.file("s")), was = inside;
-        if (std::string(c.name) == kMoveJournalName)
+        if (Has(c.told, "of a move"))
             was.erase("qvzzzz.000.tmpAAAAAA");
         EXPECT_EQ(now, was);
+        EXPECT_FALSE(fs::exists(d.file("s/.replaced.x")));
     }
 
     // A discard's journal in "~s" that names another folder than "s".
