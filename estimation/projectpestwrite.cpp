@@ -464,10 +464,15 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
 std::string CProjectPestWriter::build(const std::map<std::string, std::string>& files)
 {
     const std::string folder = Folder();
+    const std::string project = PathFolder(folder);
     // A replacement of the folder that a crash cut is finished (or the
     // earlier folder put back) before this one starts: the two must not mix.
+    // The steps only: other workbenches write in the project folder too, and
+    // a temporary there may be one's write under way. What was finished
+    // tells of the folder this write replaces now, and the page shows only
+    // an error: the notes are not passed on.
     std::vector<std::string> notes;
-    if (const FileResult cut = FinishCutSteps(PathFolder(folder), notes); !cut.ok)
+    if (const FileResult cut = FinishCutSteps(project, notes, Temporaries::Leave); !cut.ok)
         return "File Error: " + cut.error;
     if (PathExists(folder)) {
         // Never a project or a scenario, whatever the folder is called.
@@ -477,10 +482,9 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     }
     // The new folder is built beside the earlier one under a name of its
     // own; the files name the copies by their final paths.
-    std::string staging;
-    if (const FileResult r = MakeUniqueFolder(PathFolder(folder), ".ProjectPEST-new.", staging); !r.ok)
+    std::string built;
+    if (const FileResult r = MakeUniqueFolder(project, ".ProjectPEST-new.", built); !r.ok)
         return "File Error: " + r.error;
-    const std::string built = JoinPath(PathFolder(folder), PathName(staging));
     const auto fail = [&](const std::string& error) {
         const FileResult gone = PathExists(built) ? DeleteFolderTree(built) : FileResult{true, {}};
         return error + (gone.ok ? std::string() : "\n" + gone.error);

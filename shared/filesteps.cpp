@@ -788,7 +788,7 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
 
 // --- The recovery of a folder ----------------------------------------------------
 
-FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes)
+FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes, Temporaries temporaries)
 {
     if (isLink(folder))
         return {false, folder + " is a link to " + linkTarget(folder) +
@@ -834,7 +834,7 @@ FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& n
         }
     }
     // A journal that could not be read may need any of them.
-    if (!unread) {
+    if (!unread && temporaries == Temporaries::Remove) {
         for (const std::string& name : names) {
             if (!IsWriteTemporaryName(name) || needed.count(name))
                 continue;

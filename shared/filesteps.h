@@ -132,8 +132,13 @@ struct FileAside {
 // sentence for each thing done, naming the files; the result names, one
 // paragraph each, what could not be done or was refused (a journal kept, a
 // link not followed), and no temporary goes while a journal that could
-// not be read is kept.
-[[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes);
+// not be read is kept. Temporaries::Leave finishes the journalled steps
+// only, for a folder that other workbenches write in too (the project
+// folder: only scenarios are held), where a temporary may be another's
+// write under way.
+enum class Temporaries { Remove, Leave };
+[[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes,
+                                        Temporaries temporaries = Temporaries::Remove);
 // The same, by the name its callers know.
 [[nodiscard]] inline FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes)
 {

@@ -358,6 +358,33 @@ TEST(CutSteps, HostileJournalsAndLinksTouchNothingOutside)
     EXPECT_FALSE(fs::exists(d.file("p/~s/.replaced.x")));
 }
 
+// In a folder that other workbenches write in too (the project folder),
+// the journalled steps are finished and every temporary is left: one may
+// be another workbench's save under way.
+TEST(CutSteps, StepsOnlyLeaveEveryTemporary)
+{
+    TempDir d;
+    d.write("p/ProjectPEST/main.pst", "earlier");
+    d.write("p/.ProjectPEST-new.abc123/main.pst", "new");
+    d.write("p/Project.qvp.tmpA1b2C3", "another workbench's save");
+    // Cut between the two renames: the earlier folder is only aside.
+    ASSERT_EQ(RunCutAt(2, {true, false, {}},
+                       [&] {
+                           return ReplaceFolder(d.file("p/ProjectPEST"), d.file("p/.ProjectPEST-new.abc123"),
+                                                d.file("p/.ProjectPEST-new.abc123.earlier"))
+                               .ok;
+                       }),
+              kCrashSeamExit);
+    std::vector<std::string> notes;
+    const FileResult r = FinishCutSteps(d.file("p"), notes, Temporaries::Leave);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(Has(Joined(notes), "the earlier content is kept")) << Joined(notes);
+    EXPECT_EQ(TreeOf(d.file("p")), Files({{"ProjectPEST/main.pst", "earlier"},
+                                          {"Project.qvp.tmpA1b2C3", "another workbench's save"}}));
+    EXPECT_TRUE(FinishCutSteps(d.file("p"), notes).ok);
+    EXPECT_FALSE(fs::exists(d.file("p/Project.qvp.tmpA1b2C3")));
+}
+
 // A "pest" entry that is a link to a folder elsewhere is not cleaned
 // through: no temporary there is removed and no journal there is run; the
 // link is named. A temporary's name on a link is not followed either.
