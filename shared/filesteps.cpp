@@ -641,67 +641,7 @@ FileResult finishReplace(const std::string& parent, const std::string& journal, 
 
 } // namespace
 
-// --- A file set aside -------------------------------------------------------------
-
-FileResult SetFileAside(const std::string& path, FileAside& aside)
-{
-    aside = {};
-    const std::string p = FindPathNoCase(path);
-    bool there = false;
-    const struct stat st = lstatOf(p, there);
-    if (p.empty() || !there)
-        return fail(path, "no such file");
-    if (S_ISDIR(st.st_mode))
-        return fail(p, "is a folder");
-    // The name is taken first, so that the rename replaces a file of ours.
-    std::string name = p + ".tmpXXXXXX";
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return failErrno(p, "cannot be set aside");
-    ::close(fd);
-    StepJournal j;
-    j.kind = StepKind::Aside;
-    FileIdentity id;
-    (void)IdentityOf(p, id);
-    j.entries = {{"file", id, PathName(p), PathName(name)}};
-    std::string journal;
-    if (FileResult r = WriteStepJournal(PathFolder(p), j, journal); !r.ok) {
-        ::unlink(name.c_str());
-        return r;
-    }
-    if (!StepRename(p, name)) {
-        const int err = errno;
-        ::unlink(name.c_str()); // only the unused name of ours
-        EndStepJournal(journal);
-        errno = err;
-        return failErrno(p, "cannot be removed");
-    }
-    aside = {p, name, journal};
-    return ok();
-}
-
-FileResult DropFileAside(FileAside& aside)
-{
-    if (aside.aside.empty())
-        return ok();
-    if (!StepUnlink(aside.aside) && errno != ENOENT)
-        return failErrno(aside.aside, "cannot be removed");
-    EndStepJournal(aside.journal);
-    aside = {};
-    return ok();
-}
-
-FileResult PutFileBack(FileAside& aside)
-{
-    if (aside.aside.empty())
-        return ok();
-    if (!StepRename(aside.aside, aside.path))
-        return fail(aside.path, std::string("could not be put back (") + std::strerror(errno) + "); it is in " +
-                                    aside.aside);
-    EndStepJournal(aside.journal);
-    aside = {};
-    return ok();
-}
+// --- Old bytes kept aside -------------------------------------------------------
 
 namespace {
 

@@ -4,7 +4,9 @@
 // The one room for steps that change several entries of a folder and that a
 // crash can cut: a group write (WriteFilesAtomic, with the deletes of its
 // group), entries moved into a folder (a discard of a scenario's edits,
-// inputs put back), a folder replaced by another, and a file set aside.
+// inputs put back), and a folder replaced by another; and the record of a
+// file whose old bytes a failed group write could not put back, which
+// wait aside under a temporary's name.
 // Each step journals itself (stepjournal.h: plain names within the
 // journal's folder, never paths) before its first rename, and
 // FinishCutSteps, the one recovery call per folder, finishes or undoes
@@ -106,44 +108,26 @@ bool HasMoveJournal(const std::string& fromFolder);
 [[nodiscard]] FileResult ReplaceFolder(const std::string& folder, const std::string& replacement,
                                        const std::string& aside);
 
-// A file taken out of a group of changes by one rename that needs no space
-// ("<path>.tmpXXXXXX"), journalled, so that until DropFileAside or
-// PutFileBack a crash leaves it for FinishCutSteps to put back.
-struct FileAside {
-    std::string path, aside, journal;
-};
-// The error names the file and the reason.
-[[nodiscard]] FileResult SetFileAside(const std::string& path, FileAside& aside);
-// The file goes for good.
-[[nodiscard]] FileResult DropFileAside(FileAside& aside);
-// The file is back under its name.
-[[nodiscard]] FileResult PutFileBack(FileAside& aside);
-
 // --- The recovery --------------------------------------------------------------
 
 // What a crash may have left in a folder, dealt with at the next open:
 // every journalled step is finished or undone (a group write gets all its
 // new bytes, which were on disk before its first rename; a replacement of
-// a folder is completed or undone; a file set aside is put back), then the
-// write temporaries ("*.tmpXXXXXX") no step still needs are removed. A
-// move's journal is refused and kept: no step moves entries out of a
-// folder recovered here, and a move is finished only by
-// FinishMoveEntriesIn, from the folder it leaves. `notes` receives a
-// sentence for each thing done, naming the files; the result names, one
-// paragraph each, what could not be done or was refused (a journal kept, a
-// link not followed), and no temporary goes while a journal that could
-// not be read is kept. Temporaries::Leave finishes the journalled steps
-// only, for a folder that other workbenches write in too (the project
-// folder: only scenarios are held), where a temporary may be another's
-// write under way.
+// a folder is completed or undone; old bytes a failed group write kept
+// aside go back under their name once it is free), then the write
+// temporaries ("*.tmpXXXXXX") no step still needs are removed. A move's
+// journal is refused and kept: no step moves entries out of a folder
+// recovered here, and a move is finished only by FinishMoveEntriesIn,
+// from the folder it leaves. `notes` receives a sentence for each thing
+// done, naming the files; the result names, one paragraph each, what could
+// not be done or was refused (a journal kept, a link not followed), and no
+// temporary goes while a journal that could not be read is kept.
+// Temporaries::Leave finishes the journalled steps only, for a folder that
+// other workbenches write in too (the project folder: only scenarios are
+// held), where a temporary may be another's write under way.
 enum class Temporaries { Remove, Leave };
 [[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes,
                                         Temporaries temporaries = Temporaries::Remove);
-// The same, by the name its callers know.
-[[nodiscard]] inline FileResult FinishInterruptedWrites(const std::string& folder, std::vector<std::string>& notes)
-{
-    return FinishCutSteps(folder, notes);
-}
 
 } // namespace nivor
 

@@ -117,15 +117,6 @@ std::vector<StepCase> StepCases()
                      [](const TempDir& d, std::vector<std::string>& notes) { return FinishCutSteps(d.file("s"), notes); },
                      Files({{"UncFiles/LAYER_MEAN.plt", "last run"}}),
                      Files({{"UncFiles/LAYER_MEAN.plt", "this run"}})});
-    // A file set aside and then dropped for good.
-    cases.push_back({"a file set aside and dropped",
-                     [](const TempDir& d) { d.write("s/itmonthly.ss2", "saved limits"); },
-                     [](const TempDir& d) {
-                         FileAside aside;
-                         return SetFileAside(d.file("s/itmonthly.ss2"), aside).ok && DropFileAside(aside).ok;
-                     },
-                     [](const TempDir& d, std::vector<std::string>& notes) { return FinishCutSteps(d.file("s"), notes); },
-                     Files({{"itmonthly.ss2", "saved limits"}}), Files({})});
     return cases;
 }
 
@@ -173,38 +164,92 @@ TEST(CutSteps, EveryStepCutAnywhereIsFinishedOrUndoneAndTold)
     }
 }
 
-// A group's delete is journalled with its writes: the file removed is the
-// only copy of its saved bytes until the group is decided, and no clean-up
-// of temporaries may take it for a leftover.
-TEST(CutSteps, AFileSetAsideIsPutBackNeverCleanedAway)
+// Old bytes that a failed group could not put back (its renames failing,
+// as in test_fileio's "b cannot be put back") wait under a temporary's
+// name, recorded as set aside: no clean-up of temporaries takes them for
+// leftovers. A file the group removed goes back at the next open; while
+// the group's new bytes hold the name, each open names where the old ones
+// are. Cut anywhere, the group's files end as before it or after it, and
+// whatever is left over is named.
+TEST(CutSteps, OldBytesAFailedGroupKeptAreNeverCleanedAway)
 {
-    TempDir d;
-    d.write("s/itmonthly.ss2", "saved limits");
-    ASSERT_EQ(RunCutAt(2, {}, [&] {
-                  FileAside aside;
-                  return SetFileAside(d.file("s/itmonthly.ss2"), aside).ok && DropFileAside(aside).ok;
-              }),
-              kCrashSeamExit); // cut before the drop's unlink
-    std::vector<std::string> notes;
-    EXPECT_TRUE(FinishCutSteps(d.file("s"), notes).ok);
-    EXPECT_EQ(d.read("s/itmonthly.ss2"), "saved limits");
-    EXPECT_TRUE(Has(Joined(notes), "it is back in place")) << Joined(notes);
+    const Tree before = Files({{"a.bin", "old a"}, {"d1.bin", "old d1"}, {"d2.bin", "old d2"}});
+    const Tree after = Files({{"a.bin", "new a"}});
+    const auto setUp = [](const TempDir& d) {
+        d.write("s/a.bin", "old a");
+        d.write("s/d1.bin", "old d1");
+        d.write("s/d2.bin", "old d2");
+    };
+    // d2's removal fails, then d1's put-back (renames counted as the
+    // file system makes them: a swap is none).
+    const struct {
+        const char* what;
+        RenameFaults faults;
+    } kinds[] = {
+        {"swaps names", {false, false, {2, 3}}},
+        {"links, no swaps", {true, false, {3, 4}}},
+        {"neither swaps nor links", {true, true, {3, 4}}},
+    };
+    const auto group = [](const TempDir& d) {
+        return WriteFilesAtomic({{d.file("s/a.bin"), "new a"}}, {d.file("s/d1.bin"), d.file("s/d2.bin")}).ok;
+    };
+    for (const auto& kind : kinds) {
+        int cuts = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(kind.what) + ", cut before step " + std::to_string(k));
+            TempDir d;
+            setUp(d);
+            const int code = RunCutAt(k, kind.faults, [&] { return group(d); });
+            ASSERT_TRUE(code == 1 || code == kCrashSeamExit) << code;
+            std::vector<std::string> notes;
+            const FileResult r = FinishCutSteps(d.file("s"), notes);
+            Tree s = TreeOf(d.file("s"));
+            for (auto it = s.begin(); it != s.end();) {
+                const bool left = IsWriteTemporaryName(it->first) || it->first.rfind(".nivor-step.", 0) == 0;
+                if (left)
+                    EXPECT_TRUE(Has(r.error, d.file("s/" + it->first))) << it->first << "\n" << r.error;
+                it = left ? s.erase(it) : std::next(it);
+            }
+            EXPECT_TRUE(s == before || s == after) << r.error << Joined(notes);
+            // Put back, unless the group's record was finished after it.
+            if (Has(Joined(notes), "it is back in place") && !Has(Joined(notes), "it has been finished"))
+                EXPECT_EQ(d.read("s/d1.bin"), "old d1");
+            if (code == 1) {
+                // Completed with d1 removed and not put back: the open puts it back.
+                EXPECT_TRUE(r.ok) << r.error;
+                EXPECT_TRUE(Has(Joined(notes), d.file("s/d1.bin") + " had been set aside")) << Joined(notes);
+                EXPECT_EQ(s, before);
+                break;
+            }
+            ++cuts;
+        }
+        EXPECT_GE(cuts, 4) << kind.what;
+    }
 
-    // A new file took the old one's place meanwhile: both stay, and each
-    // open names where the earlier one is.
-    FileAside aside;
-    ASSERT_TRUE(SetFileAside(d.file("s/itmonthly.ss2"), aside).ok);
-    d.write("s/itmonthly.ss2", "new limits");
+    // The group's new bytes hold the name it could not put back.
+    TempDir d;
+    d.write("s/a.bin", "old a");
+    d.write("s/b.bin", "old b");
+    SetRenameFaultsForTests({true, false, {3, 4}});
+    const FileResult w = WriteFilesAtomic(
+        {{d.file("s/a.bin"), "new a"}, {d.file("s/b.bin"), "new b"}, {d.file("s/c.bin"), "new c"}});
+    SetRenameFaultsForTests({});
+    ASSERT_FALSE(w.ok);
+    std::string side;
+    for (const auto& e : fs::directory_iterator(d.file("s")))
+        if (IsWriteTemporaryName(e.path().filename().string()))
+            side = e.path().string();
+    ASSERT_TRUE(Has(w.error, d.file("s/b.bin") + " was changed and could not be put back; its old bytes are in " +
+                                 side))
+        << w.error;
+    std::vector<std::string> notes;
     for (int open = 0; open < 2; ++open) {
         const FileResult r = FinishCutSteps(d.file("s"), notes);
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(Has(r.error, "the earlier one stays in " + aside.aside)) << r.error;
-        EXPECT_EQ(d.read("s/" + PathName(aside.aside)), "saved limits");
+        EXPECT_TRUE(Has(r.error, "the earlier one stays in " + side)) << r.error;
+        EXPECT_EQ(TreeOf(d.file("s")).at(PathName(side)), "old b");
+        EXPECT_EQ(d.read("s/b.bin"), "new b");
     }
-
-    EXPECT_EQ(SetFileAside(d.file("s/folder"), aside).error, d.file("s/folder") + ": no such file");
-    fs::create_directories(d.file("s/folder/inside"));
-    EXPECT_EQ(SetFileAside(d.file("s/folder"), aside).error, d.file("s/folder") + ": is a folder");
 }
 
 // Entries moved in all or nothing: a move that fails puts back the ones
