@@ -144,8 +144,8 @@ FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, st
         };
         bool putBack = false;
         if (HasMoveJournal(folder)) {
-            // A put-back that was cut: the rest of it.
-            if (const FileResult r = FinishMoveEntriesIn(folder); !r.ok) {
+            // A put-back that was cut: the rest of it, into this folder only.
+            if (const FileResult r = FinishMoveEntriesIn(folder, scenarioDir); !r.ok) {
                 if (first.ok)
                     first = cannot(r);
                 continue;
