@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <stdio.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,18 +44,10 @@ FileResult failErrno(const std::string& path, const char* what)
 // the new bytes take the file's name, the old ones the temporary's, so that
 // a second swap puts them back. False when the swap cannot be made (no such
 // file yet, a folder or link in the way, a file system without swaps).
-bool exchangeNames(const char* tmp, const std::string& path)
+bool exchangeNames(const std::string& tmp, const std::string& path)
 {
-#ifdef RENAME_EXCHANGE
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    return ::renameat2(AT_FDCWD, tmp, AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
-#else
-    (void)tmp;
-    (void)path;
-    return false;
-#endif
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && StepExchange(tmp, path);
 }
 
 // Puts the finished temporary in place of an existing regular file without
@@ -67,11 +58,11 @@ bool exchangeNames(const char* tmp, const std::string& path)
 // Swapping the two names is just as atomic for readers and carries no such
 // flush; the old bytes, now under the temporary name, are removed.
 // False when the swap cannot be made: the caller renames as usual.
-bool swapIntoPlace(const char* tmp, const std::string& path)
+bool swapIntoPlace(const std::string& tmp, const std::string& path)
 {
     if (!exchangeNames(tmp, path))
         return false;
-    ::unlink(tmp);
+    ::unlink(tmp.c_str());
     return true;
 }
 } // namespace
@@ -246,7 +237,7 @@ FileResult writeTemporary(const std::string& path, const std::vector<std::string
 // The second half: the finished temporary over the final name.
 FileResult putInPlace(const std::string& tmp, const std::string& path, FileSync sync)
 {
-    if (sync == FileSync::NoSync && swapIntoPlace(tmp.c_str(), path))
+    if (sync == FileSync::NoSync && swapIntoPlace(tmp, path))
         return {true, {}};
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         FileResult r = failErrno(path, "cannot replace the file");
@@ -375,7 +366,7 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::ve
             return fail(path, "is a folder; nothing was changed");
         }
         gone.push_back(path);
-        goneIds.push_back({static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)});
+        goneIds.push_back(IdentityOf(st));
     }
     const auto deleteIndex = [&](std::size_t g) {
         return count + static_cast<std::size_t>(std::find(deletes.begin(), deletes.end(), gone[g]) - deletes.begin());
@@ -414,7 +405,7 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::ve
     // the journal lets the next open finish the group. A group it cannot
     // record does not start.
     std::string journal;
-    if (count + gone.size() > 1 || !gone.empty()) {
+    if (count > 1 || !gone.empty()) {
         StepJournal j;
         for (std::size_t k = 0; k < count; ++k) {
             FileIdentity id;
@@ -461,7 +452,7 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::ve
         const std::string& path = files[done].path;
         struct stat st {};
         const bool existed = ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-        if (existed && S_ISREG(st.st_mode) && StepExchange(tmps[done], path)) {
+        if (existed && exchangeNames(tmps[done], path)) {
             way[done] = Way::Swapped;
             continue;
         }
@@ -501,13 +492,13 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::ve
             const std::string& path = isDelete ? gone[k - count] : files[k].path;
             bool back = true;
             switch (way[k]) {
-            case Way::Swapped: back = exchangeNames(tmps[k].c_str(), path); break;
+            case Way::Swapped: back = exchangeNames(tmps[k], path); break;
             case Way::Replaced:
                 back = StepRename(sides[k], path);
                 if (back)
                     sides[k].clear();
                 break;
-            case Way::Created: back = ::unlink(path.c_str()) == 0; break;
+            case Way::Created: back = StepUnlink(path); break;
             case Way::SetAside:
                 back = StepRename(asides[k - count], path);
                 if (back)

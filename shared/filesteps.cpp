@@ -202,13 +202,18 @@ std::string keptRecord(const std::string& journal)
 
 } // namespace
 
+FileIdentity IdentityOf(const struct stat& st)
+{
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
 bool IdentityOf(const std::string& path, FileIdentity& id)
 {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return false;
-    id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
-    return true;
+    bool there = false;
+    const struct stat st = lstatOf(path, there);
+    if (there)
+        id = IdentityOf(st);
+    return there;
 }
 
 void SyncFolder(const std::string& folder)

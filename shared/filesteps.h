@@ -22,6 +22,7 @@
 #include "shared/stepjournal.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace nivor {
@@ -51,6 +52,8 @@ void CountStepForTests();
 // The device and inode of the entry itself (a link is not followed); false
 // when there is none.
 bool IdentityOf(const std::string& path, FileIdentity& id);
+// The same from what lstat gave.
+FileIdentity IdentityOf(const struct stat& st);
 // Syncs a folder's entries to the disk: a step syncs each folder it changed
 // once. A folder that cannot be synced (some file systems refuse) costs
 // only that assurance.
