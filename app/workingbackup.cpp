@@ -15,7 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nivor {
@@ -74,12 +73,6 @@ std::set<std::string> patternFiles(const std::string& folder)
     return files;
 }
 
-bool isRealFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The hidden folders beside the scenario that belong to it:
 // ".~<name>.<kind>." and the six letters and digits of a unique folder.
 constexpr const char* kKeptAside = "saved";
@@ -103,7 +96,7 @@ std::vector<std::string> satellites(const std::string& projectDir, const std::st
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
             continue;
         const std::string path = JoinPath(projectDir, entry);
-        if (isRealFolder(path))
+        if (IsRealFolder(path))
             found.push_back(path);
     }
     std::sort(found.begin(), found.end());
@@ -151,7 +144,7 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
         return dropCutBackup(projectDir, name, r);
     // Its files are on the disk already; their names, the mark's and the
     // backup's own go there once now.
-    if (const std::string pestCopy = JoinPath(b, PathName(pest)); IsDirectory(pest) && isRealFolder(pestCopy))
+    if (const std::string pestCopy = JoinPath(b, PathName(pest)); IsDirectory(pest) && IsRealFolder(pestCopy))
         SyncFolder(pestCopy);
     SyncFolder(b);
     SyncFolder(projectDir);
@@ -165,12 +158,9 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     // Only the "~" copy by its exact name: a scenario folder can never be
     // reached from here, and a link in its place is removed, never followed.
     const std::string b = BackupFolder(projectDir, name);
-    struct stat st {};
-    if (::lstat(b.c_str(), &st) != 0)
-        return {true, {}};
-    if (S_ISLNK(st.st_mode))
+    if (IsLink(b))
         return DeleteFolderTree(b);
-    if (!S_ISDIR(st.st_mode))
+    if (!IsRealFolder(b))
         return {true, {}};
     // A discard that a crash cut holds the only copies of some entries.
     if (HasMoveJournal(b))
@@ -214,8 +204,7 @@ FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::st
         folders.push_back(kept);
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
-    struct stat st {};
-    if (::lstat(b.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode)))
+    if (IsRealFolder(b) || IsLink(b))
         folders.push_back(b);
     for (const std::string& folder : folders)
         if (FileResult r = DeleteFolderTree(folder); !r.ok)
@@ -244,7 +233,7 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 {
     const std::string b = BackupFolder(projectDir, name);
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (name.empty() || s.empty() || !isRealFolder(b))
+    if (name.empty() || s.empty() || !IsRealFolder(b))
         return false;
     std::set<std::string> inScenario = patternFiles(s);
     std::set<std::string> inBackup = patternFiles(b);
@@ -264,7 +253,7 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& name, std::vector<std::string>& notes)
 {
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (name.empty() || s.empty() || !isRealFolder(s))
+    if (name.empty() || s.empty() || !IsRealFolder(s))
         return {true, {}};
     // Group writes first: a discard that was cut cannot have followed one
     // in the same session, and the open compares what they leave. The
@@ -277,7 +266,7 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
     if (!writes.ok)
         return writes;
     const std::string b = BackupFolder(projectDir, name);
-    if (isRealFolder(b) && HasMoveJournal(b)) {
+    if (IsRealFolder(b) && HasMoveJournal(b)) {
         if (FileResult r = FinishMoveEntriesIn(b, s); !r.ok) {
             r.error = "The workbench stopped while the changes to the scenario \"" + name +
                       "\" were being discarded, and the discard could not be finished:\n" + r.error +
@@ -291,7 +280,7 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
     }
     // Parameter-set runs set the calibration folder's files aside inside it.
     FileResult back = ModelInputsAside::PutBackLeftAside(s, notes);
-    if (const std::string pest = PestFolder(s); isRealFolder(pest))
+    if (const std::string pest = PestFolder(s); IsRealFolder(pest))
         if (const FileResult r = ModelInputsAside::PutBackLeftAside(pest, notes); !r.ok)
             back = {false, back.ok ? r.error : back.error + "\n\n" + r.error};
     return back;
@@ -320,7 +309,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // step that could not be finished: the saved files in it are kept, out
     // of the way of the new backup.
     const std::string b = BackupFolder(projectDir, name);
-    if (!isRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
+    if (!IsRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
         (cut.ok && ScenarioMatchesBackup(projectDir, name)))
         return cut;
     std::string kept;
@@ -363,7 +352,7 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
         return {false, "no scenario named"};
     const std::string b = BackupFolder(projectDir, name);
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (!isRealFolder(b))
+    if (!IsRealFolder(b))
         return {false, b + ": no such folder"};
     if (s.empty() || !IsDirectory(s))
         return {false, JoinPath(projectDir, name) + ": no such folder"};

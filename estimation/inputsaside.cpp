@@ -6,10 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace nivor {
 
@@ -130,11 +127,10 @@ FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, st
         if (!isAsideName(name))
             continue;
         const std::string folder = JoinPath(scenarioDir, name);
-        struct stat st {};
-        if (::lstat(folder.c_str(), &st) != 0)
-            continue;
-        if (!S_ISDIR(st.st_mode)) {
-            notes.push_back(folder + " is not a folder of the scenario's own (a link or a file); it was left alone.");
+        if (!IsRealFolder(folder)) {
+            if (EntryPresent(folder))
+                notes.push_back(folder +
+                                " is not a folder of the scenario's own (a link or a file); it was left alone.");
             continue;
         }
         const auto cannot = [&](const FileResult& r) {

@@ -123,25 +123,6 @@ bool hasId(const std::string& path, const FileIdentity& id)
     return IdentityOf(path, have) && have == id;
 }
 
-bool present(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// A folder of its own, not a link to one elsewhere.
-bool realFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isLink(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 std::string linkTarget(const std::string& path)
 {
     char buf[4096];
@@ -201,6 +182,27 @@ std::string keptRecord(const std::string& journal)
 }
 
 } // namespace
+
+bool EntryPresent(const std::string& path)
+{
+    bool there = false;
+    (void)lstatOf(path, there);
+    return there;
+}
+
+bool IsRealFolder(const std::string& path)
+{
+    bool there = false;
+    const struct stat st = lstatOf(path, there);
+    return there && S_ISDIR(st.st_mode);
+}
+
+bool IsLink(const std::string& path)
+{
+    bool there = false;
+    const struct stat st = lstatOf(path, there);
+    return there && S_ISLNK(st.st_mode);
+}
 
 FileIdentity IdentityOf(const struct stat& st)
 {
@@ -294,7 +296,7 @@ FileResult movedFailed(const std::string& a, const std::string& b)
 FileResult putEntry(const std::string& from, const std::string& to, const std::string& aside,
                     std::vector<MoveStep>& done)
 {
-    if (!present(to)) {
+    if (!EntryPresent(to)) {
         if (!StepRename(from, to))
             return movedFailed(from, to);
         done.push_back({MoveStep::Rename, from, to});
@@ -307,7 +309,7 @@ FileResult putEntry(const std::string& from, const std::string& to, const std::s
         done.push_back({MoveStep::Rename, from, aside});
         return ok();
     }
-    if (!realFolder(to) && StepLink(to, aside)) {
+    if (!IsRealFolder(to) && StepLink(to, aside)) {
         done.push_back({MoveStep::Link, to, aside});
         if (!StepRename(from, to))
             return movedFailed(from, to);
@@ -342,7 +344,7 @@ bool undoMoves(const std::vector<MoveStep>& done, std::string& notBack)
         case MoveStep::Exchange: back = StepExchange(it->a, it->b); break;
         case MoveStep::Link:
             // The entry's second name; its first one back if a rename took it.
-            back = present(it->a) && sameEntry(it->a, it->b) ? StepUnlink(it->b) : StepRename(it->b, it->a);
+            back = EntryPresent(it->a) && sameEntry(it->a, it->b) ? StepUnlink(it->b) : StepRename(it->b, it->a);
             break;
         }
         if (!back) {
@@ -375,13 +377,13 @@ FileResult movePlaces(const std::string& from, const StepJournal& j, const std::
     places.to = j.target.empty() ? folderOrDot(parent) : JoinPath(parent, j.target);
     places.aside = JoinPath(from, j.aside);
     FileIdentity want, have;
-    if (!realFolder(places.to) || !IdentityOf(places.to, have) || sameEntry(places.to, from))
+    if (!IsRealFolder(places.to) || !IdentityOf(places.to, have) || sameEntry(places.to, from))
         return {false, "The record " + journal + " of a move the workbench did not finish names " + places.to +
                            " as the folder to move into, which is no folder here." + keptRecord(journal)};
     if (!expected.empty() && !(IdentityOf(expected, want) && want == have))
         return {false, "The record " + journal + " of a move the workbench did not finish names " + places.to +
                            " as the folder to move into, not " + expected + "." + keptRecord(journal)};
-    if (present(places.aside) && !realFolder(places.aside))
+    if (EntryPresent(places.aside) && !IsRealFolder(places.aside))
         return {false, "The record " + journal + " of a move the workbench did not finish names " + places.aside +
                            " as its aside folder, which is not a folder of its own." + keptRecord(journal)};
     return ok();
@@ -457,7 +459,7 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
     return ok();
 }
 
-bool HasMoveJournal(const std::string& fromFolder) { return present(JoinPath(fromFolder, kMoveJournalName)); }
+bool HasMoveJournal(const std::string& fromFolder) { return EntryPresent(JoinPath(fromFolder, kMoveJournalName)); }
 
 FileResult ReserveMoveJournal(const std::string& fromFolder)
 {
@@ -514,27 +516,27 @@ FileResult finishMove(const std::string& from, const std::string& journal, const
                            " was interrupted and cannot be finished here: these are not the entries it moved (the "
                            "folder may be a copy of the one it was made in): " + listed(strange) + "." +
                            keptRecord(journal)};
-    if (!present(p.aside) && ::mkdir(p.aside.c_str(), 0755) != 0)
+    if (!EntryPresent(p.aside) && ::mkdir(p.aside.c_str(), 0755) != 0)
         return failErrno(p.aside, "cannot be made");
     for (const StepEntry& e : j.entries) {
         const std::string f = JoinPath(from, e.name), t = JoinPath(p.to, e.name), a = JoinPath(p.aside, e.name);
         if (e.op == "drop") {
-            if (hasId(t, e.id) && !present(a) && !StepRename(t, a))
+            if (hasId(t, e.id) && !EntryPresent(a) && !StepRename(t, a))
                 return movedFailed(t, a);
             continue;
         }
         if (hasId(t, e.id)) {
             // In place; after a swap the replaced entry still waits in `from`.
-            if (present(f) && !present(a) && !StepRename(f, a))
+            if (EntryPresent(f) && !EntryPresent(a) && !StepRename(f, a))
                 return movedFailed(f, a);
             continue;
         }
         std::vector<MoveStep> done;
-        if (present(t) && present(a) && sameEntry(t, a)) {
+        if (EntryPresent(t) && EntryPresent(a) && sameEntry(t, a)) {
             // Linked aside already: only the rename over it is left.
             if (!StepRename(f, t))
                 return movedFailed(f, t);
-        } else if (present(t) && present(a)) {
+        } else if (EntryPresent(t) && EntryPresent(a)) {
             return fail(t, "and " + a + " both exist; the move cannot be finished");
         } else if (FileResult r = putEntry(f, t, a, done); !r.ok) {
             return r;
@@ -551,8 +553,8 @@ FileResult finishMove(const std::string& from, const std::string& journal, const
 
 FileResult FinishMoveEntriesIn(const std::string& fromFolder, const std::string& toFolder)
 {
-    if (!realFolder(fromFolder))
-        return fail(fromFolder, isLink(fromFolder) ? "is a link to " + linkTarget(fromFolder) + "; it was not followed"
+    if (!IsRealFolder(fromFolder))
+        return fail(fromFolder, IsLink(fromFolder) ? "is a link to " + linkTarget(fromFolder) + "; it was not followed"
                                                    : "no such folder");
     const std::string journal = JoinPath(fromFolder, kMoveJournalName);
     StepJournal j;
@@ -567,9 +569,9 @@ FileResult FinishMoveEntriesIn(const std::string& fromFolder, const std::string&
 
 FileResult ReplaceFolder(const std::string& folder, const std::string& replacement, const std::string& aside)
 {
-    if (!realFolder(replacement))
+    if (!IsRealFolder(replacement))
         return {false, replacement + ": no such folder"};
-    if (!present(folder))
+    if (!EntryPresent(folder))
         return RenameFile(replacement, folder);
     const std::string parent = PathFolder(folder);
     if (PathFolder(replacement) != parent || PathFolder(aside) != parent)
@@ -615,7 +617,7 @@ FileResult finishReplace(const std::string& parent, const std::string& journal, 
     const std::string folder = JoinPath(parent, was.name), replacement = JoinPath(parent, now.name),
                       aside = JoinPath(parent, j.aside);
     const auto removeIfIs = [](const std::string& path, const FileIdentity& id) {
-        return !hasId(path, id) || !realFolder(path) || DeleteFolderTree(path).ok;
+        return !hasId(path, id) || !IsRealFolder(path) || DeleteFolderTree(path).ok;
     };
     std::string what;
     if (hasId(folder, now.id)) {
@@ -624,9 +626,9 @@ FileResult finishReplace(const std::string& parent, const std::string& journal, 
             return fail(folder, "the earlier content it replaced cannot be removed");
         what = "The folder " + folder + " was being replaced when the workbench stopped; the replacement had been "
                "made, and the earlier content has been removed.";
-    } else if (hasId(folder, was.id) || (!present(folder) && hasId(aside, was.id))) {
+    } else if (hasId(folder, was.id) || (!EntryPresent(folder) && hasId(aside, was.id))) {
         // Not made: the earlier folder stays (or comes back), the new one goes.
-        if (!present(folder) && !StepRename(aside, folder))
+        if (!EntryPresent(folder) && !StepRename(aside, folder))
             return movedFailed(aside, folder);
         if (!removeIfIs(replacement, now.id))
             return fail(replacement, "cannot be removed");
@@ -656,14 +658,14 @@ FileResult finishAside(const std::string& folder, const std::string& journal, co
     const StepEntry& e = j.entries.front();
     const std::string path = JoinPath(folder, e.name), tmp = JoinPath(folder, e.other);
     if (hasId(tmp, e.id)) {
-        if (present(path))
+        if (EntryPresent(path))
             return {false, path + " had been set aside as " + tmp + " by a step the workbench did not finish, and "
                                "another " + e.name + " has taken its place since: the earlier one stays in " + tmp +
                                "." + keptRecord(journal)};
         if (!StepRename(tmp, path))
             return movedFailed(tmp, path);
         notes.push_back(path + " had been set aside by a step the workbench did not finish; it is back in place.");
-    } else if (present(tmp) && !hasId(path, e.id)) {
+    } else if (EntryPresent(tmp) && !hasId(path, e.id)) {
         // Neither is the file the step set aside: not this folder's step.
         return {false, "A step that set " + path + " aside was interrupted and cannot be finished here (the folder "
                            "may be a copy of the one it was made in); it now holds " +
@@ -735,10 +737,10 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
 
 FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes, Temporaries temporaries)
 {
-    if (isLink(folder))
+    if (IsLink(folder))
         return {false, folder + " is a link to " + linkTarget(folder) +
                            ": what a crash may have left there was not looked at, and nothing in it was changed."};
-    if (!realFolder(folder))
+    if (!IsRealFolder(folder))
         return ok();
     std::string problems;
     const auto told = [&problems](const std::string& what) { problems += (problems.empty() ? "" : "\n\n") + what; };

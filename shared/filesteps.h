@@ -47,6 +47,15 @@ void SetCrashAtStepForTests(int k);
 // put in place, which RenameFaults' failures leave alone).
 void CountStepForTests();
 
+// --- What an entry is, from lstat: a link is never followed -----------------
+
+// Whether anything (a file, a folder, a link) has this name.
+bool EntryPresent(const std::string& path);
+// A folder of its own, not a link to one elsewhere.
+bool IsRealFolder(const std::string& path);
+// A symbolic link, wherever it points.
+bool IsLink(const std::string& path);
+
 // --- The steps' journals -----------------------------------------------------
 
 // The device and inode of the entry itself (a link is not followed); false
