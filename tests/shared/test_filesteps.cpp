@@ -361,11 +361,14 @@ TEST(CutSteps, HostileJournalsAndLinksTouchNothingOutside)
         // No step moves entries out of a folder recovered so: a move's
         // record there is refused whatever it names.
         {"a move into another folder", ".move-in-progress",
-         "NIVOR2 cut step move\ntarget beside x\naside .replaced.x\ndrop 1 2 victim\n", "is of a move, which is not finished here"},
+         "NIVOR2 cut step move\ntarget beside x\naside .replaced.x\ndrop 1 2 victim\n",
+         "is of a move, which is not finished here"},
         {"a move into the folder above", ".move-in-progress",
-         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\ndrop 1 2 victim\n", "is of a move, which is not finished here"},
+         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\ndrop 1 2 victim\n",
+         "is of a move, which is not finished here"},
         {"a move under another name", ".nivor-step.AAAAAA",
-         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\nmove 1 2 qvzzzz.000\n", "is of a move, which is not finished here"},
+         "NIVOR2 cut step move\ntarget parent\naside .replaced.x\nmove 1 2 qvzzzz.000\n",
+         "is of a move, which is not finished here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
