@@ -206,14 +206,16 @@ TEST(CutSteps, OldBytesAFailedGroupKeptAreNeverCleanedAway)
             Tree s = TreeOf(d.file("s"));
             for (auto it = s.begin(); it != s.end();) {
                 const bool left = IsWriteTemporaryName(it->first) || it->first.rfind(".nivor-step.", 0) == 0;
-                if (left)
+                if (left) {
                     EXPECT_TRUE(Has(r.error, d.file("s/" + it->first))) << it->first << "\n" << r.error;
+                }
                 it = left ? s.erase(it) : std::next(it);
             }
             EXPECT_TRUE(s == before || s == after) << r.error << Joined(notes);
             // Put back, unless the group's record was finished after it.
-            if (Has(Joined(notes), "it is back in place") && !Has(Joined(notes), "it has been finished"))
+            if (Has(Joined(notes), "it is back in place") && !Has(Joined(notes), "it has been finished")) {
                 EXPECT_EQ(d.read("s/d1.bin"), "old d1");
+            }
             if (code == 1) {
                 // Completed with d1 removed and not put back: the open puts it back.
                 EXPECT_TRUE(r.ok) << r.error;
