@@ -180,7 +180,7 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     }
     // No removal name to be had (a full disk, a name too long): its mark
     // goes first, so that what a cut leaves reads as a backup cut short.
-    return DeleteMarkedFolder(b, kMoveJournalSpace);
+    return DeleteMarkedFolder(b);
 }
 
 bool IsBackupRemovalName(const std::string& entry)

@@ -16,7 +16,7 @@ constexpr const char* kAsideStem = "inputs-aside.";
 
 // Removes a folder of inputs, its mark first: a removal cut short then
 // reads as a folder that holds nothing to put back.
-FileResult removeAsideFolder(const std::string& folder) { return DeleteMarkedFolder(folder, kMoveJournalSpace); }
+FileResult removeAsideFolder(const std::string& folder) { return DeleteMarkedFolder(folder); }
 
 // Moves the inputs `names` of `folder` back over the scenario's; what they
 // replace goes with the folder. On failure the journal's space, which the

@@ -429,10 +429,10 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
     return ok();
 }
 
-FileResult DeleteMarkedFolder(const std::string& folder, const std::string& markName)
+FileResult DeleteMarkedFolder(const std::string& folder)
 {
-    const std::string mark = JoinPath(folder, markName);
-    if (::unlink(mark.c_str()) != 0 && errno != ENOENT)
+    const std::string mark = JoinPath(folder, kMoveJournalSpace);
+    if (!StepUnlink(mark) && errno != ENOENT)
         return fail(mark, std::strerror(errno));
     SyncFolder(folder);
     return DeleteFolderTree(folder);

@@ -9,7 +9,6 @@
 // FileResult ("path: reason"); none of these shows a message.
 
 #include "shared/fileio.h"
-#include "shared/filesteps.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,11 +66,11 @@ void DeleteTempFiles(const std::string& folder);
 // Creates the folder and any missing parents; ok when it exists already.
 FileResult MakeDirectory(const std::string& path);
 
-// Deletes a folder whose whole content a mark file in it vouches for
-// (".move-journal-space"): the mark goes first, on the disk before the
-// rest, so that a removal cut short leaves a folder that no longer passes
-// for whole.
-[[nodiscard]] FileResult DeleteMarkedFolder(const std::string& folder, const std::string& markName);
+// Deletes a folder whose whole content its move journal's space
+// (".move-journal-space", filesteps.h) vouches for: that mark goes first,
+// on the disk before the rest, so that a removal cut short leaves a folder
+// that no longer passes for whole.
+[[nodiscard]] FileResult DeleteMarkedFolder(const std::string& folder);
 
 bool PathExists(const std::string& path);
 bool IsDirectory(const std::string& path);
