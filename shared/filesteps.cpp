@@ -130,7 +130,8 @@ std::string linkTarget(const std::string& path)
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string("?");
 }
 
-// Every name in the folder, sorted; links and all, nothing followed.
+// Every name in the folder, sorted; links and all, nothing followed (not
+// FolderListing, which stats a link's target to tell a folder).
 std::vector<std::string> namesIn(const std::string& folder)
 {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 #include "shared/stepjournal.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/fileio.h"
 #include "shared/strformat.h"
 
 #include <set>
@@ -84,15 +85,8 @@ std::vector<std::string_view> words(std::string_view line)
 // "<name>.tmpXXXXXX": a write temporary of that very name.
 bool isTemporaryOf(const std::string& other, const std::string& name)
 {
-    if (other.size() != name.size() + 10 || other.compare(0, name.size(), name) != 0 ||
-        other.compare(name.size(), 4, ".tmp") != 0)
-        return false;
-    for (std::size_t k = name.size() + 4; k < other.size(); ++k) {
-        const char c = other[k];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
-            return false;
-    }
-    return true;
+    return other.size() == name.size() + std::string_view(".tmpXXXXXX").size() &&
+           other.compare(0, name.size(), name) == 0 && IsWriteTemporaryName(other);
 }
 
 struct Shape {
