@@ -23,8 +23,6 @@ public:
     [[nodiscard]] FileResult Keep(const std::string& projectDir, const std::string& scenarioName);
     [[nodiscard]] FileResult PutBack();
 
-    const std::string& Path() const { return m_path; }
-
 private:
     std::string m_path;
     bool m_existed = false;

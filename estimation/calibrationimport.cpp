@@ -382,18 +382,25 @@ bool ReadNamed(const std::string& path, const std::string& name, NamedText& out,
     return r.ok;
 }
 
-} // namespace
+// What the control and derivation files say: the parameters the calibration
+// estimated, and the template and model input files the derivations name.
+bool ReadEstimatedNames(const CalibrationFiles& files, std::set<std::string>& estimated,
+                        std::vector<std::pair<std::string, std::string>>& named, std::string& error)
+{
+    std::set<std::string> fixed;
+    return FixedParameters(files.control, fixed, error) &&
+           EstimatedNames(files.derivations, fixed, estimated, named, error);
+}
 
-std::string SetCalibrationEstimates(const CalibrationFiles& files, CMasterp& site)
+// The `estimated` values of the model input files into `site`; "" when all
+// were set, else "file:line: what" and `site` is as it was.
+std::string SetEstimates(const std::vector<TemplatePair>& models, const std::set<std::string>& estimated,
+                         CMasterp& site)
 {
     std::string error;
-    std::set<std::string> fixed, estimated;
-    std::vector<std::pair<std::string, std::string>> named;
-    if (!FixedParameters(files.control, fixed, error) || !EstimatedNames(files.derivations, fixed, estimated, named, error))
-        return error;
     CMasterp result = site;
     std::vector<Estimate> estimates;
-    for (const TemplatePair& pair : files.models)
+    for (const TemplatePair& pair : models)
         if (!ReadTemplate(pair, estimated, result, estimates, error))
             return error;
     // A value the calibration left as it was keeps every bit of the record's.
@@ -411,6 +418,18 @@ std::string SetCalibrationEstimates(const CalibrationFiles& files, CMasterp& sit
     return {};
 }
 
+} // namespace
+
+std::string SetCalibrationEstimates(const CalibrationFiles& files, CMasterp& site)
+{
+    std::string error;
+    std::set<std::string> estimated;
+    std::vector<std::pair<std::string, std::string>> named;
+    if (!ReadEstimatedNames(files, estimated, named, error))
+        return error;
+    return SetEstimates(files.models, estimated, site);
+}
+
 std::string ReadCalibrationEstimates(const std::string& scenarioDir, CMasterp& site)
 {
     CalibrationFiles files;
@@ -418,9 +437,9 @@ std::string ReadCalibrationEstimates(const std::string& scenarioDir, CMasterp& s
     if (!ReadNamed(nivor::PestFile(scenarioDir, "main.pst"), "main.pst", files.control, error) ||
         !ReadNamed(nivor::PestFile(scenarioDir, "par2par.tpl"), "par2par.tpl", files.derivations, error))
         return error;
-    std::set<std::string> fixed, estimated;
+    std::set<std::string> estimated;
     std::vector<std::pair<std::string, std::string>> named;
-    if (!FixedParameters(files.control, fixed, error) || !EstimatedNames(files.derivations, fixed, estimated, named, error))
+    if (!ReadEstimatedNames(files, estimated, named, error))
         return error;
     for (const auto& [tpl, model] : named) {
         const std::string t = PlainRelative(tpl), m = PlainRelative(model);
@@ -433,5 +452,5 @@ std::string ReadCalibrationEstimates(const std::string& scenarioDir, CMasterp& s
             return error;
         files.models.push_back(std::move(pair));
     }
-    return SetCalibrationEstimates(files, site);
+    return SetEstimates(files.models, estimated, site);
 }

@@ -22,8 +22,6 @@
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
 
-#include <cstring>
-
 namespace {
 
 DialogTemplate RunMainTemplate()
@@ -371,13 +369,11 @@ void CPEST_Run_Main::OnImport()
         Tell("The estimated parameters could not be read; nothing was imported.\n" + problem);
         return;
     }
-    if (std::memcmp(&site, &m_records.masterp, sizeof site) != 0) {
-        if (const StoreResult saved = SaveStores(m_scenarioDir, site); !saved.ok) {
-            Tell(saved.message + "\nNothing was imported.");
-            return;
-        }
-        m_records.masterp = site;
+    if (const StoreResult saved = SaveStoreIfEdited(m_scenarioDir, site, m_records.masterp); !saved.ok) {
+        Tell(saved.message + "\nNothing was imported.");
+        return;
     }
+    m_records.masterp = site;
     // The estimated cultivar coefficients wait as "*.culnew" beside the ".cul" files.
     const nivor::ScenarioServices& services = nivor::CurrentScenarioServices();
     if (services.promoteNewCultivarFiles) {

@@ -306,24 +306,27 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     // An earlier run's leftovers that stay would be taken for this run's or
     // hold the last complete results: the run does not start over them.
     std::vector<std::string> notes;
-    if (const FileResult tidied = finishCutRun(scenarioDir, notes); !tidied.ok) {
-        result.message = "What an interrupted earlier run left could not be put in order:\n" + tidied.error;
-        return result;
-    }
+    const FileResult tidied = finishCutRun(scenarioDir, notes);
     std::string told;
     for (const std::string& note : notes)
         addParagraph(told, note);
+    // What the recovery did stays done however the run ends, so each ending
+    // before the run's own message tells it too.
+    const auto ending = [&](const std::string& message) {
+        result.message = message;
+        addParagraph(result.message, told);
+        return result;
+    };
+    if (!tidied.ok)
+        return ending("What an interrupted earlier run left could not be put in order:\n" + tidied.error);
 
     const int workers = run.workers > 0 ? run.workers : WorkerCount(records.pest.CpuShare);
-    if (const std::string problem = prepareWorkers(runner, records, workers); !problem.empty()) {
-        result.message = problem;
-        return result;
-    }
+    if (const std::string problem = prepareWorkers(runner, records, workers); !problem.empty())
+        return ending(problem);
     std::string results;
     if (const std::string problem = makeResultsFolder(scenarioDir, results); !problem.empty()) {
         runner.RemoveSlaveFolders();
-        result.message = problem;
-        return result;
+        return ending(problem);
     }
     const auto abandon = [&] {
         DeleteFolderTree(results, "Scenario.qvp");
@@ -331,8 +334,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     };
     if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
         abandon();
-        result.message = backup;
-        return result;
+        return ending(backup);
     }
 
     const std::vector<CaseOutcome<std::string>> outcomes = runSets(run, runner, sets, workers, results);
@@ -342,9 +344,9 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     if (run.cancel && run.cancel->load()) {
         abandon();
         result.cancelled = true;
-        result.message = "The run was cancelled: the results of the last complete run in UncFiles are kept.";
-        addParagraph(result.message, restore);
-        return result;
+        std::string message = "The run was cancelled: the results of the last complete run in UncFiles are kept.";
+        addParagraph(message, restore);
+        return ending(message);
     }
     countOutcomes(outcomes, sets, result);
     addParagraph(result.message, restore);

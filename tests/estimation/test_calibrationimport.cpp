@@ -7,6 +7,7 @@
 #include "estimation/fuzz/calibrationimportfuzzharness.h"
 
 #include "corpusreplay.h"
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,49 @@ TEST(CalibrationImport, FilesThatAreNotTheRunsAreRefusedAndChangeNothing)
     const std::string refused =
         SetCalibrationEstimates(Files(model, extra, DerivationsWith("zz_1 = 2*bd_1")), *site);
     EXPECT_EQ(refused, "qvdat.tpl:8: the estimate \"zz_1\" has no place in the scenario's records");
+}
+
+// The files the derivation file names may come from anyone: only plain
+// names below the scenario folder are read. A name that climbs out or is
+// absolute is refused before anything is read, though the file it names is
+// there and would import, and the record stays as it was.
+TEST(CalibrationImport, OnlyFilesOfTheScenarioFolderAreRead)
+{
+    TempDir d;
+    const std::string model = Model("1.52", "0.426415", "0.426415");
+    d.write("s/pest/main.pst", kControl);
+    d.write("s/pest/qvdat.tpl", kTemplate);
+    d.write("s/nivor.dat", model);
+    d.write("x", model);
+    const std::string absolute = d.file("s/nivor.dat");
+    struct Case {
+        std::string names;   // the derivation file's template and model input line
+        std::string refused; // the name refused, "" when the files are read
+    } const cases[] = {
+        {"./pest/qvdat.tpl ./nivor.dat", ""},
+        {"\"./pest/qvdat.tpl\"  \"./nivor.dat\"", ""},
+        {"./pest/qvdat.tpl ../x", "../x"},
+        {"./pest/qvdat.tpl " + absolute, absolute},
+        {"./pest/qvdat.tpl ./pest/../../x", "./pest/../../x"},
+        {"/abs/x ./nivor.dat", "/abs/x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names);
+        const std::string section = "* template and model input data\n";
+        std::string derivations = kDerivations;
+        derivations.replace(derivations.find(section) + section.size(), std::string::npos, c.names + "\n");
+        d.write("s/pest/par2par.tpl", derivations);
+        auto site = Site();
+        const auto before = std::make_unique<CMasterp>(*site);
+        const std::string message = ReadCalibrationEstimates(d.file("s"), *site);
+        if (c.refused.empty()) {
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(site->soilpp[0][2], 1.52f);
+        } else {
+            EXPECT_EQ(message, "par2par.tpl: \"" + c.refused + "\" is not a file of the scenario folder");
+            EXPECT_TRUE(SameBytes(*site, *before));
+        }
+    }
 }
 
 TEST(CalibrationImport, FuzzCorpusReplays)

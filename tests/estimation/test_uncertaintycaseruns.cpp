@@ -5,6 +5,7 @@
 
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
@@ -285,6 +286,62 @@ TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
     EXPECT_EQ(old, "the last complete run's");
     EXPECT_TRUE(FindFilesToList(m_scenario, ".UncFiles*", FindKind::Both).empty());
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
+}
+
+// A file a crash left set aside is put back before the run starts; that is
+// done however the run then ends (completed, cancelled, or refused before
+// its first set), and each ending says so.
+TEST_F(CaseRunTest, WhatTheRecoveryDidIsToldHoweverTheRunEnds)
+{
+    const std::string put = JoinPath(m_scenario, "itmonthly.ss2") +
+                            " had been set aside by a step the workbench did not finish; it is back in place.";
+    struct Case {
+        const char* what;
+        bool cancel, agentsBlocked;
+        std::string message;
+    } const cases[] = {
+        {"completed", false, false, put},
+        {"cancelled", true, false,
+         "The run was cancelled: the results of the last complete run in UncFiles are kept.\n\n" + put},
+        {"no agent folder", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("itmonthly.ss2", "saved limits");
+        // The workbench that set it aside went before it put it back.
+        FileAside aside;
+        ASSERT_TRUE(SetFileAside(JoinPath(m_scenario, "itmonthly.ss2"), aside).ok);
+        const std::string blocker = JoinPath(m_project, "NIVOR2_slaves");
+        if (c.agentsBlocked) {
+            ASSERT_TRUE(WriteFileAtomic(blocker, "in the way of the agent folders").ok);
+        }
+        std::atomic<bool> cancel{false};
+        const ToolLauncher suite = FakeCaseRunSuite("Field");
+        CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+            cancel = c.cancel;
+            return suite(s, start);
+        });
+        UncertaintyCaseRun run;
+        run.workers = 1;
+        run.cancel = &cancel;
+        CPestRunner runner;
+        runner.SetScenario(m_scenario, "Field");
+        runner.SetProject(m_project, MetDirOf(m_project));
+        runner.SetStop({&cancel, {}});
+        const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
+        EXPECT_EQ(r.ran, !c.cancel && !c.agentsBlocked);
+        EXPECT_EQ(r.cancelled, c.cancel);
+        if (c.agentsBlocked) {
+            EXPECT_EQ(r.message.rfind("The agent folder 1 could not be prepared.\n", 0), 0u) << r.message;
+            EXPECT_NE(r.message.find("\n\n" + put), std::string::npos) << r.message;
+            EXPECT_TRUE(DeleteOneFile(blocker).ok);
+        } else {
+            EXPECT_EQ(r.message, c.message);
+        }
+        std::string limits;
+        ReadFileBytes(JoinPath(m_scenario, "itmonthly.ss2"), limits);
+        EXPECT_EQ(limits, "saved limits");
+    }
 }
 
 // PARREP or PEST that ends well but writes nothing: the set is not taken
