@@ -141,14 +141,32 @@ TEST(OpenBoxes, TheCloseWaitsForEveryBoxOfTheWindowAndIsDroppedWithIt)
     EXPECT_EQ(closed, 1);
 
     {
-        QWidget elsewhere, box(&elsewhere);
+        QWidget elsewhere, box(&elsewhere), unrelated;
         OpenBox open(&box, view, [] {});
         CloseWindowWhenFree(frame, [&] { ++closed; });
         delete frame;
+        // The asking view went with its frame; the box does not hold on to it.
+        EXPECT_FALSE(HasOpenBox(&unrelated));
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(guard.isNull());
+}
+
+// Told twice to go while its box is open (two commands that close it), the
+// window goes once.
+TEST(OpenBoxes, AWindowToldTwiceGoesOnce)
+{
+    QWidget window;
+    int closed = 0;
+    {
+        QWidget box(&window);
+        OpenBox open(&box, &window, [] {});
+        CloseWindowWhenFree(&window, [&] { ++closed; });
+        CloseWindowWhenFree(&window, [&] { ++closed; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(OpenBoxes, AClosedBoxAnswersAsEscapeDoes)
