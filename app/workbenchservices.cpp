@@ -118,17 +118,14 @@ WorkbenchServices MakeWorkbenchServices()
     return s;
 }
 
-WorkbenchServices InstallWorkbenchServices(WorkbenchServices services)
+void InstallWorkbenchServices(WorkbenchServices services)
 {
-    WorkbenchServices before;
-    before.scenarios = nivor::SetScenarioServices(std::move(services.scenarios));
-    before.inputPageDialogs = SetInputPageDialogs(std::move(services.inputPageDialogs));
+    nivor::SetScenarioServices(std::move(services.scenarios));
+    SetInputPageDialogs(std::move(services.inputPageDialogs));
     for (int slot = 0; slot < kManagementPageSlots; ++slot)
-        before.managementPages[std::size_t(slot)] =
-            SetManagementPage(ManagementPageSlot(slot), std::move(services.managementPages[std::size_t(slot)]));
-    before.chartWindows = SetChartWindowOpener(std::move(services.chartWindows));
-    before.notify = nivor::SetNotifySink(std::move(services.notify));
-    before.suiteLauncher = CPestRunner::SetLauncher(std::move(services.suiteLauncher));
-    before.suiteWaiter = CPestRunner::SetWaiter(std::move(services.suiteWaiter));
-    return before;
+        SetManagementPage(ManagementPageSlot(slot), std::move(services.managementPages[std::size_t(slot)]));
+    SetChartWindowOpener(std::move(services.chartWindows));
+    nivor::SetNotifySink(std::move(services.notify));
+    CPestRunner::SetLauncher(std::move(services.suiteLauncher));
+    CPestRunner::SetWaiter(std::move(services.suiteWaiter));
 }

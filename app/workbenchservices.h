@@ -50,7 +50,9 @@ struct WorkbenchServices {
 // What the workbench installs at start-up.
 WorkbenchServices MakeWorkbenchServices();
 
-// Installs each member in its folder and returns what was there before.
-WorkbenchServices InstallWorkbenchServices(WorkbenchServices services);
+// Installs each member in its folder (an empty one: nothing, or the
+// folder's plain default). Tests put the hooks back by installing the
+// value they had before.
+void InstallWorkbenchServices(WorkbenchServices services);
 
 #endif
