@@ -58,7 +58,10 @@ void CSplashWnd::HideSplash()
 
 bool CSplashWnd::SplashPreTranslate(QEvent* event)
 {
-    if (!m_bShowing)
+    // While a box of the splash's own is open, presses are the box's: hiding
+    // the splash would close the box and turn its Yes into No. The timer
+    // still ends the splash, closing the box first.
+    if (!m_bShowing || HasOpenBox(this))
         return false;
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -4,7 +4,7 @@
 // The start-up picture (bitmap 237). The main frame shows it at its
 // creation when the command line asks for it; it goes after 1750 ms or at
 // the first key or mouse-button press anywhere in the program, and that
-// press is swallowed.
+// press is swallowed; while a box of its own is open, presses go to the box.
 
 #include <QPixmap>
 #include <QPointer>

@@ -14,7 +14,13 @@
 #include "management/pesticideapplication.h"
 #include "management/plantcrop.h"
 #include "management/tillageoperations.h"
+#include "platform/busywait.h"
+#include "platform/outputwindow.h"
 #include "platform/prompter.h"
+#include "shared/paths.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <utility>
 
@@ -54,6 +60,41 @@ InputPageDialogs InputDialogs()
     return d;
 }
 
+bool OnGuiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// The suite's programs: a shown one writes into an output window (kept open
+// for the keep switch); the others run with the windows kept painted. Workers
+// of the uncertainty loops just wait. The run's stop flag (a Cancel) ends
+// the program.
+nivor::RunResult LaunchSuiteProgram(const nivor::ProcessSpec& spec, const nivor::ToolStart& start)
+{
+    nivor::ProcessSpec s = spec;
+    if (OnGuiThread() && start.shown)
+        return RunInOutputWindow(std::move(s), nivor::PathName(spec.program), start.keepOpen);
+    if (s.out == nivor::StreamTarget::Inherit)
+        s.out = nivor::StreamTarget::Null;
+    if (s.err == nivor::StreamTarget::Inherit)
+        s.err = nivor::StreamTarget::Null;
+    if (!OnGuiThread())
+        return nivor::RunAndWait(s, -1, {}, start.stop);
+    // Under a dialog with a Cancel that dialog keeps taking its input.
+    return start.tick ? nivor::RunAndWait(s, -1, start.tick, start.stop) : RunAndWaitKeepingPainted(s);
+}
+
+// The parallel calibration's master and agents: a progress window whose
+// Cancel terminates the process waited for (the agents of a stopped master
+// are ended by the runner).
+void WaitForSuiteProgram(nivor::Process& process)
+{
+    if (OnGuiThread())
+        WaitInProgressWindow(process, "PEST with agents");
+    else
+        process.Wait(-1);
+}
+
 } // namespace
 
 WorkbenchServices MakeWorkbenchServices()
@@ -72,18 +113,19 @@ WorkbenchServices MakeWorkbenchServices()
     s.managementPages[kTillagePage] = MakeManagementPage<CTillageOperations>;
     s.chartWindows = OpenChartWindow;
     s.notify = NotifyThroughPrompter;
+    s.suiteLauncher = LaunchSuiteProgram;
+    s.suiteWaiter = WaitForSuiteProgram;
     return s;
 }
 
-WorkbenchServices InstallWorkbenchServices(WorkbenchServices services)
+void InstallWorkbenchServices(WorkbenchServices services)
 {
-    WorkbenchServices before;
-    before.scenarios = nivor::SetScenarioServices(std::move(services.scenarios));
-    before.inputPageDialogs = SetInputPageDialogs(std::move(services.inputPageDialogs));
+    nivor::SetScenarioServices(std::move(services.scenarios));
+    SetInputPageDialogs(std::move(services.inputPageDialogs));
     for (int slot = 0; slot < kManagementPageSlots; ++slot)
-        before.managementPages[std::size_t(slot)] =
-            SetManagementPage(ManagementPageSlot(slot), std::move(services.managementPages[std::size_t(slot)]));
-    before.chartWindows = SetChartWindowOpener(std::move(services.chartWindows));
-    before.notify = nivor::SetNotifySink(std::move(services.notify));
-    return before;
+        SetManagementPage(ManagementPageSlot(slot), std::move(services.managementPages[std::size_t(slot)]));
+    SetChartWindowOpener(std::move(services.chartWindows));
+    nivor::SetNotifySink(std::move(services.notify));
+    CPestRunner::SetLauncher(std::move(services.suiteLauncher));
+    CPestRunner::SetWaiter(std::move(services.suiteWaiter));
 }

@@ -14,6 +14,9 @@
 //   managementPages   management/managementpages.h   the management sheet's pages
 //   chartWindows      runs/plotfiledisplay.h         charts as plot windows of the main frame
 //   notify            shared/notify.h                messages of the plain C++ code as message boxes
+//   suiteLauncher     estimation/pestrunner.h        the calibration suite's programs in output windows,
+//                                                    the windows kept painted meanwhile
+//   suiteWaiter       estimation/pestrunner.h        the parallel master and agents in a progress window
 //
 // Not here: the prompter (platform/prompter.h), whose program instance is
 // the QtPrompter that CurrentPrompter() falls back to (tests install a
@@ -25,6 +28,7 @@
 // Register...Commands functions of app/*commands.cpp fill from
 // RegisterWorkbench (app/workbenchstartup.cpp).
 
+#include "estimation/pestrunner.h"
 #include "input/inputpagedialogs.h"
 #include "management/managementpages.h"
 #include "runs/plotfiledisplay.h"
@@ -39,12 +43,16 @@ struct WorkbenchServices {
     std::array<ManagementPageFactory, kManagementPageSlots> managementPages;
     ChartWindowOpener chartWindows;
     nivor::NotifySink notify;
+    nivor::ToolLauncher suiteLauncher;
+    nivor::ProcessWaiter suiteWaiter;
 };
 
 // What the workbench installs at start-up.
 WorkbenchServices MakeWorkbenchServices();
 
-// Installs each member in its folder and returns what was there before.
-WorkbenchServices InstallWorkbenchServices(WorkbenchServices services);
+// Installs each member in its folder (an empty one: nothing, or the
+// folder's plain default). Tests put the hooks back by installing the
+// value they had before.
+void InstallWorkbenchServices(WorkbenchServices services);
 
 #endif

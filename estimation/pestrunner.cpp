@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <unistd.h>
 
@@ -117,14 +118,14 @@ std::string nivor::NotCurrentMessage(const std::string& step)
     return "Scenario data is not up to date.\nRun scenario before " + step + ".";
 }
 
-void CPestRunner::SetLauncher(nivor::ToolLauncher l)
+nivor::ToolLauncher CPestRunner::SetLauncher(nivor::ToolLauncher l)
 {
-    launcher() = l ? std::move(l) : nivor::ToolLauncher(plainLaunch);
+    return std::exchange(launcher(), l ? std::move(l) : nivor::ToolLauncher(plainLaunch));
 }
 
-void CPestRunner::SetWaiter(nivor::ProcessWaiter w)
+nivor::ProcessWaiter CPestRunner::SetWaiter(nivor::ProcessWaiter w)
 {
-    waiter() = w ? std::move(w) : nivor::ProcessWaiter(plainWait);
+    return std::exchange(waiter(), w ? std::move(w) : nivor::ProcessWaiter(plainWait));
 }
 
 CPestRunner::Stop CPestRunner::SetStop(Stop stop)

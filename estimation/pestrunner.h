@@ -70,10 +70,11 @@ class CPestRunner {
 public:
     CPestRunner() = default;
 
-    // The workbench installs these at start-up; an empty one puts the
-    // plain default back (start, wait, output dropped).
-    static void SetLauncher(nivor::ToolLauncher launcher);
-    static void SetWaiter(nivor::ProcessWaiter waiter);
+    // The workbench installs these at start-up (app/workbenchservices.cpp);
+    // an empty one puts the plain default back (start, wait, output
+    // dropped). Each returns the one it replaces.
+    static nivor::ToolLauncher SetLauncher(nivor::ToolLauncher launcher);
+    static nivor::ProcessWaiter SetWaiter(nivor::ProcessWaiter waiter);
 
     // Starts the command in `folder` (relative: below the scenario folder;
     // "": the scenario folder) and waits for it when asked. closeSwitch false

@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 // Delivers focus loss, clicks on statics and context menus, which Qt gives
 // as events rather than signals.
@@ -230,7 +231,10 @@ namespace {
 std::function<bool()> g_helpAvailable;
 }
 
-void SetHelpAvailable(std::function<bool()> check) { g_helpAvailable = std::move(check); }
+std::function<bool()> SetHelpAvailable(std::function<bool()> check)
+{
+    return std::exchange(g_helpAvailable, std::move(check));
+}
 bool IsHelpAvailable() { return g_helpAvailable && g_helpAvailable(); }
 
 CControlsHost::CControlsHost(QWidget* host) : m_host(host) {}

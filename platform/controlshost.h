@@ -45,8 +45,8 @@ enum class Notify {
 
 // Whether a help file is installed. Help buttons (IDHELP) are disabled
 // while it says no, as the Help menu's items are; the application installs
-// the check, and without one there is no help.
-void SetHelpAvailable(std::function<bool()> check);
+// the check, and without one there is no help. Returns the previous check.
+std::function<bool()> SetHelpAvailable(std::function<bool()> check);
 bool IsHelpAvailable();
 
 class CControlsHost {

@@ -11,13 +11,6 @@
 #include <utility>
 #include <vector>
 
-struct OpenBoxAccess {
-    static bool& Closed(OpenBox& b) { return b.m_closed; }
-    static void Close(OpenBox& b) { b.m_close(); }
-    static QWidget* Box(const OpenBox& b) { return b.m_box; }
-    static QWidget* Owner(const OpenBox& b) { return b.m_owner; }
-};
-
 namespace {
 
 struct PendingClose {
@@ -46,12 +39,6 @@ bool within(const QWidget* w, const QWidget* window)
     return false;
 }
 
-bool belongsTo(const OpenBox& b, const QWidget* window)
-{
-    const QWidget* box = OpenBoxAccess::Box(b);
-    return (box && within(box->parentWidget(), window)) || within(OpenBoxAccess::Owner(b), window);
-}
-
 } // namespace
 
 QWidget* BoxParent(QWidget* owner)
@@ -68,6 +55,11 @@ OpenBox::OpenBox(QWidget* box, QWidget* owner, std::function<void()> close)
     : m_box(box), m_owner(owner), m_close(std::move(close))
 {
     boxes().open.push_back(this);
+}
+
+bool OpenBox::BelongsTo(const QWidget* window) const
+{
+    return (m_box && within(m_box->parentWidget(), window)) || within(m_owner, window);
 }
 
 OpenBox::~OpenBox()
@@ -101,7 +93,7 @@ bool HasOpenBox(const QWidget* window)
     if (!window)
         return false;
     const std::vector<OpenBox*>& open = boxes().open;
-    return std::any_of(open.begin(), open.end(), [window](const OpenBox* b) { return belongsTo(*b, window); });
+    return std::any_of(open.begin(), open.end(), [window](const OpenBox* b) { return b->BelongsTo(window); });
 }
 
 void CloseWindowWhenFree(QWidget* window, std::function<void()> close)
@@ -113,17 +105,19 @@ void CloseWindowWhenFree(QWidget* window, std::function<void()> close)
     const std::vector<OpenBox*> open = boxes().open;
     bool waiting = false;
     for (OpenBox* b : open) {
-        if (!belongsTo(*b, window))
+        if (!b->BelongsTo(window))
             continue;
         waiting = true;
-        if (!OpenBoxAccess::Closed(*b)) {
-            OpenBoxAccess::Closed(*b) = true;
-            OpenBoxAccess::Close(*b);
+        if (!b->m_closed) {
+            b->m_closed = true;
+            b->m_close();
         }
     }
     if (!waiting) {
         close();
         return;
     }
-    boxes().pending.push_back({window, std::move(close)});
+    std::vector<PendingClose>& pending = boxes().pending;
+    if (std::none_of(pending.begin(), pending.end(), [window](const PendingClose& p) { return p.window == window; }))
+        pending.push_back({window, std::move(close)});
 }

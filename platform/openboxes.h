@@ -20,6 +20,8 @@
 //
 // GUI thread only.
 
+#include <QPointer>
+
 #include <functional>
 
 class QWidget;
@@ -43,9 +45,13 @@ public:
     bool ClosedByWindow() const { return m_closed; }
 
 private:
-    friend struct OpenBoxAccess;
+    friend bool HasOpenBox(const QWidget* window);
+    friend void CloseWindowWhenFree(QWidget* window, std::function<void()> close);
+    bool BelongsTo(const QWidget* window) const;
+
     QWidget* m_box;
-    QWidget* m_owner;
+    // The asking widget may be deleted while its box is open.
+    QPointer<QWidget> m_owner;
     std::function<void()> m_close;
     bool m_closed = false;
 };
@@ -57,6 +63,7 @@ bool HasOpenBox(const QWidget* window);
 // Runs `close` now when no box of `window` is open. Otherwise closes those
 // boxes and runs `close` from the event loop after the last of them has
 // returned (checking again then); dropped when the window is gone first.
+// A window already waiting keeps its first `close`: it goes once.
 void CloseWindowWhenFree(QWidget* window, std::function<void()> close);
 
 #endif

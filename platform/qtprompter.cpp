@@ -67,15 +67,14 @@ int QtPrompter::messageBox(const MessageRequest& r)
     case IDNO: box.setDefaultButton(QMessageBox::No); break;
     default: break;
     }
+    // Closed without a choice (Escape, or by the window going), it answers
+    // as a closed box does.
     OpenBox open(&box, r.owner, [&box] { box.reject(); });
-    const int shown = box.exec();
-    if (open.ClosedByWindow())
-        return ClosingAnswer(r.style);
-    switch (shown) {
+    switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
-    default: return r.buttons() == MB_OK ? IDOK : IDCANCEL;
+    default: return ClosingAnswer(r.style);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenarioview.h"
+#include "app/workbenchservices.h"
 #include "app/workbenchstartup.h"
 #include "builddirs.h"
 #include "runs/batchrundlg.h"
@@ -17,12 +18,10 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
-#include "estimation/pestrunner.h"
-#include "input/inputpagedialogs.h"
 #include "input/iterationcontrolpage.h"
 #include "input/outputcontrolsheet.h"
-#include "management/managementpages.h"
 #include "platform/controls_lists.h"
+#include "platform/prompter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +32,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace apptest {
 
@@ -97,11 +97,11 @@ void UndoWorkbenchRegistration()
     CScenarioView::PlugImport({});
     for (int id : {ID_PEST_INPUT, ID_PEST_RUN})
         CScenarioView::PlugCommand(id, nullptr);
-    CPestRunner::SetLauncher({});
-    CPestRunner::SetWaiter({});
-    SetInputPageDialogs({});
-    for (int s = 0; s < kManagementPageSlots; ++s)
-        SetManagementPage(ManagementPageSlot(s), nullptr);
+    // The hooks as the test program had them before: none, but the notify
+    // sink its main installs (tests/support/test_main_qt.cpp).
+    WorkbenchServices unregistered;
+    unregistered.notify = NotifyThroughPrompter;
+    InstallWorkbenchServices(std::move(unregistered));
     for (int id : {ID_PROJECT_SUMMARY, ID_BATCH_SIMULATIONS, ID_MET_EDIT, ID_MET_GENERATE})
         CProjectForm::PlugCommand(id, nullptr);
 }

@@ -26,8 +26,9 @@ using ::PumpUntil;
 } // namespace apptest
 
 // Takes out what RegisterWorkbench() plugged in (window kinds, project
-// dialogs, the commands of the subsystems), so that the next suite of the
-// program starts from an application with nothing registered.
+// dialogs, the commands of the subsystems, the workbench services), so that
+// the next suite of the program starts from an application with nothing
+// registered.
 void UndoWorkbenchRegistration();
 
 class SettingsSandbox {

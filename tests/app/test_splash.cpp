@@ -7,6 +7,7 @@
 #include "scripted_prompter.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -116,6 +117,26 @@ TEST_F(Splash, ABoxOverItIsClosedBeforeItGoes)
     EXPECT_TRUE(stayed) << "the splash went while its box was open";
     EXPECT_TRUE(script.messages().at(0).closedByWindow);
     EXPECT_TRUE(PumpUntil([this] { return m_splash.isNull(); }, 5000));
+}
+
+// A press aimed at the splash's own box is the box's: the splash stays and
+// the box keeps the user's answer instead of being closed as No.
+TEST_F(Splash, APressOnItsOwnBoxGoesToTheBox)
+{
+    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    ASSERT_NE(m_splash, nullptr);
+    bool splashStayed = false;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDYES, "Open it?", [&] {
+        QDialog* box = m_splash->findChild<QDialog*>();
+        ASSERT_NE(box, nullptr);
+        SendClick(box, Qt::LeftButton);
+        SendKey(box);
+        splashStayed = m_splash->IsShowing();
+    });
+    EXPECT_EQ(NivorMessageBox(m_splash, "Open it?", "NIVOR2", MB_YESNO), IDYES);
+    EXPECT_TRUE(splashStayed);
+    EXPECT_FALSE(script.messages().at(0).closedByWindow);
 }
 
 // The main frame shows one at its creation unless the command line says

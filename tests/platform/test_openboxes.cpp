@@ -9,6 +9,8 @@
 #include "pumpuntil.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +60,7 @@ TEST(OpenBoxes, EachKindOfBoxIsClosedBeforeItsWindowGoes)
         {"yes/no", [](QWidget* w) { return NivorMessageBox(w, "Stop?", "NIVOR2", MB_YESNO) == IDNO; }},
         {"yes/no/cancel",
          [](QWidget* w) { return NivorMessageBox(w, "Save?", "NIVOR2", MB_YESNOCANCEL) == IDCANCEL; }},
+        {"OK/cancel", [](QWidget* w) { return NivorMessageBox(w, "Go on?", "NIVOR2", MB_OKCANCEL) == IDCANCEL; }},
         {"OK", [](QWidget* w) { return NivorMessageBox(w, "Done.", "NIVOR2", MB_OK) == IDOK; }},
         {"file chooser",
          [](QWidget* w) {
@@ -141,14 +144,32 @@ TEST(OpenBoxes, TheCloseWaitsForEveryBoxOfTheWindowAndIsDroppedWithIt)
     EXPECT_EQ(closed, 1);
 
     {
-        QWidget elsewhere, box(&elsewhere);
+        QWidget elsewhere, box(&elsewhere), unrelated;
         OpenBox open(&box, view, [] {});
         CloseWindowWhenFree(frame, [&] { ++closed; });
         delete frame;
+        // The asking view went with its frame; the box does not hold on to it.
+        EXPECT_FALSE(HasOpenBox(&unrelated));
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(guard.isNull());
+}
+
+// Told twice to go while its box is open (two commands that close it), the
+// window goes once.
+TEST(OpenBoxes, AWindowToldTwiceGoesOnce)
+{
+    QWidget window;
+    int closed = 0;
+    {
+        QWidget box(&window);
+        OpenBox open(&box, &window, [] {});
+        CloseWindowWhenFree(&window, [&] { ++closed; });
+        CloseWindowWhenFree(&window, [&] { ++closed; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(OpenBoxes, AClosedBoxAnswersAsEscapeDoes)
@@ -157,4 +178,23 @@ TEST(OpenBoxes, AClosedBoxAnswersAsEscapeDoes)
     EXPECT_EQ(ClosingAnswer(MB_YESNOCANCEL), IDCANCEL);
     EXPECT_EQ(ClosingAnswer(MB_OKCANCEL | MB_ICONQUESTION), IDCANCEL);
     EXPECT_EQ(ClosingAnswer(MB_OK | MB_ICONERROR), IDOK);
+}
+
+// The user's Escape closes a box without a choice too, and gets the same answer.
+TEST(OpenBoxes, EscapeAnswersAsTheWindowGoingDoes)
+{
+    RealBoxes real;
+    QWidget window;
+    window.show();
+    const unsigned styles[] = {MB_YESNO | MB_DEFBUTTON2, MB_YESNOCANCEL, MB_OKCANCEL, MB_OK};
+    for (unsigned style : styles) {
+        SCOPED_TRACE(style);
+        QTimer::singleShot(0, &window, [&window] {
+            auto* box = window.findChild<QMessageBox*>();
+            ASSERT_NE(box, nullptr);
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &escape);
+        });
+        EXPECT_EQ(NivorMessageBox(&window, "Sure?", "NIVOR2", style), ClosingAnswer(style));
+    }
 }

@@ -1,8 +1,11 @@
+#include "platform/openboxes.h"
 #include "platform/prompter.h"
 #include "platform/qtprompter.h"
 #include "shared/notify.h"
 
 #include "scripted_prompter.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
@@ -34,6 +37,23 @@ TEST(Prompter, UnusedAnswerFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE({ ScriptedPrompter script; script.expectMessage(IDOK, "never"); },
                             "did not appear");
+}
+
+// A box held open while a message is asked meanwhile: the one its window
+// closes is the one recorded as closed.
+TEST(Prompter, AHeldBoxClosedByItsWindowIsTheOneMarked)
+{
+    QWidget window;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDYES, "Replace", [&] {
+        AfxMessageBox("Meanwhile");
+        CloseWindowWhenFree(&window, [] {});
+    });
+    script.expectMessage(IDOK, "Meanwhile");
+    EXPECT_EQ(NivorMessageBox(&window, "Replace it?", "NIVOR2", MB_YESNO), IDNO);
+    ASSERT_EQ(script.messages().size(), 2u);
+    EXPECT_TRUE(script.messages()[0].closedByWindow);
+    EXPECT_FALSE(script.messages()[1].closedByWindow);
 }
 
 TEST(Prompter, ChoosersAndMenusFromScript)

@@ -46,6 +46,8 @@ int ScriptedPrompter::holdOpen(const MessageRequest& r, const MessageAnswer& a)
     // As the program's box: on the asking code's stack, a child of the
     // window it is over, in a loop of its own.
     QDialog box(BoxParent(r.owner));
+    // Its own record: whileOpen may ask for messages of its own.
+    const std::size_t record = m_messages.size() - 1;
     OpenBox open(&box, r.owner, [&box] { box.reject(); });
     QTimer::singleShot(0, &box, [&box, &open, &a] {
         a.whileOpen();
@@ -55,7 +57,7 @@ int ScriptedPrompter::holdOpen(const MessageRequest& r, const MessageAnswer& a)
     box.exec();
     if (!open.ClosedByWindow())
         return a.answer == kEnter ? DefaultAnswer(r.style) : a.answer;
-    m_messages.back().closedByWindow = true;
+    m_messages[record].closedByWindow = true;
     return ClosingAnswer(r.style);
 }
 
