@@ -65,9 +65,15 @@ void CScenarioView::HoldAdoptedScenario()
             MB_OK | MB_ICONWARNING);
 }
 
+bool CScenarioView::MayCleanScenario() const
+{
+    const ScenarioLock::State state = m_lock.GetState();
+    return state == ScenarioLock::State::Held || state == ScenarioLock::State::Unprotected;
+}
+
 void CScenarioView::LetGoOfScenario()
 {
-    if (m_lock.GetState() == ScenarioLock::State::None || m_bOpenRefused || GetScenarioDir().empty())
+    if (!MayCleanScenario() || GetScenarioDir().empty())
         return;
     DeleteTempFiles(GetScenarioDir());
     m_lock.Release();

@@ -140,7 +140,8 @@ void CScenarioView::OnForcedClose()
         return;
     m_bClosing = true;
     // One that stays is remade when the scenario opens again.
-    (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    if (MayCleanScenario())
+        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
     LetGoOfScenario();
 }
 
@@ -267,10 +268,12 @@ void CScenarioView::LeaveScenarioFolder()
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
-    // One that stays is remade when the scenario opens again.
-    if (!m_bKeepBackup)
-        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
-    DeleteTempFiles(GetScenarioDir());
+    if (MayCleanScenario()) {
+        // One that stays is remade when the scenario opens again.
+        if (!m_bKeepBackup)
+            (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+        DeleteTempFiles(GetScenarioDir());
+    }
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(GetScenarioDir());
 }

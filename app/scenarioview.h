@@ -190,9 +190,14 @@ private:
     // the old one is let go and the new one held.
     void HoldAdoptedScenario();
     // The window is done with its scenario: its write temporaries go, and
-    // another workbench may open it. Nothing of a refused open's scenario is
-    // touched.
+    // another workbench may open it. Nothing of a scenario it does not hold
+    // is touched.
     void LetGoOfScenario();
+    // Whether the window holds its scenario (protected or not) and so may
+    // clean its folder: its temporaries and working backup. One held
+    // elsewhere (a refused open, or a new scenario another workbench took
+    // first) keeps the other workbench's.
+    bool MayCleanScenario() const;
     // The description and summary fields from the settings record.
     void TakeTextsFromRecords();
     // The window shows the scenario folder `scenarioDir` from now on (opened, or made by New Scenario or Save As).
