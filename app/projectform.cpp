@@ -428,7 +428,8 @@ void CProjectForm::OnCopyScenarioFromProject()
                         kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
-    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, project.GetFolder());
+    const nivor::ScenarioImportResult copied =
+        nivor::CopyScenarioFromProject(src, project.GetFolder(), IsOpenInThisWorkbench(src));
     held.locks.clear();
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);

@@ -548,12 +548,19 @@ TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
     EXPECT_EQ(copied, TreeOf(scenario));
     EXPECT_EQ(NamesOf(copied), names);
 
-    // From another project.
+    // From another project; a copy refused there (a scenario of that name)
+    // leaves the source as it is.
     TempDir other;
-    ASSERT_TRUE(fs::create_directories(other.file("q")));
+    ASSERT_TRUE(fs::create_directories(other.file("q/Loam Maize")));
     Fresh();
     CutASheetsSave(scenario, false);
+    const Tree cut = TreeOf(scenario);
     ScenarioImportResult imported = CopyScenarioFromProject(scenario, other.file("q"));
+    EXPECT_FALSE(imported.ok);
+    EXPECT_NE(imported.message.find("already has a scenario"), std::string::npos) << imported.message;
+    EXPECT_EQ(TreeOf(scenario), cut);
+    fs::remove(other.file("q/Loam Maize"));
+    imported = CopyScenarioFromProject(scenario, other.file("q"));
     ASSERT_TRUE(imported.ok) << imported.message;
     EXPECT_NE(Joined(imported.notes).find("it has been finished"), std::string::npos);
     EXPECT_EQ(NamesOf(TreeOf(imported.newDir)), names);
