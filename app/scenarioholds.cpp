@@ -55,8 +55,10 @@ bool CScenarioView::HoldScenario(bool tellNow)
     return true;
 }
 
-void CScenarioView::HoldAdoptedScenario()
+void CScenarioView::MoveToMadeScenario(const std::string& scenarioDir)
 {
+    LetGoOfScenario();
+    AdoptScenario(scenarioDir);
     // Made by this window a moment ago: held already, another workbench
     // opened it in between.
     if (!HoldScenario(true))

@@ -268,12 +268,10 @@ void CScenarioView::LeaveScenarioFolder()
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
-    if (MayCleanScenario()) {
-        // One that stays is remade when the scenario opens again.
-        if (!m_bKeepBackup)
-            (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
-        DeleteTempFiles(GetScenarioDir());
-    }
+    // One that stays is remade when the scenario opens again. The
+    // temporaries go when the window lets go of the scenario.
+    if (MayCleanScenario() && !m_bKeepBackup)
+        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(GetScenarioDir());
 }
@@ -317,8 +315,7 @@ void CScenarioView::OnNewScenario()
     CScenarioNew dlg(GetScenarioDir(), m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
-        AdoptScenario(dlg.m_strNewDir);
-        HoldAdoptedScenario();
+        MoveToMadeScenario(dlg.m_strNewDir);
         m_state = ReadResultsState(GetScenarioDir());
         TakeTextsFromRecords();
         OnInitialUpdate();
@@ -366,8 +363,7 @@ void CScenarioView::OnSaveScenarioAs()
             (void)DeleteScenarioBackup(m_strProjectDir, oldName);
         }
     }
-    AdoptScenario(dlg.m_strNewDir);
-    HoldAdoptedScenario();
+    MoveToMadeScenario(dlg.m_strNewDir);
     // The copy has no backup until its save below makes one.
     m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));

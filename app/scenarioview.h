@@ -186,9 +186,9 @@ private:
     // protected is held all the same, and the user is told: with the open's
     // notes, or at once when `tellNow`.
     bool HoldScenario(bool tellNow);
-    // The window moved to a scenario it just made (New Scenario, Save As):
-    // the old one is let go and the new one held.
-    void HoldAdoptedScenario();
+    // The window moves to a scenario it just made (New Scenario, Save As):
+    // the old one is let go (LetGoOfScenario) and the new one held.
+    void MoveToMadeScenario(const std::string& scenarioDir);
     // The window is done with its scenario: its write temporaries go, and
     // another workbench may open it. Nothing of a scenario it does not hold
     // is touched.

@@ -336,6 +336,9 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string oldName = OpenScenarioName();
+        // The scenario left behind loses its temporaries, as at Exit.
+        const std::string oldTemp = JoinPath(OpenScenarioDir(), "left.TMP");
+        ASSERT_TRUE(WriteFileAtomic(oldTemp, "temporary").ok);
         ScriptedPrompter script; // nothing unsaved: no question before the dialog
         // Two illegal characters, then an existing folder, then the name.
         script.expectMessage(IDOK, "contains illegal character \"<\"");
@@ -368,6 +371,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(0), c.name);
         EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~" + c.name)));
         EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~" + oldName)));
+        EXPECT_FALSE(PathExists(oldTemp));
         EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY)->GetCurSel(), 0);
     }
 }
