@@ -14,8 +14,11 @@ using namespace nivor;
 
 CScenarioView* CScenarioView::ViewOf(const std::string& scenarioDir)
 {
+    // A closing window let go of its scenario before its frame goes: a
+    // command then holds the scenario itself.
     for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
-        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->OpenRefused())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView());
+            view && !view->OpenRefused() && !view->m_bClosing)
             if (std::error_code ec; std::filesystem::equivalent(scenarioDir, view->GetScenarioDir(), ec))
                 return view;
     return nullptr;

@@ -46,7 +46,6 @@
 #include <QPointer>
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 using namespace nivor;
@@ -742,15 +741,12 @@ void CScenarioView::AdoptRunStamp()
 
 void CScenarioView::OnRunsStarting(const std::vector<std::string>& scenarioDirs)
 {
-    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
-        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
-            for (const std::string& dir : scenarioDirs)
-                if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
-                    view->m_bRunFromSavedState = !view->HasUnsavedChanges();
-                    // The run marks the folder's stamp itself when it reaches it.
-                    view->ShowRunGoing();
-                    break;
-                }
+    for (const std::string& dir : scenarioDirs)
+        if (CScenarioView* view = ViewOf(dir)) {
+            view->m_bRunFromSavedState = !view->HasUnsavedChanges();
+            // The run marks the folder's stamp itself when it reaches it.
+            view->ShowRunGoing();
+        }
 }
 
 void CScenarioView::ShowRunGoing()
@@ -777,13 +773,9 @@ bool CScenarioView::MarkRunGoing()
 
 void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
 {
-    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
-        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
-            for (const std::string& dir : scenarioDirs)
-                if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
-                    view->AdoptRunStamp();
-                    break;
-                }
+    for (const std::string& dir : scenarioDirs)
+        if (CScenarioView* view = ViewOf(dir))
+            view->AdoptRunStamp();
 }
 
 // --- Output ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/scenarioholds.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
@@ -303,6 +304,24 @@ TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
     for (const char* f : {"nutri.plt", "ZUVIZAV.OUT", "NIVOR2.LOG"})
         EXPECT_FALSE(PathExists(JoinPath(dir, f))) << f;
     EXPECT_TRUE(PathExists(JoinPath(dir, "qvzzzz.000")));
+}
+
+// Exit lets go of the scenario before the frame closes: meanwhile the
+// closing window no longer counts as having it open, and a command holds it
+// itself.
+TEST_F(ScenarioViewTest, AClosingWindowNoLongerHasItsScenarioOpen)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CScenarioView::ViewOf(ScenarioDir()), view);
+    EXPECT_TRUE(HoldForCommand({ScenarioDir()}).locks.empty());
+    ASSERT_TRUE(view->OnExitScenario());
+    ASSERT_FALSE(m_frame.isNull());
+    EXPECT_FALSE(IsOpenInThisWorkbench(ScenarioDir()));
+    const nivor::ScenarioHolds held = HoldForCommand({ScenarioDir()});
+    ASSERT_EQ(held.locks.size(), 1u);
+    EXPECT_TRUE(held.locks[0].Holds());
+    EXPECT_TRUE(WaitClosed());
 }
 
 TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClose)
