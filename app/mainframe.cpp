@@ -709,11 +709,8 @@ void CMainFrame::OnDeleteProject()
     // Its scenarios are held until the project is gone: one open in another
     // workbench keeps the project.
     const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(dir));
-    if (!held.elsewhere.empty()) {
-        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not deleted.",
-                        "Delete Project", MB_OK | MB_ICONWARNING);
+    if (RefuseHeldElsewhere(this, held, "The project was not deleted.", "Delete Project"))
         return;
-    }
     // Enter keeps the project: only a click on OK deletes it.
     if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project",
                         MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)

@@ -63,12 +63,10 @@ void CProjectSaveAs::OnOK()
     // Every scenario is held while it is copied: one open in another
     // workbench may be half-way through its edits.
     const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(from));
-    if (!held.elsewhere.empty()) {
-        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not copied: close " +
-                                  nivor::ItOrThem(held.elsewhere) + " there first.",
-                        "NIVOR2", MB_OK | MB_ICONWARNING);
+    if (RefuseHeldElsewhere(this, held,
+                            std::string("The project was not copied: close ") + nivor::ItOrThem(held.elsewhere) +
+                                " there first."))
         return;
-    }
     nivor::ProjectPaths paths;
     std::string message;
     if (!nivor::SaveProjectAs(from, location, m_strName, m_strDescription, paths, message)) {

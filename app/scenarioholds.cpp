@@ -31,6 +31,15 @@ ScenarioHolds HoldForCommand(const std::vector<std::string>& scenarioDirs)
     return HoldScenarios(scenarioDirs, IsOpenInThisWorkbench);
 }
 
+bool RefuseHeldElsewhere(QWidget* owner, const ScenarioHolds& held, const std::string& notDone,
+                         const std::string& caption)
+{
+    if (held.elsewhere.empty())
+        return false;
+    NivorMessageBox(owner, HeldElsewhereText(held, notDone), caption, MB_OK | MB_ICONWARNING);
+    return true;
+}
+
 std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir)
 {
     std::vector<std::string> dirs;

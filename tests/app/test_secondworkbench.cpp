@@ -1,10 +1,10 @@
 // Two workbenches on one scenario, each a process started through the
 // production start-up: the second open is refused and touches nothing, the
 // first one's Exit -> No then discards what it edited; a killed holder's
-// scenario opens at once; a batch run, Delete Scenario, Project P-Est,
-// Save Project As and Delete Project leave a scenario open in another
-// workbench alone and say so; a window whose new scenario another workbench
-// took first leaves that workbench's files alone.
+// scenario opens at once; a batch run, Delete Scenario, Copy Scenario,
+// Project P-Est, Save Project As and Delete Project leave a scenario open in
+// another workbench alone and say so; a window whose new scenario another
+// workbench took first leaves that workbench's files alone.
 //
 // The other workbench is this test program run again on one test
 // (SecondWorkbenchChild), driven line by line through its standard input;
@@ -407,6 +407,15 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
         EXPECT_EQ(script.messages().at(0).caption, "Delete Scenario");
     }
     EXPECT_TRUE(IsDirectory(m_scenario));
+    {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO)
+            .expectFolder(m_scenario)
+            .expectMessage(IDOK, openElsewhere + "\nNothing was copied: the copy could take changes not saved there. "
+                                                 "Close it there, then copy it again.");
+        Form()->OnScenarioListRightClick();
+        EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    }
 
     // A batch of it alone runs nothing; a batch of both runs without it.
     AnswerBatchChoosing({"Loam Maize"});
