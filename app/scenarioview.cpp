@@ -630,19 +630,6 @@ bool CScenarioView::PrepareIpnames(IpnamesInput& in)
                              GetPeriodCellText(0), GetPeriodCellText(1), in);
 }
 
-int CScenarioView::WriteIpnames()
-{
-    IpnamesInput in;
-    if (!PrepareIpnames(in))
-        return 0;
-    const IpnamesResult r = nivor::WriteIpnames(in);
-    if (!r.ok) {
-        Ask(r.message, MB_OK);
-        return 0;
-    }
-    return 1;
-}
-
 // --- Commands a run refuses ------------------------------------------------------
 
 bool CScenarioView::RefuseWhileRunning()

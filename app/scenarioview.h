@@ -107,11 +107,9 @@ public:
 
     // The form.
     void CollectFormInputs();
-    // Writes "ipnames.dat" from the records and the period cells: 1 when
-    // written, 0 after a message (missing weather choice or bad date).
-    int WriteIpnames();
-    // The run-file list's input from the records and the period cells;
-    // false after the message of WriteIpnames.
+    // The run-file list's ("ipnames.dat") input from the records and the
+    // period cells, as Save writes it; false after the message (a missing
+    // weather choice, or a period cell that holds no date).
     bool PrepareIpnames(nivor::IpnamesInput& in);
     int LoadMetDateRange(const std::string& path);
     void LoadSimulationDates();

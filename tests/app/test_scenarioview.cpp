@@ -185,7 +185,8 @@ TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
     ASSERT_TRUE(view->GetPeriodGrid()->EditCell(2, 1, ""));
     ScriptedPrompter script;
     script.expectMessage(IDOK, "end date \"\" is not a date");
-    EXPECT_EQ(view->WriteIpnames(), 0);
+    IpnamesInput in;
+    EXPECT_FALSE(view->PrepareIpnames(in));
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
 }
 
@@ -203,7 +204,7 @@ TEST_F(ScenarioViewTest, TheWindowKeepsItsProjectsFolders)
     auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
     ASSERT_GE(daily->GetCurSel(), 0);
     EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
-    ASSERT_EQ(view->WriteIpnames(), 1);
+    ASSERT_TRUE(view->SaveScenario());
     const std::string ipnames = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
     EXPECT_NE(ipnames.find(JoinPath(m_projectDir, "Meteorology/Example.met")), std::string::npos) << ipnames;
     EXPECT_EQ(ipnames.find(other.path()), std::string::npos) << ipnames;
