@@ -6,7 +6,6 @@
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
 #include "shared/fileops.h"
-#include "shared/paths.h"
 
 #include <filesystem>
 
@@ -38,16 +37,6 @@ bool RefuseHeldElsewhere(QWidget* owner, const ScenarioHolds& held, const std::s
         return false;
     NivorMessageBox(owner, HeldElsewhereText(held, notDone), caption, MB_OK | MB_ICONWARNING);
     return true;
-}
-
-std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir)
-{
-    std::vector<std::string> dirs;
-    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders))
-        if (!folder.empty() && folder[0] != '.' && folder[0] != '~' &&
-            !FindPathNoCase(JoinPath(JoinPath(projectDir, folder), "Scenario.qvp")).empty())
-            dirs.push_back(JoinPath(projectDir, folder));
-    return dirs;
 }
 
 // --- The scenario window's own hold ------------------------------------------------

@@ -26,8 +26,4 @@ nivor::ScenarioHolds HoldForCommand(const std::vector<std::string>& scenarioDirs
 bool RefuseHeldElsewhere(QWidget* owner, const nivor::ScenarioHolds& held, const std::string& notDone,
                          const std::string& caption = "NIVOR2");
 
-// The scenario folders of a project: its folders holding "Scenario.qvp",
-// working backups and hidden folders left out.
-std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir);
-
 #endif

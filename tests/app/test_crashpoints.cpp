@@ -541,7 +541,7 @@ TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
     CutASheetsSave(scenario, false);
     ProjectPaths paths;
     std::string message;
-    ASSERT_TRUE(SaveProjectAs(project, m_dir.path(), "Copy", "copied", paths, message)) << message;
+    ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message)) << message;
     EXPECT_NE(message.find("Before the project was copied"), std::string::npos) << message;
     EXPECT_NE(message.find("it has been finished"), std::string::npos) << message;
     const Tree copied = TreeOf(m_dir.file("Copy/Loam Maize"));
@@ -570,7 +570,7 @@ TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
     Fresh();
     CutASheetsSave(scenario, true);
     fs::remove_all(m_dir.file("Copy"));
-    ASSERT_TRUE(SaveProjectAs(project, m_dir.path(), "Copy", "copied", paths, message)) << message;
+    ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message)) << message;
     EXPECT_NE(message.find("left out of the copy"), std::string::npos) << message;
     EXPECT_NE(message.find("\nLoam Maize"), std::string::npos) << message;
     EXPECT_FALSE(PathExists(m_dir.file("Copy/Loam Maize")));
