@@ -5,6 +5,7 @@
 #include "app/doctemplate.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "app/projectops.h"
 #include "app/rundialog.h"
 #include "app/scenarioholds.h"
 #include "app/scenarioview.h"
@@ -708,12 +709,9 @@ void CMainFrame::OnDeleteProject()
     }
     // Its scenarios are held until the project is gone: one open in another
     // workbench keeps the project.
-    const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(dir));
-    if (!held.elsewhere.empty()) {
-        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not deleted.",
-                        "Delete Project", MB_OK | MB_ICONWARNING);
+    const nivor::ScenarioHolds held = HoldForCommand(nivor::ProjectScenarioDirs(dir));
+    if (RefuseHeldElsewhere(this, held, "The project was not deleted.", "Delete Project"))
         return;
-    }
     // Enter keeps the project: only a click on OK deletes it.
     if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project",
                         MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)

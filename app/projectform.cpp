@@ -328,20 +328,16 @@ void CProjectForm::OnDeleteScenario()
         return;
     bool deleted = false;
     const int row = SelectedRow();
+    const std::string name = row >= 0 ? GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0) : "";
     // Held until it is gone: another workbench that has it open keeps it.
     nivor::ScenarioHolds held;
     if (row >= 0) {
-        const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
         held = HoldForCommand({nivor::JoinPath(theApp.Project().GetFolder(), name)});
-        if (!held.elsewhere.empty()) {
-            NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nIt was not deleted.",
-                            "Delete Scenario", MB_OK | MB_ICONWARNING);
+        if (RefuseHeldElsewhere(this, held, "It was not deleted.", "Delete Scenario"))
             return;
-        }
     }
     if (row >= 0 &&
         NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-        const std::string name = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetItemText(row, 0);
         const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
         const nivor::FileResult r = nivor::DeleteScenario(theApp.Project().GetFolder(), name, ana);
         if (r.ok)
@@ -420,15 +416,13 @@ void CProjectForm::OnCopyScenarioFromProject()
         return;
     // A scenario open in another workbench may be half-way through its edits.
     nivor::ScenarioHolds held = HoldForCommand({src});
-    if (!held.elsewhere.empty()) {
-        NivorMessageBox(this,
-                        nivor::OpenElsewhereText(held.elsewhere) +
-                            "\nNothing was copied: the copy could take changes not saved there. Close it there, then "
+    if (RefuseHeldElsewhere(this, held,
+                            "Nothing was copied: the copy could take changes not saved there. Close it there, then "
                             "copy it again.",
-                        kCaption, MB_OK | MB_ICONWARNING);
+                            kCaption))
         return;
-    }
-    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(src, project.GetFolder());
+    const nivor::ScenarioImportResult copied =
+        nivor::CopyScenarioFromProject(src, project.GetFolder(), IsOpenInThisWorkbench(src));
     held.locks.clear();
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);

@@ -191,8 +191,19 @@ std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& 
     return "";
 }
 
-bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
-                   const std::string& description, ProjectPaths& out, std::string& message)
+std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir)
+{
+    std::vector<std::string> dirs;
+    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders))
+        if (!folder.empty() && folder[0] != '.' && folder[0] != '~' &&
+            !FindPathNoCase(JoinPath(JoinPath(projectDir, folder), kScenarioFileName)).empty())
+            dirs.push_back(JoinPath(projectDir, folder));
+    return dirs;
+}
+
+bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>& scenarioDirs,
+                   const std::string& location, const std::string& name, const std::string& description,
+                   ProjectPaths& out, std::string& message)
 {
     message = IsBlankName(name) ? BlankNameMessage("Name") : CheckSaveAsTarget(projectDir, location, name);
     if (!message.empty())
@@ -203,10 +214,8 @@ bool SaveProjectAs(const std::string& projectDir, const std::string& location, c
     // finished first, or the scenario is left out.
     std::vector<std::string> notes;
     std::set<std::string> leftOut;
-    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders)) {
-        if (folder.empty() || folder[0] == '.' || folder[0] == '~' ||
-            FindPathNoCase(JoinPath(JoinPath(projectDir, folder), kScenarioFileName)).empty())
-            continue;
+    for (const std::string& scenarioDir : scenarioDirs) {
+        const std::string folder = PathName(scenarioDir);
         if (const FileResult f = FinishCutStepsOf(projectDir, folder, notes); !f.ok) {
             leftOut.insert(folder);
             notes.push_back(f.error);

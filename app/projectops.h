@@ -82,15 +82,21 @@ bool CreateNewProject(const std::string& location, const std::string& name, cons
 // the current project (the copy would copy itself).
 std::string CheckSaveAsTarget(const std::string& projectDir, const std::string& location, const std::string& name);
 
+// The scenario folders of a project (full paths): its folders holding a
+// scenario file, the working backups ("~") and hidden folders left out.
+std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir);
+
 // Copies projectDir into location/name (checked first), leaving out the
 // working backups ("~" folders), their removals and scenario copies cut
 // short, and ".gitkeep" files, and writes the new "Project.qvp" (four
-// lines). The steps a crash cut in each scenario are finished first
+// lines). The steps a crash cut in each of its scenarios `scenarioDirs`
+// (ProjectScenarioDirs, as the caller holds them) are finished first
 // (FinishCutStepsOf); a scenario where one cannot be finished is left out.
 // A blank name is refused. False with a message on refusal or failure;
 // true with a message that says what was finished or left out, if anything.
-bool SaveProjectAs(const std::string& projectDir, const std::string& location, const std::string& name,
-                   const std::string& description, ProjectPaths& out, std::string& message);
+bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>& scenarioDirs,
+                   const std::string& location, const std::string& name, const std::string& description,
+                   ProjectPaths& out, std::string& message);
 
 // The open-project dialog's checks on the chosen file: 1 with projectDir set
 // when it is a "Project.qvp" (exact spelling) in a folder holding

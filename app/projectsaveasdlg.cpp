@@ -62,16 +62,15 @@ void CProjectSaveAs::OnOK()
     const std::string location = nivor::PathInFolder(from, m_strLocation);
     // Every scenario is held while it is copied: one open in another
     // workbench may be half-way through its edits.
-    const nivor::ScenarioHolds held = HoldForCommand(ProjectScenarioDirs(from));
-    if (!held.elsewhere.empty()) {
-        NivorMessageBox(this, nivor::OpenElsewhereText(held.elsewhere) + "\nThe project was not copied: close " +
-                                  nivor::ItOrThem(held.elsewhere) + " there first.",
-                        "NIVOR2", MB_OK | MB_ICONWARNING);
+    const std::vector<std::string> scenarioDirs = nivor::ProjectScenarioDirs(from);
+    const nivor::ScenarioHolds held = HoldForCommand(scenarioDirs);
+    if (RefuseHeldElsewhere(this, held,
+                            std::string("The project was not copied: close ") + nivor::ItOrThem(held.elsewhere) +
+                                " there first."))
         return;
-    }
     nivor::ProjectPaths paths;
     std::string message;
-    if (!nivor::SaveProjectAs(from, location, m_strName, m_strDescription, paths, message)) {
+    if (!nivor::SaveProjectAs(from, scenarioDirs, location, m_strName, m_strDescription, paths, message)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
         return;
     }

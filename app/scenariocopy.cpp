@@ -217,7 +217,8 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
     }
 }
 
-ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir)
+ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir,
+                                             bool openHere)
 {
     ScenarioImportResult r;
     std::error_code ec;
@@ -228,12 +229,6 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     }
     const std::string name = PathName(src);
     const std::string target = JoinPath(projectDir, name);
-    // A copy never carries the journal of a step cut in the source.
-    if (const FileResult f = FinishCutStepsOf(PathFolder(src), name, r.notes); !f.ok) {
-        r.message = "The scenario \"" + name + "\" holds a step that was cut short when the workbench stopped, and it "
-                    "could not be finished:\n" + f.error + "\nNothing was copied.";
-        return r;
-    }
     const std::string dest = std::filesystem::weakly_canonical(NativePath(target), ec).string();
     if (dest == src) {
         r.message = "\"" + name + "\" is already a scenario of this project.";
@@ -246,6 +241,16 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
                     "\".\nNothing was copied: rename or delete it first.";
         return r;
     }
+    // A copy never carries the journal of a step cut in the source. Only
+    // once it is sure to be made: a refused copy changes nothing. One open
+    // in a window here had its steps finished at its open, and what that
+    // window (or a run of it) has going now is not a crash's.
+    if (!openHere)
+        if (const FileResult f = FinishCutStepsOf(PathFolder(src), name, r.notes); !f.ok) {
+            r.message = "The scenario \"" + name + "\" holds a step that was cut short when the workbench stopped, and "
+                        "it could not be finished:\n" + f.error + "\nNothing was copied.";
+            return r;
+        }
     // Not whole, the project must not list it as a scenario; a copy still
     // naming the other project's files would run on them.
     const FileResult c = MakeScenarioFolder(projectDir, name, [&](const std::string& copy) {

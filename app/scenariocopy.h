@@ -53,15 +53,18 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
 // of that name (whatever its case). A copy that is not whole is removed and
 // the message names the file and the reason. newDir receives the copy's folder.
 // A step of the scenario that a crash cut (FinishCutStepsOf) is finished in
-// its own project first, and said in notes; one that cannot be finished
-// refuses the copy, which would carry it.
+// its own project first, once the copy is not refused, and said in notes;
+// one that cannot be finished refuses the copy, which would carry it. A
+// scenario `openHere` (in a window of this workbench, which finished its
+// steps at its open) is copied as it is.
 struct ScenarioImportResult {
     bool ok = false;
     std::string message; // why nothing was copied
     std::string newDir;
     std::vector<std::string> notes;
 };
-ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir);
+ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir,
+                                             bool openHere = false);
 
 // A climate file chosen to go with a copied scenario, against what the
 // project's weather folder holds under the same name (exact case: another

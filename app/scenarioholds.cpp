@@ -6,7 +6,6 @@
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
 #include "shared/fileops.h"
-#include "shared/paths.h"
 
 #include <filesystem>
 
@@ -14,8 +13,11 @@ using namespace nivor;
 
 CScenarioView* CScenarioView::ViewOf(const std::string& scenarioDir)
 {
+    // A closing window let go of its scenario before its frame goes: a
+    // command then holds the scenario itself.
     for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
-        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->OpenRefused())
+        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView());
+            view && !view->OpenRefused() && !view->m_bClosing)
             if (std::error_code ec; std::filesystem::equivalent(scenarioDir, view->GetScenarioDir(), ec))
                 return view;
     return nullptr;
@@ -28,14 +30,13 @@ ScenarioHolds HoldForCommand(const std::vector<std::string>& scenarioDirs)
     return HoldScenarios(scenarioDirs, IsOpenInThisWorkbench);
 }
 
-std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir)
+bool RefuseHeldElsewhere(QWidget* owner, const ScenarioHolds& held, const std::string& notDone,
+                         const std::string& caption)
 {
-    std::vector<std::string> dirs;
-    for (const std::string& folder : FindFilesToList(projectDir, "*", FindKind::Folders))
-        if (!folder.empty() && folder[0] != '.' && folder[0] != '~' &&
-            !FindPathNoCase(JoinPath(JoinPath(projectDir, folder), "Scenario.qvp")).empty())
-            dirs.push_back(JoinPath(projectDir, folder));
-    return dirs;
+    if (held.elsewhere.empty())
+        return false;
+    NivorMessageBox(owner, HeldElsewhereText(held, notDone), caption, MB_OK | MB_ICONWARNING);
+    return true;
 }
 
 // --- The scenario window's own hold ------------------------------------------------
@@ -55,8 +56,10 @@ bool CScenarioView::HoldScenario(bool tellNow)
     return true;
 }
 
-void CScenarioView::HoldAdoptedScenario()
+void CScenarioView::MoveToMadeScenario(const std::string& scenarioDir)
 {
+    LetGoOfScenario();
+    AdoptScenario(scenarioDir);
     // Made by this window a moment ago: held already, another workbench
     // opened it in between.
     if (!HoldScenario(true))
@@ -65,9 +68,15 @@ void CScenarioView::HoldAdoptedScenario()
             MB_OK | MB_ICONWARNING);
 }
 
+bool CScenarioView::MayCleanScenario() const
+{
+    const ScenarioLock::State state = m_lock.GetState();
+    return state == ScenarioLock::State::Held || state == ScenarioLock::State::Unprotected;
+}
+
 void CScenarioView::LetGoOfScenario()
 {
-    if (m_lock.GetState() == ScenarioLock::State::None || m_bOpenRefused || GetScenarioDir().empty())
+    if (!MayCleanScenario() || GetScenarioDir().empty())
         return;
     DeleteTempFiles(GetScenarioDir());
     m_lock.Release();

@@ -12,14 +12,18 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 // Whether the scenario folder is open in a scenario window of this workbench.
 bool IsOpenInThisWorkbench(const std::string& scenarioDir);
 
 // HoldScenarios with the windows of this workbench passed.
 nivor::ScenarioHolds HoldForCommand(const std::vector<std::string>& scenarioDirs);
 
-// The scenario folders of a project: its folders holding "Scenario.qvp",
-// working backups and hidden folders left out.
-std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir);
+// True, after one warning box (HeldElsewhereText with the command's own
+// last line `notDone`), when another workbench holds any of `held`'s
+// scenarios: the command then does nothing.
+bool RefuseHeldElsewhere(QWidget* owner, const nivor::ScenarioHolds& held, const std::string& notDone,
+                         const std::string& caption = "NIVOR2");
 
 #endif

@@ -140,7 +140,8 @@ void CScenarioView::OnForcedClose()
         return;
     m_bClosing = true;
     // One that stays is remade when the scenario opens again.
-    (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    if (MayCleanScenario())
+        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
     LetGoOfScenario();
 }
 
@@ -267,10 +268,10 @@ void CScenarioView::LeaveScenarioFolder()
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
-    // One that stays is remade when the scenario opens again.
-    if (!m_bKeepBackup)
+    // One that stays is remade when the scenario opens again. The
+    // temporaries go when the window lets go of the scenario.
+    if (MayCleanScenario() && !m_bKeepBackup)
         (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
-    DeleteTempFiles(GetScenarioDir());
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(GetScenarioDir());
 }
@@ -314,8 +315,7 @@ void CScenarioView::OnNewScenario()
     CScenarioNew dlg(GetScenarioDir(), m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() == IDOK) {
         // The window now shows the new scenario, freshly stamped.
-        AdoptScenario(dlg.m_strNewDir);
-        HoldAdoptedScenario();
+        MoveToMadeScenario(dlg.m_strNewDir);
         m_state = ReadResultsState(GetScenarioDir());
         TakeTextsFromRecords();
         OnInitialUpdate();
@@ -363,8 +363,7 @@ void CScenarioView::OnSaveScenarioAs()
             (void)DeleteScenarioBackup(m_strProjectDir, oldName);
         }
     }
-    AdoptScenario(dlg.m_strNewDir);
-    HoldAdoptedScenario();
+    MoveToMadeScenario(dlg.m_strNewDir);
     // The copy has no backup until its save below makes one.
     m_bBackupWhole = false;
     m_doc.SetTitle(ScenarioWindowTitle(m_strScenarioName));

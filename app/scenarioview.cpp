@@ -10,13 +10,8 @@
 #include "app/projectform.h"
 #include "app/rundialog.h"
 #include "app/runprepare.h"
-#include "app/scenariocopy.h"
 #include "app/scenariofile.h"
 #include "app/scenarioform.h"
-#include "app/scenarionew.h"
-#include "app/scenarionewdlg.h"
-#include "app/scenariosaveasdlg.h"
-#include "app/workingbackup.h"
 #include "platform/textviewer.h"
 #include "platform/bitmappicture.h"
 #include "platform/controls_lists.h"
@@ -46,7 +41,6 @@
 #include <QPointer>
 
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 using namespace nivor;
@@ -631,19 +625,6 @@ bool CScenarioView::PrepareIpnames(IpnamesInput& in)
                              GetPeriodCellText(0), GetPeriodCellText(1), in);
 }
 
-int CScenarioView::WriteIpnames()
-{
-    IpnamesInput in;
-    if (!PrepareIpnames(in))
-        return 0;
-    const IpnamesResult r = nivor::WriteIpnames(in);
-    if (!r.ok) {
-        Ask(r.message, MB_OK);
-        return 0;
-    }
-    return 1;
-}
-
 // --- Commands a run refuses ------------------------------------------------------
 
 bool CScenarioView::RefuseWhileRunning()
@@ -742,15 +723,12 @@ void CScenarioView::AdoptRunStamp()
 
 void CScenarioView::OnRunsStarting(const std::vector<std::string>& scenarioDirs)
 {
-    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
-        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
-            for (const std::string& dir : scenarioDirs)
-                if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
-                    view->m_bRunFromSavedState = !view->HasUnsavedChanges();
-                    // The run marks the folder's stamp itself when it reaches it.
-                    view->ShowRunGoing();
-                    break;
-                }
+    for (const std::string& dir : scenarioDirs)
+        if (CScenarioView* view = ViewOf(dir)) {
+            view->m_bRunFromSavedState = !view->HasUnsavedChanges();
+            // The run marks the folder's stamp itself when it reaches it.
+            view->ShowRunGoing();
+        }
 }
 
 void CScenarioView::ShowRunGoing()
@@ -777,13 +755,9 @@ bool CScenarioView::MarkRunGoing()
 
 void CScenarioView::OnRunsFinished(const std::vector<std::string>& scenarioDirs)
 {
-    for (CChildFrame* frame : theApp.GetScenarioTemplate()->GetFrames())
-        if (auto* view = qobject_cast<CScenarioView*>(frame->GetActiveView()); view && !view->m_bClosing)
-            for (const std::string& dir : scenarioDirs)
-                if (std::error_code ec; std::filesystem::equivalent(dir, view->GetScenarioDir(), ec)) {
-                    view->AdoptRunStamp();
-                    break;
-                }
+    for (const std::string& dir : scenarioDirs)
+        if (CScenarioView* view = ViewOf(dir))
+            view->AdoptRunStamp();
 }
 
 // --- Output ------------------------------------------------------------------------

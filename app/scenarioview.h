@@ -107,11 +107,9 @@ public:
 
     // The form.
     void CollectFormInputs();
-    // Writes "ipnames.dat" from the records and the period cells: 1 when
-    // written, 0 after a message (missing weather choice or bad date).
-    int WriteIpnames();
-    // The run-file list's input from the records and the period cells;
-    // false after the message of WriteIpnames.
+    // The run-file list's ("ipnames.dat") input from the records and the
+    // period cells, as Save writes it; false after the message (a missing
+    // weather choice, or a period cell that holds no date).
     bool PrepareIpnames(nivor::IpnamesInput& in);
     int LoadMetDateRange(const std::string& path);
     void LoadSimulationDates();
@@ -186,13 +184,18 @@ private:
     // protected is held all the same, and the user is told: with the open's
     // notes, or at once when `tellNow`.
     bool HoldScenario(bool tellNow);
-    // The window moved to a scenario it just made (New Scenario, Save As):
-    // the old one is let go and the new one held.
-    void HoldAdoptedScenario();
+    // The window moves to a scenario it just made (New Scenario, Save As):
+    // the old one is let go (LetGoOfScenario) and the new one held.
+    void MoveToMadeScenario(const std::string& scenarioDir);
     // The window is done with its scenario: its write temporaries go, and
-    // another workbench may open it. Nothing of a refused open's scenario is
-    // touched.
+    // another workbench may open it. Nothing of a scenario it does not hold
+    // is touched.
     void LetGoOfScenario();
+    // Whether the window holds its scenario (protected or not) and so may
+    // clean its folder: its temporaries and working backup. One held
+    // elsewhere (a refused open, or a new scenario another workbench took
+    // first) keeps the other workbench's.
+    bool MayCleanScenario() const;
     // The description and summary fields from the settings record.
     void TakeTextsFromRecords();
     // The window shows the scenario folder `scenarioDir` from now on (opened, or made by New Scenario or Save As).

@@ -326,8 +326,8 @@ std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected
             dirs.push_back(JoinPath(m_projectDir, name));
     const ScenarioHolds held = HoldScenarios(dirs, openHere);
     if (!held.elsewhere.empty())
-        return OpenElsewhereText(held.elsewhere) + "\nNo PEST files were written: close " + ItOrThem(held.elsewhere) +
-               " there first.";
+        return HeldElsewhereText(held, std::string("No PEST files were written: close ") + ItOrThem(held.elsewhere) +
+                                           " there first.");
     records.clear();
     std::string error = readRecords(selected);
     if (!error.empty())

@@ -185,6 +185,11 @@ std::string OpenElsewhereText(const std::vector<std::string>& names)
 
 const char* ItOrThem(const std::vector<std::string>& names) { return names.size() == 1 ? "it" : "them"; }
 
+std::string HeldElsewhereText(const ScenarioHolds& holds, const std::string& notDone)
+{
+    return OpenElsewhereText(holds.elsewhere) + "\n" + notDone;
+}
+
 std::string UnprotectedText(const ScenarioLock& lock)
 {
     return "The scenario \"" + lock.Name() + "\" cannot be protected from a second workbench:\n" + lock.Problem() +

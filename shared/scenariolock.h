@@ -86,6 +86,11 @@ std::string OpenElsewhereText(const std::vector<std::string>& names);
 // "it" for one scenario, "them" for several: the words after OpenElsewhereText.
 const char* ItOrThem(const std::vector<std::string>& names);
 
+// What a command refused for the scenarios another holder has tells the
+// user: OpenElsewhereText of them, then on a line of its own `notDone`,
+// what the command did not do ("It was not deleted.").
+std::string HeldElsewhereText(const ScenarioHolds& holds, const std::string& notDone);
+
 // What the user is told of a scenario opened without protection.
 std::string UnprotectedText(const ScenarioLock& lock);
 

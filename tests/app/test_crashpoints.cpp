@@ -541,19 +541,26 @@ TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
     CutASheetsSave(scenario, false);
     ProjectPaths paths;
     std::string message;
-    ASSERT_TRUE(SaveProjectAs(project, m_dir.path(), "Copy", "copied", paths, message)) << message;
+    ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message)) << message;
     EXPECT_NE(message.find("Before the project was copied"), std::string::npos) << message;
     EXPECT_NE(message.find("it has been finished"), std::string::npos) << message;
     const Tree copied = TreeOf(m_dir.file("Copy/Loam Maize"));
     EXPECT_EQ(copied, TreeOf(scenario));
     EXPECT_EQ(NamesOf(copied), names);
 
-    // From another project.
+    // From another project; a copy refused there (a scenario of that name)
+    // leaves the source as it is.
     TempDir other;
-    ASSERT_TRUE(fs::create_directories(other.file("q")));
+    ASSERT_TRUE(fs::create_directories(other.file("q/Loam Maize")));
     Fresh();
     CutASheetsSave(scenario, false);
+    const Tree cut = TreeOf(scenario);
     ScenarioImportResult imported = CopyScenarioFromProject(scenario, other.file("q"));
+    EXPECT_FALSE(imported.ok);
+    EXPECT_NE(imported.message.find("already has a scenario"), std::string::npos) << imported.message;
+    EXPECT_EQ(TreeOf(scenario), cut);
+    fs::remove(other.file("q/Loam Maize"));
+    imported = CopyScenarioFromProject(scenario, other.file("q"));
     ASSERT_TRUE(imported.ok) << imported.message;
     EXPECT_NE(Joined(imported.notes).find("it has been finished"), std::string::npos);
     EXPECT_EQ(NamesOf(TreeOf(imported.newDir)), names);
@@ -563,7 +570,7 @@ TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
     Fresh();
     CutASheetsSave(scenario, true);
     fs::remove_all(m_dir.file("Copy"));
-    ASSERT_TRUE(SaveProjectAs(project, m_dir.path(), "Copy", "copied", paths, message)) << message;
+    ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message)) << message;
     EXPECT_NE(message.find("left out of the copy"), std::string::npos) << message;
     EXPECT_NE(message.find("\nLoam Maize"), std::string::npos) << message;
     EXPECT_FALSE(PathExists(m_dir.file("Copy/Loam Maize")));

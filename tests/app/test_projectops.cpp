@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -97,9 +98,25 @@ TEST(ProjectOps, SaveAsRefusals)
 
     ProjectPaths paths;
     std::string message;
-    EXPECT_FALSE(SaveProjectAs(proj, root.path(), "Full", "d", paths, message));
+    EXPECT_FALSE(SaveProjectAs(proj, ProjectScenarioDirs(proj), root.path(), "Full", "d", paths, message));
     EXPECT_EQ(root.read("Full/data.txt"), "keep me");
     EXPECT_FALSE(fs::exists(root.file("Full/Project.qvp")));
+}
+
+// What Save Project As and Delete Project hold and finish: the folders with
+// a scenario file (any case), never a working backup, a hidden folder (a
+// scenario copy cut short) or a folder without one.
+TEST(ProjectOps, TheScenarioFoldersOfAProject)
+{
+    TempDir root;
+    root.write("Proj/Field/Scenario.qvp", "Field\n");
+    root.write("Proj/Lower/scenario.QVP", "Lower\n");
+    root.write("Proj/~Field/Scenario.qvp", "Field\n");
+    root.write("Proj/.scenariocopy.ab12cd/Scenario.qvp", "Cut\n");
+    root.write("Proj/Meteorology/site.met", "met");
+    std::vector<std::string> dirs = ProjectScenarioDirs(root.file("Proj"));
+    std::sort(dirs.begin(), dirs.end());
+    EXPECT_EQ(dirs, (std::vector<std::string>{root.file("Proj/Field"), root.file("Proj/Lower")}));
 }
 
 TEST(ProjectOps, SaveAsCopiesTheWholeProjectAndReopens)
@@ -111,7 +128,9 @@ TEST(ProjectOps, SaveAsCopiesTheWholeProjectAndReopens)
     root.write("Proj/Meteorology/site.met", "met");
     ProjectPaths paths;
     std::string message;
-    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), root.path(), "Proj2", "New description", paths, message)) << message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2",
+                              "New description", paths, message))
+        << message;
     EXPECT_EQ(paths.projectDir, root.file("Proj2"));
     EXPECT_EQ(root.read("Proj2/Field/qvzzzz.000"), "store");
     EXPECT_EQ(root.read("Proj2/Meteorology/site.met"), "met");

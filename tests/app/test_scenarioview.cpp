@@ -12,6 +12,7 @@
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/scenarioholds.h"
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
@@ -184,7 +185,8 @@ TEST_F(ScenarioViewTest, ABadPeriodCellIsRefusedAndTheListKept)
     ASSERT_TRUE(view->GetPeriodGrid()->EditCell(2, 1, ""));
     ScriptedPrompter script;
     script.expectMessage(IDOK, "end date \"\" is not a date");
-    EXPECT_EQ(view->WriteIpnames(), 0);
+    IpnamesInput in;
+    EXPECT_FALSE(view->PrepareIpnames(in));
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "ipnames.dat")), before);
 }
 
@@ -202,7 +204,7 @@ TEST_F(ScenarioViewTest, TheWindowKeepsItsProjectsFolders)
     auto* daily = view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY);
     ASSERT_GE(daily->GetCurSel(), 0);
     EXPECT_EQ(daily->GetLBText(daily->GetCurSel()), "Example.met");
-    ASSERT_EQ(view->WriteIpnames(), 1);
+    ASSERT_TRUE(view->SaveScenario());
     const std::string ipnames = Read(JoinPath(ScenarioDir(), "ipnames.dat"));
     EXPECT_NE(ipnames.find(JoinPath(m_projectDir, "Meteorology/Example.met")), std::string::npos) << ipnames;
     EXPECT_EQ(ipnames.find(other.path()), std::string::npos) << ipnames;
@@ -305,6 +307,24 @@ TEST_F(ScenarioViewTest, TheLightFollowsTheRunAndTheInputTimes)
     EXPECT_TRUE(PathExists(JoinPath(dir, "qvzzzz.000")));
 }
 
+// Exit lets go of the scenario before the frame closes: meanwhile the
+// closing window no longer counts as having it open, and a command holds it
+// itself.
+TEST_F(ScenarioViewTest, AClosingWindowNoLongerHasItsScenarioOpen)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CScenarioView::ViewOf(ScenarioDir()), view);
+    EXPECT_TRUE(HoldForCommand({ScenarioDir()}).locks.empty());
+    ASSERT_TRUE(view->OnExitScenario());
+    ASSERT_FALSE(m_frame.isNull());
+    EXPECT_FALSE(IsOpenInThisWorkbench(ScenarioDir()));
+    const nivor::ScenarioHolds held = HoldForCommand({ScenarioDir()});
+    ASSERT_EQ(held.locks.size(), 1u);
+    EXPECT_TRUE(held.locks[0].Holds());
+    EXPECT_TRUE(WaitClosed());
+}
+
 TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClose)
 {
     CScenarioView* view = Open();
@@ -336,6 +356,9 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string oldName = OpenScenarioName();
+        // The scenario left behind loses its temporaries, as at Exit.
+        const std::string oldTemp = JoinPath(OpenScenarioDir(), "left.TMP");
+        ASSERT_TRUE(WriteFileAtomic(oldTemp, "temporary").ok);
         ScriptedPrompter script; // nothing unsaved: no question before the dialog
         // Two illegal characters, then an existing folder, then the name.
         script.expectMessage(IDOK, "contains illegal character \"<\"");
@@ -368,6 +391,7 @@ TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)
         EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(0), c.name);
         EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~" + c.name)));
         EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~" + oldName)));
+        EXPECT_FALSE(PathExists(oldTemp));
         EXPECT_EQ(view->GetDlgItemAs<CComboBox>(CScenarioView::IDC_DAILY)->GetCurSel(), 0);
     }
 }

@@ -1,9 +1,10 @@
 // Two workbenches on one scenario, each a process started through the
 // production start-up: the second open is refused and touches nothing, the
 // first one's Exit -> No then discards what it edited; a killed holder's
-// scenario opens at once; a batch run, Delete Scenario, Project P-Est,
-// Save Project As and Delete Project leave a scenario open in another
-// workbench alone and say so.
+// scenario opens at once; a batch run, Delete Scenario, Copy Scenario,
+// Project P-Est, Save Project As and Delete Project leave a scenario open in
+// another workbench alone and say so; a window whose new scenario another
+// workbench took first leaves that workbench's files alone.
 //
 // The other workbench is this test program run again on one test
 // (SecondWorkbenchChild), driven line by line through its standard input;
@@ -406,6 +407,15 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
         EXPECT_EQ(script.messages().at(0).caption, "Delete Scenario");
     }
     EXPECT_TRUE(IsDirectory(m_scenario));
+    {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO)
+            .expectFolder(m_scenario)
+            .expectMessage(IDOK, openElsewhere + "\nNothing was copied: the copy could take changes not saved there. "
+                                                 "Close it there, then copy it again.");
+        Form()->OnScenarioListRightClick();
+        EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
+    }
 
     // A batch of it alone runs nothing; a batch of both runs without it.
     AnswerBatchChoosing({"Loam Maize"});
@@ -474,4 +484,40 @@ TEST_F(SecondWorkbench, AScenarioThatCannotBeLockedOpensAndSaysSo)
                                    ": the lock file cannot be made (Is a directory)\nIt is open here;");
     PressOn("Loam Maize", IDC_OPEN_SCENARIO);
     EXPECT_TRUE(theApp.IsScenarioOpen());
+}
+
+// New Scenario made a scenario that another workbench took before this
+// window could hold it (here a lock held by the test): the window shows it
+// and says so, and its Exit leaves that workbench's working backup and
+// temporaries alone.
+TEST_F(SecondWorkbench, AWindowThatLostItsNewScenarioLeavesTheOthersFilesAlone)
+{
+    ASSERT_TRUE(Start());
+    PressOn("Loam Maize", IDC_OPEN_SCENARIO);
+    ASSERT_TRUE(theApp.IsScenarioOpen());
+    const std::string made = JoinPath(Cwd(), "Taken"), madeBackup = JoinPath(Cwd(), "~Taken");
+    ScenarioLock other;
+    ASSERT_EQ(other.Take(made), ScenarioLock::State::Held);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, OpenElsewhereText({"Taken"}) +
+                                       "\nThis window shows it as well: close one of the two before changing it.");
+        AnswerNewScenarioFromCurrent("Taken");
+        ChooseScenarioMenuItem(ID_NEW_SCENARIO);
+        SetModalHook({});
+    }
+    ASSERT_EQ(OpenScenarioName(), "Taken");
+    // What the other workbench works with.
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(made, "run.TMP"), "the other's").ok);
+    const Tree backup = TreeOf(madeBackup);
+    ASSERT_FALSE(backup.empty());
+
+    ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+    apptest::PumpUntil([] { return theApp.GetScenarioTemplate()->GetFirstFrame() == nullptr; }, 5000);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_TRUE(PathExists(JoinPath(made, "run.TMP")));
+    EXPECT_EQ(Differences(TreeOf(madeBackup), backup), std::vector<std::string>{});
+    EXPECT_TRUE(PathExists(ScenarioLockPath(made)));
+    // Loam Maize was let go when the window moved on.
+    EXPECT_FALSE(PathExists(ScenarioLockPath(m_scenario)));
 }
