@@ -308,9 +308,16 @@ TEST_F(CaseRunTest, WhatTheRecoveryDidIsToldHoweverTheRunEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write("itmonthly.ss2", "saved limits");
-        // The workbench that set it aside went before it put it back.
-        FileAside aside;
-        ASSERT_TRUE(SetFileAside(JoinPath(m_scenario, "itmonthly.ss2"), aside).ok);
+        // The workbench that set it aside went before it put it back: what
+        // its step left is the file under a temporary's name and the journal.
+        const std::string aside = JoinPath(m_scenario, "itmonthly.ss2.tmpA1b2C3");
+        ASSERT_TRUE(StepRename(JoinPath(m_scenario, "itmonthly.ss2"), aside));
+        StepJournal journal;
+        journal.kind = StepKind::Aside;
+        journal.entries.push_back({"file", {}, "itmonthly.ss2", PathName(aside)});
+        ASSERT_TRUE(IdentityOf(aside, journal.entries.back().id));
+        std::string journalPath;
+        ASSERT_TRUE(WriteStepJournal(m_scenario, journal, journalPath).ok);
         const std::string blocker = JoinPath(m_project, "NIVOR2_slaves");
         if (c.agentsBlocked) {
             ASSERT_TRUE(WriteFileAtomic(blocker, "in the way of the agent folders").ok);
