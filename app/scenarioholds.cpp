@@ -68,7 +68,7 @@ void CScenarioView::MoveToMadeScenario(const std::string& scenarioDir)
             MB_OK | MB_ICONWARNING);
 }
 
-bool CScenarioView::MayCleanScenario() const
+bool CScenarioView::HoldsScenario() const
 {
     const ScenarioLock::State state = m_lock.GetState();
     return state == ScenarioLock::State::Held || state == ScenarioLock::State::Unprotected;
@@ -76,7 +76,7 @@ bool CScenarioView::MayCleanScenario() const
 
 void CScenarioView::LetGoOfScenario()
 {
-    if (!MayCleanScenario() || GetScenarioDir().empty())
+    if (!HoldsScenario() || GetScenarioDir().empty())
         return;
     DeleteTempFiles(GetScenarioDir());
     m_lock.Release();

@@ -67,6 +67,12 @@ bool CScenarioView::HasUnsavedChanges()
 
 void CScenarioView::RemakeBackup()
 {
+    // The other workbench's backup is not replaced: without one of its own
+    // the window offers only to save its edits.
+    if (!HoldsScenario()) {
+        m_bBackupWhole = false;
+        return;
+    }
     const FileResult made = MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
     m_bBackupWhole = made.ok;
     if (!made.ok)
@@ -76,12 +82,22 @@ void CScenarioView::RemakeBackup()
             MB_OK | MB_ICONWARNING);
 }
 
+void CScenarioView::DropBackup(const std::string& name)
+{
+    // One that stays is remade when the scenario opens again.
+    if (HoldsScenario())
+        (void)DeleteScenarioBackup(m_strProjectDir, name);
+}
+
 int CScenarioView::AskSaveOrDiscard(const std::string& question)
 {
     if (m_bBackupWhole)
         return Ask(question, MB_YESNOCANCEL | MB_ICONQUESTION);
-    const int answer = Ask("The changes to this scenario cannot be discarded: its working backup could not be "
-                           "made.\nSave them? Cancel keeps the scenario open.",
+    // One held elsewhere has the other workbench's backup, not this window's.
+    const std::string why = HoldsScenario() ? "its working backup could not be made"
+                                            : "another workbench has it open, and keeps its working backup";
+    const int answer = Ask("The changes to this scenario cannot be discarded: " + why +
+                               ".\nSave them? Cancel keeps the scenario open.",
                            MB_OKCANCEL | MB_ICONQUESTION);
     return answer == IDOK ? IDYES : IDCANCEL;
 }
@@ -139,9 +155,7 @@ void CScenarioView::OnForcedClose()
     if (m_bClosing)
         return;
     m_bClosing = true;
-    // One that stays is remade when the scenario opens again.
-    if (MayCleanScenario())
-        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    DropBackup(m_strScenarioName);
     LetGoOfScenario();
 }
 
@@ -264,14 +278,17 @@ bool CScenarioView::ReloadFromFolder()
 // What leaving the open scenario (Exit or New Scenario) does to its folder.
 void CScenarioView::LeaveScenarioFolder()
 {
+    // Of a scenario held elsewhere the stamp and the outputs are the other
+    // workbench's, and so is the backup.
+    if (!HoldsScenario())
+        return;
     if (m_state.stale) {
         m_state.status = kResultsOutOfDate;
         WriteScenarioFile();
     }
-    // One that stays is remade when the scenario opens again. The
-    // temporaries go when the window lets go of the scenario.
-    if (MayCleanScenario() && !m_bKeepBackup)
-        (void)DeleteScenarioBackup(m_strProjectDir, m_strScenarioName);
+    // The temporaries go when the window lets go of the scenario.
+    if (!m_bKeepBackup)
+        DropBackup(m_strScenarioName);
     if (IsDlgButtonChecked(IDC_DELETE_OUTPUT))
         DeleteOutputFiles(GetScenarioDir());
 }
@@ -342,7 +359,8 @@ void CScenarioView::OnSaveScenarioAs()
     CScenarioSaveAs dlg(GetScenarioDir(), m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() != IDOK)
         return;
-    // The old scenario returns to its last saved content; the edits live on in the copy.
+    // The old scenario returns to its last saved content; the edits live on
+    // in the copy. One held elsewhere has no backup of this window's.
     if (m_bBackupWhole) {
         bool oldStale = m_state.stale;
         const std::string oldDir = GetScenarioDir();
@@ -359,8 +377,7 @@ void CScenarioView::OnSaveScenarioAs()
                 Ask("The results of " + oldName + " belong to the changes now in " + dlg.m_strName +
                         ", but could not be marked out of date:\n" + marked.error,
                     MB_OK | MB_ICONWARNING);
-            // One that stays is remade when the scenario opens again.
-            (void)DeleteScenarioBackup(m_strProjectDir, oldName);
+            DropBackup(oldName);
         }
     }
     MoveToMadeScenario(dlg.m_strNewDir);

@@ -503,7 +503,13 @@ void CScenarioView::OnCheckResultsCurrent()
     if (m_bClosing || GetScenarioDir().empty())
         return;
     bool written = false;
-    const FileResult r = RefreshResultsStatus(GetScenarioDir(), m_strMetDir, m_strDescription, m_state, &written);
+    // Of a scenario held elsewhere the stamp and a run's progress file are
+    // the other workbench's: the light is worked out, and nothing written.
+    FileResult r{true, {}};
+    if (HoldsScenario())
+        r = RefreshResultsStatus(GetScenarioDir(), m_strMetDir, m_strDescription, m_state, &written);
+    else
+        CheckResultsCurrent(GetScenarioDir(), m_strMetDir, m_state);
     ShowStatus();
     // The project list shows the stamp the window just wrote, light and Last
     // Modified, at once rather than at its next refresh.

@@ -191,11 +191,14 @@ private:
     // another workbench may open it. Nothing of a scenario it does not hold
     // is touched.
     void LetGoOfScenario();
-    // Whether the window holds its scenario (protected or not) and so may
-    // clean its folder: its temporaries and working backup. One held
-    // elsewhere (a refused open, or a new scenario another workbench took
-    // first) keeps the other workbench's.
-    bool MayCleanScenario() const;
+    // Whether the window holds its scenario (protected or not). Only then
+    // does it write the scenario's folder as a side effect of its life: the
+    // working backup made, remade, put back or deleted, the state stamped
+    // and the output files deleted on leaving, the write temporaries
+    // removed. One held elsewhere (a refused open, or a new scenario
+    // another workbench took first) is that workbench's to clean; what the
+    // user asks for (Save, a run, a sheet) still acts on it.
+    bool HoldsScenario() const;
     // The description and summary fields from the settings record.
     void TakeTextsFromRecords();
     // The window shows the scenario folder `scenarioDir` from now on (opened, or made by New Scenario or Save As).
@@ -227,8 +230,12 @@ private:
     // The records and form from the folder (after a discard).
     bool ReloadFromFolder();
     // Makes the working backup again; a backup that could not be made whole
-    // is told, and the edits from here on cannot be discarded.
+    // is told, and the edits from here on cannot be discarded. A scenario
+    // held elsewhere gets none here: the other workbench's stays.
     void RemakeBackup();
+    // Deletes the working backup of this project's scenario `name` (the
+    // window's, or the one Save As leaves), while the window holds it.
+    void DropBackup(const std::string& name);
     void LeaveScenarioFolder();
     void CloseScenarioWindow(bool postClose);
     void ShowStatus();
@@ -255,7 +262,7 @@ private:
     std::string m_strDescription;
     std::string m_strSummary;
     std::string m_strSavedForm; // FormSnapshot() at the last open, save or move
-    bool m_bBackupWhole = false; // the working backup holds the folder as last opened or saved
+    bool m_bBackupWhole = false; // the working backup holds the folder as last opened or saved (only while held)
     bool m_bCloseAllowed = true;
     bool m_bKeepBackup = false; // closed with changes that could not be discarded: the saved files stay
     bool m_bClosing = false;

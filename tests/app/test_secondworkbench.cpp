@@ -17,6 +17,7 @@
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/projectsaveasdlg.h"
+#include "app/scenariosaveasdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "estimation/projectpestsheet.h"
@@ -486,38 +487,78 @@ TEST_F(SecondWorkbench, AScenarioThatCannotBeLockedOpensAndSaysSo)
     EXPECT_TRUE(theApp.IsScenarioOpen());
 }
 
-// New Scenario made a scenario that another workbench took before this
-// window could hold it (here a lock held by the test): the window shows it
-// and says so, and its Exit leaves that workbench's working backup and
-// temporaries alone.
+// New Scenario or Save As made a scenario that another workbench took
+// before this window could hold it (here a lock held by the test): the
+// window shows it and says so, and writes nothing of that workbench's in
+// its folder: no working backup over its own, no results check that takes
+// its run's progress file, and an Exit that leaves its backup,
+// temporaries and outputs, though "delete output" is ticked. Its edits can
+// be saved, not discarded.
 TEST_F(SecondWorkbench, AWindowThatLostItsNewScenarioLeavesTheOthersFilesAlone)
 {
     ASSERT_TRUE(Start());
-    PressOn("Loam Maize", IDC_OPEN_SCENARIO);
-    ASSERT_TRUE(theApp.IsScenarioOpen());
-    const std::string made = JoinPath(Cwd(), "Taken"), madeBackup = JoinPath(Cwd(), "~Taken");
-    ScenarioLock other;
-    ASSERT_EQ(other.Take(made), ScenarioLock::State::Held);
-    {
-        ScriptedPrompter script;
-        script.expectMessage(IDOK, OpenElsewhereText({"Taken"}) +
-                                       "\nThis window shows it as well: close one of the two before changing it.");
-        AnswerNewScenarioFromCurrent("Taken");
-        ChooseScenarioMenuItem(ID_NEW_SCENARIO);
-        SetModalHook({});
-    }
-    ASSERT_EQ(OpenScenarioName(), "Taken");
-    // What the other workbench works with.
-    ASSERT_TRUE(WriteFileAtomic(JoinPath(made, "run.TMP"), "the other's").ok);
-    const Tree backup = TreeOf(madeBackup);
-    ASSERT_FALSE(backup.empty());
+    struct Case {
+        const char* name;
+        int command;
+        ModalHook answer;
+    };
+    const Case cases[] = {
+        {"Taken", ID_NEW_SCENARIO, {}},
+        {"Taken As", ID_SAVE_SCENARIO_AS,
+         [](CDialog& dlg) {
+             auto& d = dynamic_cast<CScenarioSaveAs&>(dlg);
+             d.SetDlgItemText(CScenarioSaveAs::IDC_NAME, "Taken As");
+             d.OnOK();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PressOn("Loam Maize", IDC_OPEN_SCENARIO);
+        ASSERT_TRUE(theApp.IsScenarioOpen());
+        const std::string made = JoinPath(Cwd(), c.name), madeBackup = JoinPath(Cwd(), std::string("~") + c.name);
+        ScenarioLock other;
+        ASSERT_EQ(other.Take(made), ScenarioLock::State::Held);
+        // The other workbench's working backup, made before this window's move.
+        ASSERT_TRUE(fs::create_directories(madeBackup));
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(madeBackup, "Scenario.qvp"), "the other's backup").ok);
+        const Tree backup = TreeOf(madeBackup);
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, OpenElsewhereText({c.name}) +
+                                           "\nThis window shows it as well: close one of the two before changing it.");
+            if (c.answer)
+                SetModalHook(c.answer);
+            else
+                AnswerNewScenarioFromCurrent(c.name);
+            ChooseScenarioMenuItem(c.command);
+            SetModalHook({});
+        }
+        ASSERT_EQ(OpenScenarioName(), c.name);
+        EXPECT_EQ(Differences(TreeOf(madeBackup), backup), std::vector<std::string>{});
+        // What the other workbench works with: a write temporary and a run going.
+        const std::vector<std::string> others = {"run.TMP", "ZUVIZAV.OUT", "nutri.plt", "NIVOR2.LOG"};
+        for (const std::string& f : others)
+            ASSERT_TRUE(WriteFileAtomic(JoinPath(made, f), "the other's").ok);
+        OpenScenarioView()->OnCheckResultsCurrent();
+        EXPECT_TRUE(PathExists(JoinPath(made, "ZUVIZAV.OUT")));
+        OpenScenarioView()->CheckDlgButton(CScenarioView::IDC_DELETE_OUTPUT, 1);
 
-    ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
-    apptest::PumpUntil([] { return theApp.GetScenarioTemplate()->GetFirstFrame() == nullptr; }, 5000);
-    EXPECT_FALSE(theApp.IsScenarioOpen());
-    EXPECT_TRUE(PathExists(JoinPath(made, "run.TMP")));
-    EXPECT_EQ(Differences(TreeOf(madeBackup), backup), std::vector<std::string>{});
-    EXPECT_TRUE(PathExists(ScenarioLockPath(made)));
-    // Loam Maize was let go when the window moved on.
-    EXPECT_FALSE(PathExists(ScenarioLockPath(m_scenario)));
+        // An edit here can only be saved: the backup is the other's.
+        OpenScenarioView()->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "edited here");
+        {
+            ScriptedPrompter script;
+            script.expectMessage(IDOK, "cannot be discarded: another workbench has it open, and keeps its working "
+                                       "backup.\nSave them?");
+            ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+            apptest::PumpUntil([] { return theApp.GetScenarioTemplate()->GetFirstFrame() == nullptr; }, 5000);
+        }
+        EXPECT_FALSE(theApp.IsScenarioOpen());
+        EXPECT_EQ(apptest::Lines(JoinPath(made, "Scenario.qvp")).at(1), "edited here");
+        for (const std::string& f : others)
+            EXPECT_TRUE(PathExists(JoinPath(made, f))) << f;
+        EXPECT_EQ(Differences(TreeOf(madeBackup), backup), std::vector<std::string>{});
+        EXPECT_TRUE(PathExists(ScenarioLockPath(made)));
+        // Loam Maize was let go when the window moved on.
+        EXPECT_FALSE(PathExists(ScenarioLockPath(m_scenario)));
+    }
 }
