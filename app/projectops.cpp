@@ -203,7 +203,7 @@ std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir)
 
 bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>& scenarioDirs,
                    const std::string& location, const std::string& name, const std::string& description,
-                   ProjectPaths& out, std::string& message)
+                   ProjectPaths& out, std::string& message, const OpenHere& openHere)
 {
     message = IsBlankName(name) ? BlankNameMessage("Name") : CheckSaveAsTarget(projectDir, location, name);
     if (!message.empty())
@@ -211,10 +211,13 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     const std::string dir = ResolvePathNoCase(JoinPath(location, name));
     const bool madeHere = !PathExists(dir);
     // No copy carries the journal of a step a crash cut: each scenario's is
-    // finished first, or the scenario is left out.
+    // finished first, or the scenario is left out. One open here had its
+    // steps finished at its open, and its folder is its window's.
     std::vector<std::string> notes;
     std::set<std::string> leftOut;
     for (const std::string& scenarioDir : scenarioDirs) {
+        if (openHere && openHere(scenarioDir))
+            continue;
         const std::string folder = PathName(scenarioDir);
         if (const FileResult f = FinishCutStepsOf(projectDir, folder, notes); !f.ok) {
             leftOut.insert(folder);

@@ -7,6 +7,7 @@
 // Folders are passed in; nothing here changes the current directory.
 
 #include "shared/fileio.h"
+#include "shared/scenariolock.h"
 #include "shared/scenarionames.h"
 
 #include <string>
@@ -92,11 +93,14 @@ std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir);
 // lines). The steps a crash cut in each of its scenarios `scenarioDirs`
 // (ProjectScenarioDirs, as the caller holds them) are finished first
 // (FinishCutStepsOf); a scenario where one cannot be finished is left out.
-// A blank name is refused. False with a message on refusal or failure;
-// true with a message that says what was finished or left out, if anything.
+// A scenario `openHere` (in a window of this workbench, which finished its
+// steps at its open) is copied as it is: what its window has going is not
+// a crash's. A blank name is refused. False with a message on refusal or
+// failure; true with a message that says what was finished or left out, if
+// anything.
 bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>& scenarioDirs,
                    const std::string& location, const std::string& name, const std::string& description,
-                   ProjectPaths& out, std::string& message);
+                   ProjectPaths& out, std::string& message, const OpenHere& openHere = {});
 
 // The open-project dialog's checks on the chosen file: 1 with projectDir set
 // when it is a "Project.qvp" (exact spelling) in a folder holding

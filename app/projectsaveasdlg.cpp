@@ -70,7 +70,8 @@ void CProjectSaveAs::OnOK()
         return;
     nivor::ProjectPaths paths;
     std::string message;
-    if (!nivor::SaveProjectAs(from, scenarioDirs, location, m_strName, m_strDescription, paths, message)) {
+    if (!nivor::SaveProjectAs(from, scenarioDirs, location, m_strName, m_strDescription, paths, message,
+                              IsOpenInThisWorkbench)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
         return;
     }

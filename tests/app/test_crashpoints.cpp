@@ -548,6 +548,18 @@ TEST_F(CrashPoints, ACopyOfAScenarioWithACutStepCarriesNoneOfIt)
     EXPECT_EQ(copied, TreeOf(scenario));
     EXPECT_EQ(NamesOf(copied), names);
 
+    // One open in a window here is its window's: nothing of it is finished.
+    Fresh();
+    CutASheetsSave(scenario, false);
+    const Tree live = TreeOf(scenario);
+    fs::remove_all(m_dir.file("Copy"));
+    ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message,
+                              [this](const std::string& dir) { return dir == scenario; }))
+        << message;
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(TreeOf(scenario), live);
+    EXPECT_TRUE(PathExists(m_dir.file("Copy/Loam Maize/Scenario.qvp")));
+
     // From another project; a copy refused there (a scenario of that name)
     // leaves the source as it is.
     TempDir other;
