@@ -49,10 +49,10 @@ void RegisterBatchCommands()
         const bool chosen = dlg.DoModal() == IDOK;
         if (!held->elsewhere.empty())
             NivorMessageBox(&form,
-                            nivor::OpenElsewhereText(held->elsewhere) +
-                                (dlg.queue.empty() ? std::string("\nNothing was run.")
-                                                   : std::string("\nThe batch runs without ") +
-                                                         nivor::ItOrThem(held->elsewhere) + "."),
+                            nivor::HeldElsewhereText(*held, dlg.queue.empty()
+                                                                ? std::string("Nothing was run.")
+                                                                : std::string("The batch runs without ") +
+                                                                      nivor::ItOrThem(held->elsewhere) + "."),
                             "NIVOR2", MB_OK | MB_ICONWARNING);
         if (!chosen || dlg.queue.empty())
             return;
