@@ -1,6 +1,7 @@
 #include "estimation/parametersetruns.h"
 
 #include "estimation/inputsaside.h"
+#include "estimation/parallelrunnote.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintyresults.h"
 #include "shared/casepool.h"
@@ -484,18 +485,26 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
         return out;
     }
     ParameterSetCalls calls;
-    calls.runSet = [&runner](int id, const std::string&, int, bool parallel) {
+    std::string note; // where the agents' port lock had to be kept instead
+    calls.runSet = [&runner, &note](int id, const std::string&, int, bool parallel) {
         const PestRunReport parrep = runner.RunParrep(id, "");
         if (!parrep.ok)
             return parrep;
-        return parallel ? runner.RunBeoPest(1, "case", true, false)
-                        : runner.RunPest(1, "case", true, runner.ScenarioDir(), -1, false);
+        const PestRunReport run = parallel ? runner.RunBeoPest(1, "case", true, false)
+                                           : runner.RunPest(1, "case", true, runner.ScenarioDir(), -1, false);
+        if (std::string n = ParallelRunNote(runner, parallel, run); !n.empty())
+            note = std::move(n);
+        return run;
     };
     calls.progress = std::move(progress);
     calls.runEngine = [&runner] { return runner.RunEngine(); };
     calls.cancel = cancel;
-    return RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected, phiStopThreshold, useBeoPest,
-                                    calls);
+    ParameterSetOutcome out = RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected,
+                                                       phiStopThreshold, useBeoPest, calls);
+    // Told once for all the sets, as Run Main tells it after its run.
+    if (!note.empty())
+        out.messages.push_back(note);
+    return out;
 }
 
 } // namespace nivor

@@ -4,6 +4,7 @@
 #include "estimation/pestadvsheet.h"
 #include "estimation/analysisfileaside.h"
 #include "estimation/inputsaside.h"
+#include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
@@ -293,8 +294,8 @@ bool CPEST_Run_Main::RunPestStep(int close)
         return false;
     }
     // Where the agents' port lock had to be kept instead, once it is over.
-    if (parallel && !m_runner.PortLockNote().empty())
-        Tell(m_runner.PortLockNote());
+    if (const std::string note = nivor::ParallelRunNote(m_runner, parallel, r); !note.empty())
+        Tell(note);
     return ReadRunRecord();
 }
 

@@ -1,5 +1,6 @@
 #include "estimation/uncertaintypage.h"
 
+#include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "estimation/runsheetnav.h"
@@ -176,13 +177,14 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     const std::string jco = nivor::PestFile(m_scenarioDir, "main.jco");
     if (const nivor::FileResult stale = nivor::RemoveIfPresent(jco); !stale.ok)
         return {false, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" + stale.error};
-    const nivor::PestRunReport run = m_settings.UseBeoPest
-        ? m_runner.RunBeoPest(0, "main", false, true)
-        : m_runner.RunPest(0, "main", false, m_scenarioDir, -1, true);
+    const bool parallel = m_settings.UseBeoPest != 0;
+    const nivor::PestRunReport run = parallel ? m_runner.RunBeoPest(0, "main", false, true)
+                                              : m_runner.RunPest(0, "main", false, m_scenarioDir, -1, true);
     if (!run.ok || !pestFileExists(m_scenarioDir, "main.jco"))
         return {false, "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
                            (run.ok ? std::string() : "\n" + run.message)};
-    return {true, {}};
+    // Where the agents' port lock had to be kept instead, as Run Main tells it.
+    return {true, nivor::ParallelRunNote(m_runner, parallel, run)};
 }
 
 void CPEST_Run_Uncertainty::OnCovariance()

@@ -50,7 +50,8 @@ private:
     void ChooseAnalysis(bool linear);
     // Step 1's files and runs, each only after the one before succeeded:
     // made when PEST ended well and wrote "main.jco" this time; the message
-    // says why not ("" when the writer told it already).
+    // says why not ("" when the writer told it already), or what a made
+    // one's parallel run tells (ParallelRunNote).
     struct JacobianRun {
         bool made = false;
         std::string message;

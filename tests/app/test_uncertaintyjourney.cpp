@@ -5,6 +5,7 @@
 // three sampled sets run side by side, and the best two run again.
 
 #include "app/commandids.h"
+#include "app/nivor98app.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "estimation/nonlinearcompute.h"
@@ -17,6 +18,7 @@
 #include "platform/spreadsheet3.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/loopbackport.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/workbenchdirs.h"
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 using namespace nivor;
 
@@ -75,7 +78,18 @@ protected:
     bool m_staleJacobian = false;
     bool m_failFirstSubreg1 = false;
     bool m_cancelSelectedSets = false;  // Cancel as the second chosen set starts
+    // The calibration, the Jacobian and the chosen sets on the parallel
+    // master with two agents, the port locks' folder open to other users
+    // before each run.
+    bool m_parallel = false;
     CPEST_Run_Nonlinear_Compute* m_compute = nullptr;
+    std::string m_lockFolder; // where the parallel runs' port locks go
+    // The lock folder as another user could have left it: writable by all.
+    void OpenLockFolder() const
+    {
+        std::filesystem::create_directories(m_lockFolder);
+        std::filesystem::permissions(m_lockFolder, std::filesystem::perms::all);
+    }
     std::vector<std::string> m_started; // the suite's programs, once a failure is staged
     std::mutex m_startedMutex;
 };
@@ -122,6 +136,33 @@ TEST_F(UncertaintyJourney, CancelledChosenSetsKeepTheTablesAndTurnTheLightRed)
     WalkJacobianCovarianceAndSets();
 }
 
+// Each parallel run (the calibration, the Jacobian, the chosen sets) finds
+// the folder of the agents' port locks writable by other users, makes it
+// private and says so once it is over.
+TEST_F(UncertaintyJourney, EveryParallelRunTellsWhereItsPortLockWasKept)
+{
+    // Set for the test, put back however it ends.
+    struct Env {
+        std::string name;
+        std::optional<std::string> was;
+        Env(const char* n, const char* value) : name(n)
+        {
+            if (const char* v = std::getenv(n))
+                was = v;
+            value ? (void)::setenv(n, value, 1) : (void)::unsetenv(n);
+        }
+        ~Env() { was ? (void)::setenv(name.c_str(), was->c_str(), 1) : (void)::unsetenv(name.c_str()); }
+    };
+    TempDir tmp;
+    // The locks then go to TMPDIR's fixed folder, of the test's own.
+    const Env runtime("XDG_RUNTIME_DIR", nullptr), tmpdir("TMPDIR", tmp.path().c_str()),
+        wait("NIVOR_BEOPEST_WAIT_S", "30");
+    m_lockFolder = PortLockFolder();
+    ASSERT_EQ(PathFolder(m_lockFolder), tmp.path());
+    m_parallel = true;
+    WalkJacobianCovarianceAndSets();
+}
+
 // A scenario made on Windows holds its calibration folder as "PEST": every
 // step reads, writes and hands the suite that folder, and none makes a "pest".
 TEST_F(UncertaintyJourney, ACalibrationFolderSpeltPESTIsTheOneEveryStepUses)
@@ -139,15 +180,26 @@ TEST_F(UncertaintyJourney, ACalibrationFolderSpeltPESTIsTheOneEveryStepUses)
 void UncertaintyJourney::WalkJacobianCovarianceAndSets()
 {
     RunScenario();
-    PrepareBulkDensityCalibration(OpenWindowRecords().pest, 2, false);
+    PrepareBulkDensityCalibration(OpenWindowRecords().pest, 2, m_parallel);
+    if (m_parallel)
+        theApp.Run().calibration.SetProcessorCount(2);
     CPestSettings& s = OpenWindowRecords().pest;
     s.NumParameterSets = 3;
     s.SamplingMethod = 0;
     s.RefineSets = 0;
 
+    const std::string madePrivate = "The folder " + m_lockFolder +
+                                    " of the calibration's port locks could be written by other users; it was made "
+                                    "private to you.";
     ScriptedPrompter script;
+    if (m_parallel)
+        script.expectMessage(IDOK, madePrivate);
     script.expectMessage(IDOK, "PEST has finished running.");
     script.expectMessage(IDYES, "Have all optimized values been imported");
+    if (m_parallel) {
+        script.expectMessage(IDOK, madePrivate);
+        script.expectMessage(IDOK, madePrivate);
+    }
     if (m_staleJacobian) {
         script.expectMessage(IDOK, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" +
                                        Pest("main.jco") + ": is a folder");
@@ -232,6 +284,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         CPEST_Run_Main& main = *sheet->MainPage();
         Click(main, 1923);
         Click(main, 1968);
+        if (m_parallel)
+            OpenLockFolder();
         Click(main, 1924);
         ASSERT_EQ(main.Records().pest.StepDone[2], 1);
         ASSERT_EQ(sheet->GetPageCount(), 2);
@@ -254,6 +308,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
             std::filesystem::remove_all(Pest("main.jco"));
         }
+        if (m_parallel)
+            OpenLockFolder();
         Click(unc, 1943);
         ASSERT_EQ(main.Records().pest.StepDone[3], 1);
         EXPECT_TRUE(PathExists(Pest("main.jco")));
@@ -267,13 +323,17 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         CPEST_Run_Nonlinear& nl = *sheet->NonlinearPage();
         EXPECT_FALSE(nl.GetDlgItem(1924)->IsWindowEnabled());
         nl.SetDlgItemText(1969, "3");
-        nl.SetDlgItemText(1944, "1e30");  // every set within the threshold
+        // Every set within the phi threshold, or (parallel) every set above
+        // it, which the parallel master refines.
+        nl.SetDlgItemText(1944, m_parallel ? "0" : "1e30");
         Click(nl, 1965);
         ASSERT_EQ(main.Records().pest.StepDone[5], 1);
         CSpreadSheet3& grid = *nl.Grid();
         ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
         nl.SetDlgItemText(1972, "2");
         Click(nl, 1923);
+        if (m_parallel)
+            OpenLockFolder();
         Click(nl, 1924);
         // The step is done only when every chosen set went through.
         EXPECT_EQ(main.Records().pest.StepDone[6], m_failFirstSelectedSet || m_cancelSelectedSets ? 0 : 1);
