@@ -63,6 +63,18 @@ protected:
     {
         return FindFilesToList(JoinPath(m_scenario, rel), "*", FindKind::Files);
     }
+    // The sets run one at a time, stopped by the given flag as by Cancel.
+    UncertaintyCaseRunResult runSets(std::atomic<bool>& cancel)
+    {
+        UncertaintyCaseRun run;
+        run.workers = 1;
+        run.cancel = &cancel;
+        CPestRunner runner;
+        runner.SetScenario(m_scenario, "Field");
+        runner.SetProject(m_project, MetDirOf(m_project));
+        runner.SetStop({&cancel, {}});
+        return RunAllUncertaintySets(run, runner, *m_records);
+    }
 
     NotifyCapture m_notes;
     TempDir m_root;
@@ -267,14 +279,7 @@ TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
         cancel = true;  // the Cancel during the first set's PARREP
         return suite(s, start);
     });
-    UncertaintyCaseRun run;
-    run.workers = 1;
-    run.cancel = &cancel;
-    CPestRunner runner;
-    runner.SetScenario(m_scenario, "Field");
-    runner.SetProject(m_project, MetDirOf(m_project));
-    runner.SetStop({&cancel, {}});
-    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
+    const UncertaintyCaseRunResult r = runSets(cancel);
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(r.failedSets.empty());
@@ -328,14 +333,7 @@ TEST_F(CaseRunTest, WhatTheRecoveryDidIsToldHoweverTheRunEnds)
             cancel = c.cancel;
             return suite(s, start);
         });
-        UncertaintyCaseRun run;
-        run.workers = 1;
-        run.cancel = &cancel;
-        CPestRunner runner;
-        runner.SetScenario(m_scenario, "Field");
-        runner.SetProject(m_project, MetDirOf(m_project));
-        runner.SetStop({&cancel, {}});
-        const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
+        const UncertaintyCaseRunResult r = runSets(cancel);
         EXPECT_EQ(r.ran, !c.cancel && !c.agentsBlocked);
         EXPECT_EQ(r.cancelled, c.cancel);
         if (c.agentsBlocked) {
