@@ -8,10 +8,15 @@
 #include "shared/strformat.h"
 #include "shared/words.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,12 +85,19 @@ bool IsNameChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-// The derivation file: which of its parameters the calibration estimated
-// (adjustable ones, and those derived from one), and the template and model
-// input files it names.
-bool EstimatedNames(const NamedText& derivations, const std::set<std::string>& fixed,
-                    std::set<std::string>& estimated, std::vector<std::pair<std::string, std::string>>& models,
-                    std::string& error)
+// What the calibration estimated: its adjustable parameters ("direct"), and
+// for each value derived from them, the adjustable ones it comes from,
+// however many steps away (porosity from the bulk density).
+struct EstimatedValues {
+    std::set<std::string> direct;
+    std::map<std::string, std::set<std::string>> sources;
+    bool Estimated(const std::string& name) const { return direct.count(name) || sources.count(name); }
+};
+
+// The derivation file: which of its parameters the calibration estimated,
+// and the template and model input files it names.
+bool EstimatedNames(const NamedText& derivations, const std::set<std::string>& fixed, EstimatedValues& estimated,
+                    std::vector<std::pair<std::string, std::string>>& models, std::string& error)
 {
     const std::vector<std::string> lines = nivor::SplitLines(derivations.text);
     const char marker = MarkerOf(lines);
@@ -120,7 +132,7 @@ bool EstimatedNames(const NamedText& derivations, const std::set<std::string>& f
                 return false;
             }
             if (!fixed.count(parameter))
-                estimated.insert(name);
+                estimated.direct.insert(name);
             continue;
         }
         std::set<std::string> uses;
@@ -144,20 +156,24 @@ bool EstimatedNames(const NamedText& derivations, const std::set<std::string>& f
         }
         derived.emplace_back(name, std::move(uses));
     }
-    // Derived from an estimated one, however many steps away.
+    // Derived from estimated ones, however many steps away.
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& [name, uses] : derived) {
-            if (estimated.count(name))
+            if (estimated.direct.count(name))
                 continue;
-            for (const std::string& u : uses)
-                if (estimated.count(u)) {
-                    estimated.insert(name);
-                    grew = true;
-                    break;
-                }
+            std::set<std::string>& from = estimated.sources[name];
+            const std::size_t had = from.size();
+            for (const std::string& u : uses) {
+                if (estimated.direct.count(u))
+                    from.insert(u);
+                else if (const auto further = estimated.sources.find(u); further != estimated.sources.end())
+                    from.insert(further->second.begin(), further->second.end());
+            }
+            grew = grew || from.size() != had;
         }
     }
+    std::erase_if(estimated.sources, [](const auto& entry) { return entry.second.empty(); });
     if (k < lines.size() && Trimmed(lines[k]) == "* template and model input data") {
         for (++k; k < lines.size() && Trimmed(lines[k]).rfind('*', 0) != 0; ++k) {
             std::vector<std::string> words;
@@ -266,9 +282,9 @@ float* FieldOf(CMasterp& site, const std::string& name, int occurrence, int& ind
     return &place->at(site, index);
 }
 
-// Whether `text`, as the suite wrote it (its value `exact`), is `current`
-// at the digits it shows.
-bool SameAtShownDigits(const std::string& text, double exact, float current)
+// The significant digits a number's text shows, trailing zeros included
+// ("1.350" shows 4, "0.05" 1, "1.2e-05" 2).
+int ShownDigits(const std::string& text)
 {
     int digits = 0;
     bool leading = true;
@@ -280,12 +296,32 @@ bool SameAtShownDigits(const std::string& text, double exact, float current)
         leading = false;
         ++digits;
     }
-    const std::string shown = nivor::StrFormat("%.*e", digits > 0 ? digits - 1 : 0, static_cast<double>(current));
+    return digits;
+}
+
+// Whether the suite's `text` (its value `exact`) for an estimated parameter
+// is the record's value `current` left where the run started. The run's
+// start wrote the value in the stream form of six significant digits (as
+// the calibration's files write every number): the suite's text is that
+// number, or shows at least as many digits and agrees with the record at
+// all of them. A shorter text that the record rounds to ("1" for 1.35) is
+// a value the run moved to, often a bound.
+bool LeftWhereItStarted(const std::string& text, double exact, float current)
+{
+    const std::string started = nivor::StreamNumber(static_cast<double>(current));
+    double start = 0;
+    if (text == started || (ParseDouble(started, start) == NumberStatus::Ok && start == exact))
+        return true;
+    const int digits = ShownDigits(text);
+    if (digits < ShownDigits(started))
+        return false;
+    const std::string shown = nivor::StrFormat("%.*e", std::min(digits, 17) - 1, static_cast<double>(current));
     double rounded = 0;
     return ParseDouble(shown, rounded) == NumberStatus::Ok && rounded == exact;
 }
 
 struct Estimate {
+    std::string name;
     float* field;
     std::string text;
     double exact;
@@ -294,7 +330,7 @@ struct Estimate {
 };
 
 // The estimated markers of one template in its model input file.
-bool ReadTemplate(const TemplatePair& pair, const std::set<std::string>& estimated, CMasterp& site,
+bool ReadTemplate(const TemplatePair& pair, const EstimatedValues& estimated, CMasterp& site,
                   std::vector<Estimate>& out, std::string& error)
 {
     const std::vector<std::string> tpl = nivor::SplitLines(pair.modelTemplate.text);
@@ -333,9 +369,9 @@ bool ReadTemplate(const TemplatePair& pair, const std::set<std::string>& estimat
             const std::string name = nivor::ToLowerAscii(Trimmed(std::string_view(t).substr(open + 1, close - open - 1)));
             const int occurrence = seen[name]++;
             from = close + 1;
-            if (!estimated.count(name))
+            if (!estimated.Estimated(name))
                 continue;
-            Estimate e{nullptr, Trimmed(std::string_view(m).substr(open, close - open + 1)), 0, 0, -1};
+            Estimate e{name, nullptr, Trimmed(std::string_view(m).substr(open, close - open + 1)), 0, 0, -1};
             if (const NumberStatus s = ParseFloat(e.text, e.value); s != NumberStatus::Ok) {
                 error = Where(pair.modelInput, k - 1) + "the estimate \"" + name + "\": " +
                         DescribeNumberProblem(s, e.text);
@@ -373,9 +409,36 @@ std::string PlainRelative(std::string name)
     return name;
 }
 
-bool ReadNamed(const std::string& path, const std::string& name, NamedText& out, std::string& error)
+// The file `relative` names below the scenario folder, read only when each
+// folder on the way is a folder of the scenario's own and the file a
+// regular one: a link there (to a template elsewhere), a FIFO (which would
+// hold the read for good) or a file larger than any calibration writes is
+// refused and named.
+bool ReadNamed(const std::string& scenarioDir, const std::string& relative, const std::string& name, NamedText& out,
+               std::string& error)
 {
+    constexpr off_t kLargest = 64 << 20;
     out.name = name;
+    std::string path = scenarioDir;
+    const std::vector<std::string> parts = SplitWords(relative, "/");
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        path = nivor::JoinPath(path, parts[k]);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            error = path + ": cannot open for reading (" + std::strerror(errno) + ")";
+            return false;
+        }
+        const bool last = k + 1 == parts.size();
+        if (S_ISLNK(st.st_mode) || (last ? !S_ISREG(st.st_mode) : !S_ISDIR(st.st_mode))) {
+            error = path + ": not " + (last ? "a regular file" : "a folder") +
+                    " of the scenario's own (a link or another kind of entry); it is not read";
+            return false;
+        }
+        if (last && st.st_size > kLargest) {
+            error = path + ": " + std::to_string(st.st_size) + " bytes, more than a calibration's file holds";
+            return false;
+        }
+    }
     const nivor::FileResult r = nivor::ReadFileBytes(path, out.text);
     if (!r.ok)
         error = r.error;
@@ -384,7 +447,7 @@ bool ReadNamed(const std::string& path, const std::string& name, NamedText& out,
 
 // What the control and derivation files say: the parameters the calibration
 // estimated, and the template and model input files the derivations name.
-bool ReadEstimatedNames(const CalibrationFiles& files, std::set<std::string>& estimated,
+bool ReadEstimatedNames(const CalibrationFiles& files, EstimatedValues& estimated,
                         std::vector<std::pair<std::string, std::string>>& named, std::string& error)
 {
     std::set<std::string> fixed;
@@ -394,8 +457,7 @@ bool ReadEstimatedNames(const CalibrationFiles& files, std::set<std::string>& es
 
 // The `estimated` values of the model input files into `site`; "" when all
 // were set, else "file:line: what" and `site` is as it was.
-std::string SetEstimates(const std::vector<TemplatePair>& models, const std::set<std::string>& estimated,
-                         CMasterp& site)
+std::string SetEstimates(const std::vector<TemplatePair>& models, const EstimatedValues& estimated, CMasterp& site)
 {
     std::string error;
     CMasterp result = site;
@@ -403,15 +465,36 @@ std::string SetEstimates(const std::vector<TemplatePair>& models, const std::set
     for (const TemplatePair& pair : models)
         if (!ReadTemplate(pair, estimated, result, estimates, error))
             return error;
-    // A value the calibration left as it was keeps every bit of the record's.
+    // An adjustable parameter the run left where it started keeps every bit
+    // of the record's; one it moved is taken, and so is every value derived
+    // from it. A parameter no model input shows may have moved: what is
+    // derived from it is taken as the run had it.
+    std::set<std::string> moved = estimated.direct;
+    for (const Estimate& e : estimates)
+        if (estimated.direct.count(e.name))
+            moved.erase(e.name);
+    std::vector<bool> take(estimates.size());
+    for (std::size_t k = 0; k < estimates.size(); ++k) {
+        const Estimate& e = estimates[k];
+        if (!estimated.direct.count(e.name))
+            continue;
+        const float current = e.lateralHorizon >= 0 ? LateralKsat(site, e.lateralHorizon) : *e.field;
+        take[k] = !LeftWhereItStarted(e.text, e.exact, current);
+        if (take[k])
+            moved.insert(e.name);
+    }
+    for (std::size_t k = 0; k < estimates.size(); ++k)
+        if (const auto from = estimated.sources.find(estimates[k].name); from != estimated.sources.end())
+            take[k] = std::any_of(from->second.begin(), from->second.end(),
+                                  [&moved](const std::string& name) { return moved.count(name) > 0; });
     // The lateral conductivity comes last: 0 in the record stands for the
     // vertical one, and stays while the estimate is that.
     for (const bool lateral : {false, true})
-        for (const Estimate& e : estimates) {
-            if ((e.lateralHorizon >= 0) != lateral)
+        for (std::size_t k = 0; k < estimates.size(); ++k) {
+            const Estimate& e = estimates[k];
+            if (!take[k] || (e.lateralHorizon >= 0) != lateral)
                 continue;
-            const float current = lateral ? LateralKsat(result, e.lateralHorizon) : *e.field;
-            if (!SameAtShownDigits(e.text, e.exact, current))
+            if (!lateral || LateralKsat(result, e.lateralHorizon) != e.value)
                 *e.field = e.value;
         }
     site = result;
@@ -423,7 +506,7 @@ std::string SetEstimates(const std::vector<TemplatePair>& models, const std::set
 std::string SetCalibrationEstimates(const CalibrationFiles& files, CMasterp& site)
 {
     std::string error;
-    std::set<std::string> estimated;
+    EstimatedValues estimated;
     std::vector<std::pair<std::string, std::string>> named;
     if (!ReadEstimatedNames(files, estimated, named, error))
         return error;
@@ -434,10 +517,11 @@ std::string ReadCalibrationEstimates(const std::string& scenarioDir, CMasterp& s
 {
     CalibrationFiles files;
     std::string error;
-    if (!ReadNamed(nivor::PestFile(scenarioDir, "main.pst"), "main.pst", files.control, error) ||
-        !ReadNamed(nivor::PestFile(scenarioDir, "par2par.tpl"), "par2par.tpl", files.derivations, error))
+    const std::string pest = nivor::PestFolderName(scenarioDir);
+    if (!ReadNamed(scenarioDir, pest + "/main.pst", "main.pst", files.control, error) ||
+        !ReadNamed(scenarioDir, pest + "/par2par.tpl", "par2par.tpl", files.derivations, error))
         return error;
-    std::set<std::string> estimated;
+    EstimatedValues estimated;
     std::vector<std::pair<std::string, std::string>> named;
     if (!ReadEstimatedNames(files, estimated, named, error))
         return error;
@@ -447,8 +531,8 @@ std::string ReadCalibrationEstimates(const std::string& scenarioDir, CMasterp& s
             return files.derivations.name + ": \"" + (t.empty() ? tpl : model) +
                    "\" is not a file of the scenario folder";
         TemplatePair pair;
-        if (!ReadNamed(nivor::JoinPath(scenarioDir, t), nivor::PathName(t), pair.modelTemplate, error) ||
-            !ReadNamed(nivor::JoinPath(scenarioDir, m), nivor::PathName(m), pair.modelInput, error))
+        if (!ReadNamed(scenarioDir, t, nivor::PathName(t), pair.modelTemplate, error) ||
+            !ReadNamed(scenarioDir, m, nivor::PathName(m), pair.modelInput, error))
             return error;
         files.models.push_back(std::move(pair));
     }

@@ -12,8 +12,11 @@
 // control file, or the derivation file ("pest/par2par.tpl") computes it from
 // one that is (porosity from an estimated bulk density). Every other value,
 // written out at the run's start from the record with fewer digits, stays as
-// the record holds it; so does an estimate equal to the record's value at
-// the digits the file shows.
+// the record holds it; so does an adjustable parameter the run left where
+// it started (the file shows the number the start wrote for the record's
+// value, or more digits that all agree with it), and then every value
+// derived from it alone: the record never mixes a kept estimate with a
+// value derived from a moved one.
 //
 //   CMasterp site = records.masterp;
 //   const std::string problem = ReadCalibrationEstimates(scenarioDir, site);

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* kControl = "pcf\n* parameter data\n"
@@ -121,6 +124,45 @@ TEST(CalibrationImport, AnUnchangedEstimateKeepsEveryBit)
     EXPECT_TRUE(SameBytes(*site, *before));
 }
 
+// Whether the bulk density the suite wrote is one the run moved to: then
+// it and the porosity and water content derived from it are taken, else
+// all three keep the record's bits. A short text the record merely rounds
+// to ("1" at the lower bound for 1.35) is a move; more digits that agree
+// with the record ("1.350") are not.
+TEST(CalibrationImport, AnEstimateAndWhatIsDerivedFromItAreTakenTogether)
+{
+    struct Case {
+        float record;
+        const char* text;
+        bool taken;
+    } const cases[] = {
+        {1.35f, "1", true},           {1.35f, "1.35", false},      {1.35f, "1.350", false},
+        {1.35f, "1.35000000", false}, {1.35f, "1.35001", true},    {1.3012345f, "1.30123", false},
+        {1.3012345f, "1.301234", false}, {1.3012345f, "1.3", true}, {1.3012345f, "1.301235", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " for " + std::to_string(c.record));
+        auto site = Site();
+        site->soilpp[0][2] = c.record;
+        const auto before = std::make_unique<CMasterp>(*site);
+        ASSERT_EQ(SetCalibrationEstimates(Files(Model(c.text, "0.622642", "0.622642")), *site), "");
+        auto expected = std::make_unique<CMasterp>(*before);
+        if (c.taken) {
+            expected->soilpp[0][2] = std::stof(c.text);
+            expected->soilpp[0][3] = expected->soilhp[0][5] = 0.622642f;
+        }
+        EXPECT_TRUE(SameBytes(*site, *expected)) << site->soilpp[0][2] << " " << site->soilpp[0][3];
+    }
+    // A value derived from a parameter no model input shows is taken as the
+    // run had it: nothing tells that the parameter stayed.
+    std::string derivations = DerivationsWith("hidden = @hidden    @");
+    derivations.replace(derivations.find("wr_1 = 0.05"), 11, "wr_1 = 0.05*hidden");
+    auto site = Site();
+    ASSERT_EQ(SetCalibrationEstimates(Files(Model("1.30123", "0.49", "0.4906"), kTemplate, derivations), *site), "");
+    EXPECT_EQ(site->soilhp[0][4], 0.05f);
+    EXPECT_EQ(site->soilpp[0][2], 1.3012345f);
+}
+
 TEST(CalibrationImport, FilesThatAreNotTheRunsAreRefusedAndChangeNothing)
 {
     const std::string good = Model("1.52", "0.426415", "0.426415");
@@ -202,6 +244,29 @@ TEST(CalibrationImport, OnlyFilesOfTheScenarioFolderAreRead)
             EXPECT_EQ(message, "par2par.tpl: \"" + c.refused + "\" is not a file of the scenario folder");
             EXPECT_TRUE(SameBytes(*site, *before));
         }
+    }
+    // A plain name that is a link to a file outside, one below a linked
+    // folder, and a FIFO (whose read would never end): refused and named,
+    // never read through.
+    d.write("outside/qvdat.tpl", kTemplate);
+    ASSERT_EQ(::symlink(d.file("outside/qvdat.tpl").c_str(), d.file("s/linked.tpl").c_str()), 0);
+    ASSERT_EQ(::symlink(d.file("outside").c_str(), d.file("s/linkdir").c_str()), 0);
+    ASSERT_EQ(::mkfifo(d.file("s/fifo.dat").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> links[] = {{"./linked.tpl ./nivor.dat", "s/linked.tpl"},
+                                                         {"./linkdir/qvdat.tpl ./nivor.dat", "s/linkdir"},
+                                                         {"./pest/qvdat.tpl ./fifo.dat", "s/fifo.dat"}};
+    for (const auto& [names, refused] : links) {
+        SCOPED_TRACE(names);
+        std::string derivations = kDerivations;
+        derivations.replace(derivations.find("\"./pest"), std::string::npos, std::string(names) + "\n");
+        d.write("s/pest/par2par.tpl", derivations);
+        auto site = Site();
+        const auto before = std::make_unique<CMasterp>(*site);
+        const std::string message = ReadCalibrationEstimates(d.file("s"), *site);
+        EXPECT_EQ(message.rfind(d.file(refused) + ": not a", 0), 0u) << message;
+        EXPECT_NE(message.find(" of the scenario's own (a link or another kind of entry); it is not read"),
+                  std::string::npos) << message;
+        EXPECT_TRUE(SameBytes(*site, *before));
     }
 }
 
