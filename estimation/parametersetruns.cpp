@@ -1,5 +1,6 @@
 #include "estimation/parametersetruns.h"
 
+#include "estimation/analysisfileaside.h"
 #include "estimation/inputsaside.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestrunner.h"
@@ -319,11 +320,19 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         return out;
 
     // The sets' values reach the scenario's own input files through the
-    // engine runs; the originals wait aside and always come back. Nothing
-    // runs unless they are all set aside whole.
+    // engine runs, and their outputs replace the scenario's; the files as
+    // they were wait aside and always come back, and so does the daily
+    // analysis file the runs write into the project. Nothing runs unless
+    // they are all set aside whole.
+    AnalysisFileAside analysis;
+    if (!calls.projectDir.empty())
+        if (const FileResult kept = analysis.Keep(calls.projectDir, scenarioName); !kept.ok) {
+            out.messages.push_back("The analysis file could not be kept; no set was run.\n" + kept.error);
+            return out;
+        }
     ModelInputsAside inputs;
-    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
-        out.messages.push_back("The scenario's model inputs could not be set aside; no set was run.\n" + aside.error);
+    if (const FileResult aside = inputs.SetAside(scenarioDir, {"*"}); !aside.ok) {
+        out.messages.push_back("The scenario's files could not be set aside; no set was run.\n" + aside.error);
         return out;
     }
 
@@ -385,24 +394,32 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             out.failedSets.push_back(f.first);
     }
 
-    // The engine's outputs go back to the original inputs, only once they
-    // are there. A cancelled run may have stopped on a model that hangs: it
-    // is not started once more, and the outputs are marked as not the scenario's.
+    // The scenario's inputs and outputs go back as they were. A run that
+    // completes then makes the outputs from those inputs once more; a
+    // cancelled one (which may have stopped on a model that hangs) keeps
+    // those of before the run, and the analysis file with them.
+    bool engineRan = false;
     if (const FileResult back = inputs.PutBack(); !back.ok) {
         out.messages.push_back(back.error);
         out.outputsNotOwn = true;
-    } else if (stopped) {
-        out.outputsNotOwn = true;
-    } else if (calls.runEngine) {
+    } else if (!stopped && calls.runEngine) {
         if (const PestRunReport engine = calls.runEngine(); !engine.ok) {
             out.messages.push_back("The scenario's outputs could not be made from its own inputs again:\n" +
                                    engine.message + "\nRun the scenario again.");
             out.outputsNotOwn = true;
+        } else {
+            engineRan = true;
         }
     }
+    if (!engineRan)
+        if (const FileResult ana = analysis.PutBack(); !ana.ok)
+            out.messages.push_back(ana.error);
     if (stopped) {
         out.messages.push_back(keptMessage("cancelled") +
-                               "\nThe scenario's outputs are those of the last set run: run the scenario again.");
+                               (out.outputsNotOwn ? "\nThe scenario's outputs are not those of its inputs: run the "
+                                                    "scenario again."
+                                                  : "\nThe scenario's inputs and outputs are as they were before the "
+                                                    "run."));
         out.finalText = kRunCancelled;
         return out;
     }
@@ -499,6 +516,7 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
     calls.progress = std::move(progress);
     calls.runEngine = [&runner] { return runner.RunEngine(); };
     calls.cancel = cancel;
+    calls.projectDir = runner.ProjectDir();
     ParameterSetOutcome out = RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected,
                                                        phiStopThreshold, useBeoPest, calls);
     // Told once for all the sets, as Run Main tells it after its run.

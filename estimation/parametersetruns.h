@@ -46,6 +46,10 @@ struct ParameterSetCalls {
     // Set from any thread: no further set starts (the runner ends the
     // programs that are running).
     const std::atomic<bool>* cancel = nullptr;
+    // Selected sets: the project whose "Analysis/<scenario>.ana" the engine
+    // runs rewrite; kept, and put back unless the engine's last run made it
+    // again ("" when the runs write none).
+    std::string projectDir;
 };
 
 struct ParameterSetOutcome {
@@ -83,9 +87,10 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 // The sets chosen on the page, one after another in the scenario folder,
 // in the page's order. Each successful set's "pest/case.par" (PEST's
 // improved values) replaces its "pest/case<id>.par", together with the
-// tables once the run completes. The scenario's "*.dat"
-// and "*.cul" files are set aside meanwhile (ModelInputsAside) and put back
-// before the engine's last run; no set runs unless they were set aside whole.
+// tables once the run completes. The scenario folder's files (inputs and
+// outputs) are set aside meanwhile (ModelInputsAside) and put back before
+// the engine's last run, and for good when the run is cancelled; no set
+// runs unless they were set aside whole.
 struct SelectedSet {
     int id = 0;
     float phi = 0;  // single precision, as the page shows it

@@ -299,9 +299,9 @@ TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheInputsCannotBeSetAside)
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(out.result, 0);
     ASSERT_EQ(out.messages.size(), 1u);
-    EXPECT_EQ(out.messages[0].rfind("The scenario's model inputs could not be set aside; no set was run.\n", 0), 0u);
-    EXPECT_NE(out.messages[0].find("nivor.dat: cannot copy " + fs.file("nivor.dat") + " ("), std::string::npos)
-        << out.messages[0];
+    // (The disk's filler, a file of the scenario folder too, may be the one named.)
+    EXPECT_EQ(out.messages[0].rfind("The scenario's files could not be set aside; no set was run.\n", 0), 0u);
+    EXPECT_NE(out.messages[0].find(": cannot copy " + fs.path() + "/"), std::string::npos) << out.messages[0];
     EXPECT_TRUE(FindFilesToList(fs.path(), "inputs-aside.*", FindKind::Both).empty());
 }
 
@@ -369,6 +369,13 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
 TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTables)
 {
     write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    // The outputs of the scenario's own run, and its analysis file in the project.
+    TempDir project;
+    const std::string analysis = JoinPath(project.path(), "Analysis/Field.ana");
+    const std::vector<std::string> outputs = {"COMP2EXP.OUT", "LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "Field.ana"};
+    for (const std::string& name : outputs)
+        write(JoinPath(scenario(), name), "own " + name + "\n");
+    write(analysis, "own analysis\n");
     const std::vector<std::pair<const char*, std::string>> earlier = {
         {"rmse.unc", "Set-ID,Phi,SW,ET,\n1,11.5,0.1,1.1,\n"}, {"params.unc", "Set-ID,x,\n1,0.15,\n"},
         {"output.unc", "Set-ID,sw_1,\n1,1.15,\n"}, {"case1.par", "single point\nx 0.15 1 0\n"}};
@@ -379,9 +386,12 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     bool engineRan = false;
     ParameterSetCalls calls;
     calls.cancel = &cancel;
+    calls.projectDir = project.path();
     calls.runSet = [&](int id, const std::string& folder, int, bool) {
         runs.push_back(id);
         write(JoinPath(folder, "nivor.dat"), "changed\n");
+        write(analysis, "set " + std::to_string(id) + "\n");
+        write(JoinPath(folder, "raw.out"), "a set's raw output\n");
         if (id == 2) {
             cancel = true;  // the user's Cancel ends the program this set waits for
             return PestRunReport{false, "PEST was stopped by Cancel."};
@@ -395,11 +405,20 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     EXPECT_EQ(out.finalText, "Run Cancelled");
     EXPECT_EQ(out.result, 0);
     EXPECT_TRUE(out.failedSets.empty());
-    EXPECT_TRUE(out.outputsNotOwn);
+    // The scenario's inputs and outputs as they were before the run, and
+    // said so: they are still its own.
+    EXPECT_FALSE(out.outputsNotOwn);
+    ASSERT_FALSE(out.messages.empty());
+    EXPECT_EQ(out.messages.back(), "The run was cancelled: the tables of the last complete run are kept.\n"
+                                   "The scenario's inputs and outputs are as they were before the run.");
     EXPECT_FALSE(engineRan);
     for (const auto& [name, text] : earlier)
         EXPECT_EQ(readFile(pest(name)), text) << name;
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+    for (const std::string& name : outputs)
+        EXPECT_EQ(readFile(JoinPath(scenario(), name)), "own " + name + "\n") << name;
+    EXPECT_EQ(readFile(analysis), "own analysis\n");
+    EXPECT_FALSE(PathExists(JoinPath(scenario(), "raw.out")));
     EXPECT_TRUE(FindFilesToList(scenario(), "inputs-aside.*", FindKind::Both).empty());
 }
 
