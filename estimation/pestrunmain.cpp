@@ -191,15 +191,39 @@ void CPEST_Run_Main::OnRun()
         return;
     }
     OnApply();
+    // The last complete calibration (its record, control and derivation
+    // files, what its Import reads) waits aside from before this run writes
+    // anything there, and is back as it was unless this run completes: the
+    // record, par2par.in and other files of a run that did not end stay
+    // nowhere. So do the settings the run changes (its steps, the weights).
+    const std::string pest = nivor::PestFolder(m_scenarioDir);
+    nivor::ModelInputsAside calibration;
+    if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok) {
+        Tell("PEST was not run: " + made.error);
+        return;
+    }
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {"*"}); !aside.ok) {
+        Tell("The calibration files could not be set aside; PEST was not run.\n" + aside.error);
+        return;
+    }
+    const CPestSettings settingsBefore = m_records.pest;
+    const auto notRun = [&](const std::string& why) {
+        Tell(why);
+        if (const nivor::FileResult back = calibration.PutBack(); !back.ok)
+            Tell(back.error);
+        m_records.pest = settingsBefore;
+    };
     if (m_records.pest.StepDone[3] == 1) {
-        if (!CheckPestInputs())
+        if (!CheckPestInputs()) {
+            (void)calibration.PutBack();
             return;
+        }
         WritePestFiles(m_records.pest.NOPTMAX);
     } else if (nivor::SetNoptmax(m_scenarioDir, std::to_string(m_records.pest.NOPTMAX)).empty()) {
         // The calibration runs with the settings' NOPTMAX, whatever a run of
         // parameter sets or uncertainty steps left in the control file.
-        Tell("NOPTMAX could not be set in " + nivor::PestFile(m_scenarioDir, "main.pst") +
-             "; PEST was not run.\nWrite the PEST files again (step 1).");
+        notRun("NOPTMAX could not be set in " + nivor::PestFile(m_scenarioDir, "main.pst") +
+               "; PEST was not run.\nWrite the PEST files again (step 1).");
         return;
     }
     // The suite rewrites the model inputs, and the model its outputs, with
@@ -208,15 +232,16 @@ void CPEST_Run_Main::OnRun()
     // So does the daily analysis file the model runs write into the project.
     nivor::AnalysisFileAside analysis;
     if (const nivor::FileResult kept = analysis.Keep(m_runner.ProjectDir(), m_runner.ScenarioName()); !kept.ok) {
-        Tell("The analysis file could not be kept; PEST was not run.\n" + kept.error);
+        notRun("The analysis file could not be kept; PEST was not run.\n" + kept.error);
         return;
     }
     nivor::ModelInputsAside inputs;
     if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {"*"}); !aside.ok) {
-        Tell("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
+        notRun("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
         return;
     }
-    // An earlier run's record must not pass for this run's (Import reads it).
+    // An earlier run's record must not pass for this run's (Import reads
+    // it); it waits aside with the other calibration files.
     const std::string record = nivor::PestFile(m_scenarioDir, "main.rec");
     const auto removeRecord = [&] {
         const nivor::FileResult stale = nivor::RemoveIfPresent(record);
@@ -234,11 +259,17 @@ void CPEST_Run_Main::OnRun()
     if (!finished)
         if (const nivor::FileResult ana = analysis.PutBack(); !ana.ok)
             Tell(ana.error);
+    const nivor::FileResult calibrationBack = finished ? calibration.Discard() : calibration.PutBack();
+    m_earlierKept = !finished && calibrationBack.ok;
     if (!finished && m_lastRun == RunOutcome::Cancelled)
-        Tell("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run; "
-             "there are no estimated parameters to import.");
+        Tell(std::string("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run") +
+             (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
+                              "if there is one."
+                            : "; there are no estimated parameters to import."));
     if (!back.ok)
         Tell(back.error);
+    if (!calibrationBack.ok)
+        Tell(calibrationBack.error);
     m_runner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
     ShowPestchekErrors();
     ShowPestchekWarnings();
@@ -247,14 +278,19 @@ void CPEST_Run_Main::OnRun()
              "Use Import and Run to accept new parameters into NIVOR2." +
              (weightsNote.empty() ? std::string() : "\n\n" + weightsNote));
         m_records.pest.StepDone[2] = 1;
+        for (int k = 3; k < 8; ++k)
+            m_records.pest.StepDone[k] = 0;
+    } else if (m_earlierKept) {
+        // The last complete calibration is back as it was, and with it the
+        // steps that followed it.
+        m_records.pest = settingsBefore;
     } else {
-        // The earlier calibration's record is gone: its uncertainty pages
-        // would show results of a run that is no longer there.
-        m_records.pest.StepDone[2] = 0;
+        // The calibration folder holds a mix: its uncertainty pages would
+        // show results of a run that is no longer whole.
+        for (int k = 2; k < 8; ++k)
+            m_records.pest.StepDone[k] = 0;
         ShowUncertaintyPages(false);
     }
-    for (int k = 3; k < 8; ++k)
-        m_records.pest.StepDone[k] = 0;
     EnableItem(1951, false);
     UpdateButtons();
 }
@@ -326,7 +362,9 @@ void CPEST_Run_Main::ShowPestchekWarnings()
 
 bool CPEST_Run_Main::RunEndedWell() const
 {
-    if (m_lastRun == RunOutcome::Failed || m_lastRun == RunOutcome::Cancelled)
+    // A run that did not end leaves the last complete one's record, when it
+    // could put it back.
+    if ((m_lastRun == RunOutcome::Failed || m_lastRun == RunOutcome::Cancelled) && !m_earlierKept)
         return false;
     double phi = 0;
     std::string message;
@@ -337,11 +375,11 @@ void CPEST_Run_Main::OnView()
 {
     const std::string path = nivor::PestFile(m_scenarioDir, "main.rec");
     const bool recorded = !nivor::FindPathNoCase(path).empty();
-    if (m_lastRun == RunOutcome::Cancelled)
+    if (m_lastRun == RunOutcome::Cancelled && !m_earlierKept)
         Tell(std::string("The last PEST run was cancelled") +
              (recorded ? ": main.rec shows what it did before it was stopped." : " before it wrote its run record.") +
              "\nIts parameters cannot be imported.");
-    if (recorded || m_lastRun != RunOutcome::Cancelled)
+    if (recorded || m_lastRun != RunOutcome::Cancelled || m_earlierKept)
         ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
     // Only the estimates of a run that ended well can be imported.
     EnableItem(1951, RunEndedWell());

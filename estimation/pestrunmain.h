@@ -70,8 +70,9 @@ public:
     // what the run record says.
     enum class RunOutcome { None, Finished, Failed, Cancelled };
     RunOutcome LastRun() const { return m_lastRun; }
-    // True when the run record is complete and no run of this page has
-    // ended otherwise since: only then are there estimates to import.
+    // True when the run record is complete and is a complete run's (a run
+    // of this page that did not end put the one before it back): only then
+    // are there estimates to import.
     bool RunEndedWell() const;
 
 protected:
@@ -79,6 +80,9 @@ protected:
 
 private:
     RunOutcome m_lastRun = RunOutcome::None;
+    // The last run did not end, and the calibration files are back as the
+    // run before it left them.
+    bool m_earlierKept = false;
     // "View pstchk.txt" shows while either text is too long to show here.
     bool m_errorsTooLong = false;
     bool m_warningsTooLong = false;

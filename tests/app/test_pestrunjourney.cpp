@@ -609,30 +609,40 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
     EXPECT_TRUE(Read(analysis) == analysisBefore) << analysis << " differs";
 }
 
-TEST_F(PestRunJourney, ACancelledRunPutsTheInputsBackAndCannotBeImported)
+// A calibration cancelled after a complete one, saved: the scenario's
+// files and every file of the calibration folder are as the complete run
+// left them, its record is still viewed and imported, and the window has
+// nothing to save.
+TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
 {
     RunScenario();
     PrepareCalibration(2, false);
-    const std::string site = JoinPath(m_scenario, "qvzzzz.000");
     ScriptedPrompter script;
     script.expectMessage(IDOK, kFinished);
-    script.expectMessage(IDOK, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run");
-    // (The stand-in writes its record at the end: a stopped run leaves none.)
-    script.expectMessage(IDOK, "The last PEST run was cancelled before it wrote its run record.");
-    script.expectMessage(IDOK, "There are no estimated parameters to import: the last PEST run was cancelled.");
-    WithRunSheet([&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
         Click(page, 1968);
         Click(page, 1924);
         ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
-        EXPECT_EQ(sheet.GetPageCount(), 2);
-        const std::string model = FindPathNoCase(JoinPath(m_scenario, "nivor.dat"));
-        ASSERT_FALSE(model.empty());
-        const std::string modelBefore = Read(model), siteBefore = Read(site);
-        const int64_t modelTime = FileModTimeNs(model);
-        const std::string comparison = FindPathNoCase(JoinPath(m_scenario, "COMP2EXP.OUT"));
-        const std::string comparisonBefore = Read(comparison);
+    });
+    script.expectMessage(IDOK, "Saving Scenario Information");
+    ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
+    QCoreApplication::processEvents();
+    CScenarioView* view = CurrentScenarioView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->HasUnsavedChanges());
+    const auto filesOf = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
+            files[name] = Read(JoinPath(folder, name));
+        return files;
+    };
+    const auto scenarioBefore = filesOf(m_scenario), calibrationBefore = filesOf(JoinPath(m_scenario, "pest"));
+    ASSERT_TRUE(calibrationBefore.count("main.rec"));
 
+    script.expectMessage(IDOK, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were "
+                               "before the run, and so are the calibration files");
+    WithRunSheet([&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {
         ::setenv("NIVOR_STANDIN_DAY_MS", "20", 1);
         {
             CancelProgramWindow cancel("pest", 2500);
@@ -641,19 +651,30 @@ TEST_F(PestRunJourney, ACancelledRunPutsTheInputsBackAndCannotBeImported)
         }
         ::unsetenv("NIVOR_STANDIN_DAY_MS");
         EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Cancelled);
-        EXPECT_EQ(Read(model), modelBefore);
-        EXPECT_EQ(FileModTimeNs(model), modelTime);
-        EXPECT_EQ(Read(comparison), comparisonBefore);
-        EXPECT_TRUE(FindFilesToList(m_scenario, "inputs-aside.*", FindKind::Both).empty());
-        // The earlier run's results are not this run's: no uncertainty page.
-        EXPECT_EQ(page.Records().pest.StepDone[2], 0);
-        EXPECT_EQ(sheet.GetPageCount(), 1);
-
-        Click(page, 1950);
-        EXPECT_FALSE(page.GetDlgItem(1951)->IsWindowEnabled());
-        page.OnImport(); // the guard behind the greyed button
-        EXPECT_EQ(Read(site), siteBefore);
-        EXPECT_EQ(Read(model), modelBefore);
+        EXPECT_EQ(page.Records().pest.StepDone[2], 1);
+        EXPECT_EQ(sheet.GetPageCount(), 2);
     });
-    EXPECT_TRUE(script.viewed().empty());
+    // (pestchek's report is written again after every run.)
+    auto calibrationAfter = filesOf(JoinPath(m_scenario, "pest"));
+    calibrationAfter.erase("pstchk.txt");
+    auto calibrationExpected = calibrationBefore;
+    calibrationExpected.erase("pstchk.txt");
+    EXPECT_TRUE(filesOf(m_scenario) == scenarioBefore);
+    EXPECT_TRUE(calibrationAfter == calibrationExpected);
+    for (const auto& [name, text] : calibrationAfter)
+        EXPECT_TRUE(calibrationExpected.count(name) && calibrationExpected.at(name) == text) << name;
+    EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "inputs-aside.*", FindKind::Both).empty());
+    EXPECT_FALSE(view->HasUnsavedChanges());
+
+    script.expectViewer(true);
+    script.expectMessage(IDOK, "Import complete: the estimated parameters are now the scenario's.");
+    const std::string site = JoinPath(m_scenario, "qvzzzz.000");
+    const std::string siteBefore = Read(site);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1950);
+        Click(page, 1951);
+    });
+    ASSERT_EQ(script.viewed().size(), 1u);
+    EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
+    EXPECT_NE(Read(site), siteBefore);
 }
