@@ -215,7 +215,8 @@ void CPEST_Run_Main::OnRun()
     };
     if (m_records.pest.StepDone[3] == 1) {
         if (!CheckPestInputs()) {
-            (void)calibration.PutBack();
+            if (const nivor::FileResult back = calibration.PutBack(); !back.ok)
+                Tell(back.error);
             return;
         }
         WritePestFiles(m_records.pest.NOPTMAX);

@@ -66,6 +66,16 @@ protected:
     static void RunScenario() { ASSERT_TRUE(RunScenarioFromMenu()); }
     std::string Pest(const std::string& name) const { return JoinPath(JoinPath(m_scenario, m_pest), name); }
     void WalkJacobianCovarianceAndSets();
+    // The outputs of the scenario's own run: engine outputs, run stamp and
+    // the project's analysis file.
+    std::vector<std::string> OwnOutputs() const
+    {
+        std::vector<std::string> paths;
+        for (const char* name : {"COMP2EXP.OUT", "LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "Scenario.qvp"})
+            paths.push_back(ResolvePathNoCase(JoinPath(m_scenario, name)));
+        paths.push_back(ResolvePathNoCase(JoinPath(AnalysisDirOf(PathFolder(m_scenario)), PathName(m_scenario) + ".ana")));
+        return paths;
+    }
     template <class Page>
     static void Click(Page& page, int id)
     {
@@ -129,8 +139,9 @@ TEST_F(UncertaintyJourney, AFailedSubreg1StopsTheJacobianStep)
 // The chosen sets' run is cancelled as its second set starts: the tables of
 // the all-sets run stay byte for byte (and no "output.unc" appears), the
 // first set's improved values are not kept, nothing of the run is left, and
-// the scenario, whose outputs are now the first set's, turns red.
-TEST_F(UncertaintyJourney, CancelledChosenSetsKeepTheTablesAndTurnTheLightRed)
+// the scenario's outputs and analysis file are its own again, its light
+// still green.
+TEST_F(UncertaintyJourney, CancelledChosenSetsKeepTheTablesAndTheScenariosOwnOutputs)
 {
     m_cancelSelectedSets = true;
     WalkJacobianCovarianceAndSets();
@@ -214,6 +225,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     if (m_cancelSelectedSets)
         script.expectMessage(IDOK, "The run was cancelled: the tables of the last complete run are kept.");
     std::map<std::string, std::string> tablesBefore;  // the all-sets run's, as the chosen sets start
+    std::map<std::string, std::string> outputsBefore; // the scenario's own, then
     int chosenParreps = 0;
     if (m_cancelSelectedSets) {
         CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
@@ -270,9 +282,14 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     ModalHookScope hook([&](CDialog& d) {
         if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
             m_compute = compute;
-            if (m_cancelSelectedSets && finalTexts.size() == 1)
+            if (m_cancelSelectedSets && finalTexts.size() == 1) {
                 for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files))
                     pestBefore[name] = apptest::Read(Pest(name));
+                for (const std::string& path : OwnOutputs()) {
+                    EXPECT_TRUE(PathExists(path)) << path;
+                    outputsBefore[path] = apptest::Read(path);
+                }
+            }
             compute->StartRuns();
             finalTexts.push_back(compute->GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE));
             compute->GetDlgItemAs<CButton>(IDOK)->Click();
@@ -366,14 +383,11 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 EXPECT_TRUE(apptest::Read(Pest(name)) == was->second) << name << " differs";
         }
         EXPECT_EQ(files, pestBefore.size());
-        // The window takes the stale stamp once the sheet is closed.
-        EXPECT_TRUE(apptest::PumpUntil(
-            [&] {
-                const std::vector<std::string> qvp = apptest::Lines(JoinPath(m_scenario, "Scenario.qvp"));
-                return qvp.size() == 5 && qvp[4] == "0   1";
-            },
-            5000))
-            << apptest::Read(JoinPath(m_scenario, "Scenario.qvp"));
+        // The outputs, the run stamp and the analysis file as before the run.
+        QCoreApplication::processEvents();
+        for (const auto& [path, bytes] : outputsBefore)
+            EXPECT_TRUE(apptest::Read(path) == bytes) << path << " differs";
+        EXPECT_EQ(apptest::Lines(JoinPath(m_scenario, "Scenario.qvp")).at(4), "1   0");
     } else if (m_failFirstSelectedSet) {
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Bad parameter set(s) found\nand excluded from results."}));
         EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 2u);  // header and the set that ran
