@@ -10,6 +10,7 @@
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
 #include "runs/batchrundlg.h"
+#include "runs/computedlg.h"
 #include "shared/casescenariofile.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -65,19 +66,41 @@ void RegisterBatchCommands()
         CScenarioView::OnRunsStarting(queue);
         // The batch names no scenario current: an open scenario window keeps
         // its own, and the run passes each folder to what it starts.
-        OpenRunDialog(&form, run, [dirs = queue, held] {
+        ComputeDlgContext ctx;
+        // Each scenario's light as its run leaves it, while the batch goes on.
+        ctx.directoryFinished = [](const std::string&, bool) { RefreshProjectWindow(); };
+        ctx.finished = [dirs = queue, held] {
             held->locks.clear();
             RefreshProjectWindow();
             CScenarioView::OnRunsFinished(dirs);
-            // A failed folder is told by the run itself and a cancel by the
-            // user; a whole batch that ran says so, or nothing shows it ended.
+        };
+        // Told once the run's dialog has gone: a batch that ran whole says
+        // so, or nothing shows it ended; one with failures names them.
+        ctx.closed = [dirs = queue](const std::vector<nivor::RunFailure>& failures, bool cancelled) {
+            if (!failures.empty()) {
+                NivorMessageBox(theApp.m_pMainWnd, nivor::RunFailureText(failures, dirs.size()), "NIVOR2",
+                                MB_OK | MB_ICONERROR);
+                return;
+            }
+            // A cancel is the user's own; a scenario refused on its way was
+            // told with its reason when the batch came to it.
+            if (cancelled)
+                return;
+            std::vector<std::string> notCurrent;
             for (const std::string& dir : dirs)
-                if (nivor::IsScenarioUpToDate(dir) == 0)
-                    return;
-            NivorMessageBox(theApp.m_pMainWnd,
-                            nivor::StrFormat("Batch Simulations complete: %d scenario%s ran.", int(dirs.size()),
-                                             dirs.size() == 1 ? "" : "s"),
-                            "NIVOR2", MB_OK | MB_ICONINFORMATION);
-        });
+                if (nivor::IsScenarioUpToDate(dir) != 1)
+                    notCurrent.push_back(nivor::PathName(dir));
+            const int ran = int(dirs.size() - notCurrent.size());
+            std::string text = nivor::StrFormat("Batch Simulations complete: %d scenario%s ran.", ran, ran == 1 ? "" : "s");
+            if (!notCurrent.empty()) {
+                text = nivor::StrFormat("Batch Simulations complete: %d of %d scenarios ran; the results of these "
+                                        "are not current:", ran, int(dirs.size()));
+                for (const std::string& name : notCurrent)
+                    text += "\n" + name;
+            }
+            NivorMessageBox(theApp.m_pMainWnd, text, "NIVOR2",
+                            MB_OK | (notCurrent.empty() ? MB_ICONINFORMATION : MB_ICONWARNING));
+        };
+        OpenRunDialog(&form, run, std::move(ctx));
     });
 }

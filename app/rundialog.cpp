@@ -8,12 +8,17 @@
 CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, std::function<void()> finished)
 {
     ComputeDlgContext ctx;
+    ctx.finished = std::move(finished);
+    return OpenRunDialog(parent, run, std::move(ctx));
+}
+
+CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, ComputeDlgContext ctx)
+{
     ctx.settings.dirs = run.Queue();
     ctx.settings.startupDir = theApp.Dirs().startup;
     ctx.settings.executableDir = theApp.Dirs().executable;
     ctx.settings.databaseDir = theApp.Dirs().database;
     ctx.run = &run;
-    ctx.finished = std::move(finished);
     // A cancel left over from an earlier run must not end this one.
     run.CancelEvent().Reset();
     auto* dlg = new CComputeDlg(std::move(ctx));

@@ -17,12 +17,16 @@
 
 class CComputeDlg;
 class QWidget;
+struct ComputeDlgContext;
 
 namespace nivor {
 class RunState;
 }
 
 CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, std::function<void()> finished);
+// The same with the dialog's other calls (a folder done, the dialog gone);
+// the queue, the installation's folders and the run are filled in here.
+CComputeDlg* OpenRunDialog(QWidget* parent, nivor::RunState& run, ComputeDlgContext ctx);
 
 // What a command refused while a run goes says, everywhere.
 inline constexpr const char* kModelRunningText = "Simulation model is executing try later";

@@ -15,7 +15,7 @@ using nivor::StrFormat;
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::vector<std::string_view> Words(std::string_view line)
 {
@@ -72,8 +72,11 @@ bool ReadLayout(const std::string& path, const std::function<int(const std::vect
     layout.header.assign(lines.begin(), lines.begin() + last + 1);
     layout.dataStart = static_cast<std::size_t>(last + 1) < starts.size() ? starts[static_cast<std::size_t>(last + 1)]
                                                                           : static_cast<std::int64_t>(text.size());
+    // Blank lines hold no row, as the analysis reader takes them (an editor's
+    // line end after the last row).
     for (std::size_t i = static_cast<std::size_t>(last + 1); i < lines.size(); ++i)
-        ++layout.dataRows;
+        if (!Words(lines[i]).empty())
+            ++layout.dataRows;
     return true;
 }
 
@@ -239,9 +242,11 @@ bool CChunkTableReader::ReadChunk()
     std::string line;
     while (m_rowsRead < kChunkRows && std::getline(in, line)) {
         ++m_lineNumber;
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty())
+            continue; // no row, as ReadLayout counts them
         std::vector<float>& row = m_rows[static_cast<std::size_t>(m_rowsRead)];
         row.assign(static_cast<std::size_t>(m_columnCount), 0.0f);
-        const std::vector<std::string_view> words = Words(line);
         // A line short of the header's columns holds no values for the
         // rest: the count is wrong, or the file is not a case file.
         if (words.size() < row.size()) {

@@ -32,7 +32,7 @@ public:
     // Reads the next chunk; false when the file cannot be read there, the
     // end was reached before, or a line is refused: one with fewer values
     // than the columns, or a value that is no number (Error() names file and
-    // line). Values after the columns are not read.
+    // line). Values after the columns are not read; a blank line is no row.
     bool ReadChunk();
     int GetRowCount() const { return m_rowsRead; }
     const std::vector<float>& Row(int k) const { return m_rows[static_cast<std::size_t>(k)]; }

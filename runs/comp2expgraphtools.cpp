@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <unordered_set>
 
 
 namespace {
@@ -267,27 +266,40 @@ std::vector<std::string> CComp2ExpGraphTools::ListSectionLayers(const std::strin
 {
     std::vector<std::string> out;
     const ComparisonLines* lines = Lines();
-    std::string category;
+    std::string_view category;
     for (const auto& [t, name] : LayerTitles())
         if (t == title)
             category = name;
     if (!lines)
         return out;
-    // Every date of a block repeats the depths; the list offers each once, in
-    // the order first met (a set, so a section of many depths stays linear).
-    std::unordered_set<std::string_view> depths;
+    // The rows of the first block of every section that begins with the
+    // title, [from, to): counted first, so that nothing grows as it fills.
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    std::size_t rows = 0;
     for (std::size_t i = lines->FindAtStart(title); i < lines->size();) {
         std::size_t r = i + 4;
-        for (; r < lines->size() && !(*lines)[r].empty(); ++r) {
-            const std::string_view depth = nivor::FieldAt((*lines)[r], 4);
-            if (!depths.insert(depth).second)
-                continue;
-            std::string entry = category + ": " + std::string(depth) + " (CM)";
-            graphTitles[entry] = title;
-            out.push_back(std::move(entry));
+        while (r < lines->size() && !(*lines)[r].empty())
+            ++r;
+        if (i + 4 < r) {
+            blocks.emplace_back(i + 4, r);
+            rows += r - (i + 4);
         }
         i = r + 1 < lines->size() ? lines->FindAtStart(title, r + 1) : lines->size();
     }
+    // Every date of a block repeats the depths; the list offers each once, in
+    // the order first met: a name already in the map is a depth met before.
+    graphTitles.clear();
+    graphTitles.reserve(rows);
+    out.reserve(rows);
+    std::string entry;
+    for (const auto& [from, to] : blocks)
+        for (std::size_t r = from; r < to; ++r) {
+            const std::string_view depth = nivor::FieldAt((*lines)[r], 4);
+            entry.clear();
+            entry.append(category).append(": ").append(depth).append(" (CM)");
+            if (const auto [at, added] = graphTitles.try_emplace(entry, title); added)
+                out.push_back(at->first);
+        }
     return out;
 }
 
@@ -365,11 +377,10 @@ std::optional<ComparisonRows> CComp2ExpGraphTools::ReadLayerSection(const std::s
     const LayerRows& section = LayerSection(t->second);
     if (!section.present)
         return out;
-    for (const LayerRows::Depth& d : section.byDepth)
-        if (d.depth == depth) {
-            out.text = d.rows;
-            out.count = d.count;
-        }
+    if (const auto d = section.index.find(depth); d != section.index.end()) {
+        out.text = section.byDepth[d->second].rows;
+        out.count = section.byDepth[d->second].count;
+    }
     if (section.rmse + 1 < lines->size())
         out.statistic = nivor::FieldAt((*lines)[section.rmse + 1], 0);
     return out;
@@ -394,12 +405,12 @@ const CComp2ExpGraphTools::LayerRows& CComp2ExpGraphTools::LayerSection(const st
         if (lines[r].empty())
             continue;
         const RowFields f(lines[r]);
-        auto it = std::find_if(section.byDepth.begin(), section.byDepth.end(),
-                               [&](const LayerRows::Depth& d) { return d.depth == f[4]; });
-        if (it == section.byDepth.end())
-            it = section.byDepth.insert(section.byDepth.end(), {f[4], {}, 0});
-        AddRow(it->rows, f, 0, 6);
-        ++it->count;
+        const auto [at, added] = section.index.try_emplace(f[4], section.byDepth.size());
+        if (added)
+            section.byDepth.push_back({f[4], {}, 0});
+        LayerRows::Depth& d = section.byDepth[at->second];
+        AddRow(d.rows, f, 0, 6);
+        ++d.count;
     }
     return section;
 }

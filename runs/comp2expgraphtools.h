@@ -30,6 +30,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,8 @@ const TitleTable& ScalarTitles();
 const TitleTable& ProfileTitles();
 const TitleTable& LayerTitles();
 
-// Graph name -> section title.
-using GraphTitleMap = std::map<std::string, std::string>;
+// Graph name -> section title (looked up, never listed in its order).
+using GraphTitleMap = std::unordered_map<std::string, std::string>;
 
 // The rows of one graph and the error statistic after them ("-99" for the
 // tile-flow graphs, which have none).
@@ -79,7 +80,8 @@ public:
     // The graph names of a category, in list order; refills m_mapGraphTitles.
     std::vector<std::string> FillGraphList(const std::string& category);
     // Layer graph names ("SWC By Layer: 15 (CM)") of every section that begins
-    // with `title`, from the rows of its first block, each depth once.
+    // with `title`, from the rows of its first block, each depth once;
+    // `graphTitles` is filled afresh with them (name -> title).
     std::vector<std::string> ListSectionLayers(const std::string& title, GraphTitleMap& graphTitles) const;
 
     // The rows of a scalar, profile or tile-flow graph; nothing without a
@@ -123,7 +125,8 @@ private:
             std::size_t count = 0;
         };
         bool present = false; // whether a line holds the title
-        std::vector<Depth> byDepth;
+        std::vector<Depth> byDepth; // in the order first met
+        std::unordered_map<std::string_view, std::size_t> index; // depth text -> its place in byDepth
         std::size_t rmse = 0;
     };
     const LayerRows& LayerSection(const std::string& title) const;

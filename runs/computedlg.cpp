@@ -4,12 +4,14 @@
 #include "platform/openboxes.h"
 #include "platform/queuedcall.h"
 #include "runs/enginerunstatus.h"
+#include "shared/notify.h"
 #include "shared/runstate.h"
 
 #include "platform/prompter.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -39,7 +41,10 @@ CComputeDlg::~CComputeDlg()
         if (m_timer)
             m_timer->stop();
         m_context.finished = nullptr;  // what it refreshes may be going too
+        m_context.closed = nullptr;
         m_run->EndNow();
+        if (!m_failures.empty())
+            nivor::Notify(nivor::RunFailureText(m_failures, m_context.settings.dirs.size()), nivor::NotifyIcon::Error);
     }
 }
 
@@ -47,6 +52,13 @@ bool CComputeDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     AddControl({IDC_PROGRESS, Ctl::Progress, ""});
+    // Return reaches keyPressEvent, which asks: Cancel is no default button
+    // that a Return would press.
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        if (auto* button = qobject_cast<QPushButton*>(cancel->widget())) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
     // Wide enough for the run's titles and status lines from the start: the
     // dialog keeps its size while they change.
     setMinimumWidth(420);
@@ -62,6 +74,11 @@ bool CComputeDlg::OnInitDialog()
     nivor::EngineRunEvents events;
     events.directoryStarted = [this](const std::string& t, int days) { OnDirectoryStarted(t, days); };
     events.passStarted = [this](const std::string& t) { OnPassStarted(t); };
+    events.directoryFinished = [this](int index, bool current) {
+        if (m_context.directoryFinished)
+            m_context.directoryFinished(m_context.settings.dirs.at(static_cast<std::size_t>(index - 1)), current);
+    };
+    events.failed = [this](std::vector<nivor::RunFailure> failures) { m_failures = std::move(failures); };
     events.finished = [this] { OnFinished(); };
     m_run = std::make_unique<nivor::EngineRun>(m_context.settings, calls, events, m_context.run->CancelEvent());
     m_run->Start();
@@ -119,7 +136,8 @@ bool CComputeDlg::AskToStop()
 
 void CComputeDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Escape) {
+    const int key = event->key();
+    if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) {
         CDialog::keyPressEvent(event);
         return;
     }
@@ -150,6 +168,19 @@ void CComputeDlg::OnFinished()
     // From the event loop: the run may end inside OnInitDialog (every folder
     // refused), and EngineRun must have returned before the dialog goes. A
     // question of the dialog's still open ("Stop the simulation run?") is
-    // answered No first: the run is over.
-    PostCall([this] { CloseWindowWhenFree(this, [this] { DestroyWindow(); }); });
+    // answered No first: the run is over. What failed is told once the
+    // dialog has gone, not over a progress display that stopped.
+    PostCall([this] {
+        CloseWindowWhenFree(this, [this] {
+            const std::vector<nivor::RunFailure> failures = std::move(m_failures);
+            const auto closed = std::move(m_context.closed);
+            const bool cancelled = m_run && m_run->Cancelled();
+            const std::size_t queued = m_context.settings.dirs.size();
+            DestroyWindow();
+            if (closed)
+                closed(failures, cancelled);
+            else if (!failures.empty())
+                nivor::Notify(nivor::RunFailureText(failures, queued), nivor::NotifyIcon::Error);
+        });
+    });
 }

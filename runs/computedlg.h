@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -35,8 +36,13 @@ struct ComputeDlgContext {
     // A folder is about to run (optional). The run does not make it the
     // current scenario: an open scenario window keeps its own.
     std::function<void(const std::string& dir, const std::string& name)> scenarioChanged;
+    // A folder is done: its path and whether its results are current (optional).
+    std::function<void(const std::string& dir, bool current)> directoryFinished;
     // The run is over, just before the dialog goes.
     std::function<void()> finished;
+    // The dialog has gone: the folders that failed, and whether the user
+    // cancelled. When empty, the failures are told (RunFailureText).
+    std::function<void(const std::vector<nivor::RunFailure>& failures, bool cancelled)> closed;
 };
 
 class CComputeDlg : public CDialog {
@@ -56,9 +62,9 @@ public:
     const nivor::EngineRun* Run() const { return m_run.get(); }
 
 protected:
-    // Escape and the window's close button ask before they stop a run: a
-    // key pressed by chance must not end hours of work. The Cancel button
-    // stops it at once.
+    // Escape, Return and the window's close button ask before they stop a
+    // run: a key pressed by chance must not end hours of work. A click on
+    // the Cancel button stops it at once.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -70,6 +76,7 @@ private:
 
     ComputeDlgContext m_context;
     std::unique_ptr<nivor::EngineRun> m_run;
+    std::vector<nivor::RunFailure> m_failures; // told once the dialog has gone
     QTimer* m_timer = nullptr;
 };
 

@@ -240,9 +240,12 @@ bool EngineRun::WriteControlFile(const CMastero& controls, bool beforeEngine)
                    "was not started.\n" + problem + "\nPut this right and run the scenario again.",
                    NotifyIcon::Error);
         else
-            Notify("Scenario \"" + m_name + "\": the engine's control file could not be given back the scenario's "
-                   "own restart settings.\n" + problem + "\nThe next run writes it again.",
-                   NotifyIcon::Warning);
+            // The engine started here by hand, or a calibration's model runs,
+            // would start from the last pass's saved state: these results are
+            // not the scenario's as it stands.
+            AddFailure("Scenario \"" + m_name + "\": the engine's control file could not be given back the "
+                       "scenario's own restart settings, so its results are not current.\n" + problem +
+                       "\nPut this right (free space on the disk, for one) and run the scenario again.");
         return false;
     };
     // The writer reads the controls from "qvzzzz.003" in the folder it is
@@ -319,8 +322,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     // the user hears of it, with where to read why, when the run is over.
     if (r.started && !r.cancelled && !r.completed() && !m_cancelled && m_failure.empty()) {
         const std::string log = m_numberOfPasses > 1 ? StrFormat("NIVOR2-%d.log", m_pass) : "NIVOR2.LOG";
-        m_failure = "Scenario \"" + m_name + "\": " + DescribeExit(EnginePath(), r.status) + ".\nSee the log " +
-                    JoinPath(m_dir, log) + " for why, then run the scenario again.";
+        AddFailure("Scenario \"" + m_name + "\": " + DescribeExit(EnginePath(), r.status) + ".\nSee the log " +
+                   JoinPath(m_dir, log) + " for why, then run the scenario again.");
     }
 
     for (const char* name : kEngineOutputs) {
@@ -358,7 +361,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         // The control file gets the scenario's own restart settings back,
         // after a cancel too: the engine started by hand in this folder
         // does not start from a saved state by surprise.
-        WriteControlFile(m_output, false);
+        if (!WriteControlFile(m_output, false))
+            m_allPassesCompleted = false;
         const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
         // A file the last pass did not write is nothing to keep.
@@ -375,13 +379,38 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
 void EngineRun::FinishDirectory(bool current)
 {
     if (!m_failure.empty())
-        m_failures.push_back(std::move(m_failure));
+        m_failures.push_back({m_name, std::move(m_failure)});
     m_failure.clear();
     std::string error;
     if (!UpdateScenarioRunStamp(m_dir, current, &error))
         Notify(error, NotifyIcon::Error);
     if (m_events.directoryFinished)
         m_events.directoryFinished(m_index, current);
+}
+
+void EngineRun::AddFailure(const std::string& text)
+{
+    if (!m_failure.empty())
+        m_failure += "\n";
+    m_failure += text;
+}
+
+std::string RunFailureText(const std::vector<RunFailure>& failures, std::size_t queued)
+{
+    std::string text;
+    if (queued <= 1) {
+        text = "The run failed; its results are not current.";
+    } else {
+        std::string names;
+        for (const RunFailure& f : failures)
+            names += (names.empty() ? "\"" : ", \"") + f.name + "\"";
+        text = StrFormat("%zu of %zu scenarios failed; %s not current: ", failures.size(), queued,
+                         failures.size() == 1 ? "its results are" : "their results are") +
+               names + ".";
+    }
+    for (const RunFailure& f : failures)
+        text += "\n\n" + f.detail;
+    return text;
 }
 
 void EngineRun::NextOrFinish()
@@ -391,13 +420,12 @@ void EngineRun::NextOrFinish()
         return;
     }
     m_running = false;
-    if (!m_failures.empty()) {
-        std::string text = "The run failed; its results are not current.";
-        for (const std::string& f : m_failures)
-            text += "\n\n" + f;
-        m_failures.clear();
-        Notify(text, NotifyIcon::Error);
-    }
+    std::vector<RunFailure> failures = std::move(m_failures);
+    m_failures.clear();
+    if (m_events.failed)
+        m_events.failed(std::move(failures));
+    else if (!failures.empty())
+        Notify(RunFailureText(failures, m_settings.dirs.size()), NotifyIcon::Error);
     if (m_events.finished)
         m_events.finished();
 }

@@ -5,7 +5,9 @@
 // scenario folders in order; for each one stamps "Scenario.qvp" stale,
 // writes the engine's inputs, runs the engine for the scenario's number of
 // passes (each pass on an EngineWorker), turns the outputs into plot files
-// and restamps "Scenario.qvp" (current only when every pass completed). The owner (the dialog) lives on one thread: every call
+// and restamps "Scenario.qvp" (current only when every pass completed and,
+// after several, the control file has the scenario's own restart settings
+// back). The owner (the dialog) lives on one thread: every call
 // into the run and every event out of it happens there; the worker hands
 // its end back through `post`.
 //
@@ -55,6 +57,16 @@ struct EngineRunCalls {
     std::function<void(std::function<void()>)> post;
 };
 
+// A folder whose run failed: its name, and what failed with where to read why.
+struct RunFailure {
+    std::string name;
+    std::string detail;
+};
+
+// What the user is told of the failed folders of a run of `queued` folders:
+// "The run failed; ..." for a run of one, else a headline naming them.
+std::string RunFailureText(const std::vector<RunFailure>& failures, std::size_t queued);
+
 // Events, all on the owner's thread; any may be empty.
 struct EngineRunEvents {
     // A folder is prepared and its first pass starts: window text, and the
@@ -66,6 +78,9 @@ struct EngineRunEvents {
     // A folder is done (its stamp written): index in the queue, and whether
     // its results are current.
     std::function<void(int index, bool current)> directoryFinished;
+    // The folders that failed, once the run is over and just before
+    // `finished`. When empty, the run tells them itself (RunFailureText).
+    std::function<void(std::vector<RunFailure> failures)> failed;
     // The whole run is over: the dialog goes.
     std::function<void()> finished;
 };
@@ -109,12 +124,16 @@ private:
     std::string WriteEngineInput(std::string& unmarked);
     // "CNTRL.DAT" by scrivo from `controls` (saved as "qvzzzz.003" in a
     // folder of the run's, not the scenario's); false (the user told) when
-    // the engine would run on an earlier control file.
+    // the engine would run on an earlier control file. After the passes
+    // (`beforeEngine` false) the user is told at the run's end, and the
+    // folder is not stamped current.
     bool WriteControlFile(const CMastero& controls, bool beforeEngine = true);
     std::string EnginePath() const;
     // The progress of an earlier pass or run must not show as this one's:
     // false (the user told) when it stays.
     bool ClearProgress();
+    // Adds to what the user is told of this folder at the run's end.
+    void AddFailure(const std::string& text);
     void StartPass();
     void OnPassEnded(const EngineWorkerResult& r);
     void FinishDirectory(bool current);
@@ -136,8 +155,8 @@ private:
     CMastero m_output{};      // the folder's output controls, as the scenario holds them
     int m_numberOfPasses = 0; // the scenario's setting
     bool m_allPassesCompleted = true;
-    std::string m_failure;               // the folder's first failed pass, for the user
-    std::vector<std::string> m_failures; // one per failed folder, told when the run is over
+    std::string m_failure;               // what failed in the folder (its first failed pass first), for the user
+    std::vector<RunFailure> m_failures;  // one per failed folder, told when the run is over
 };
 
 // The folder, inside the scenario folder, where the control-file writer is

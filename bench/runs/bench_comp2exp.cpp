@@ -3,7 +3,8 @@
 // graph's rows read, as a user's walk through one dialog reads them) on the
 // graphs' layout (about 2 MB), and the calibration's reading
 // (LoadComparisonFile) on the calibration's layout, and the layer list of a
-// section of 40,000 depths. Beside each, in the same
+// section of 40,000 depths, alone and with every depth's graph read (10,000
+// to 40,000 depths). Beside each, in the same
 // run and alternating rounds, a plain program reads the same file once,
 // splits it into lines and fields and reads every number with
 // std::from_chars; and awk sums every field of the calibration's file (its
@@ -21,7 +22,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -137,11 +142,16 @@ void Beside(benchmark::State& state, const std::string& dir, const std::string& 
     }
 }
 
+// A folder of this run's own: benchmark runs side by side neither fail on
+// nor time each other's files.
 std::string BenchDir()
 {
-    const std::string dir = (std::filesystem::temp_directory_path() / "nivor_bench_comp2exp").string();
-    std::filesystem::create_directories(dir);
-    return dir;
+    std::string pattern = (std::filesystem::temp_directory_path() / "nivor_bench_comp2exp.XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        std::perror(pattern.c_str());
+        std::exit(1);
+    }
+    return pattern;
 }
 
 void BM_ComparisonGraphs(benchmark::State& state)
@@ -163,31 +173,55 @@ void BM_ComparisonGraphs(benchmark::State& state)
 }
 BENCHMARK(BM_ComparisonGraphs)->Arg(1)->Arg(4)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One layer section of 40,000 rows, each at a depth of its own: the layer
-// list (FillGraphList of its category) beside the plain program's read.
+// One layer section of `depths` rows, each at a depth of its own.
+std::string LayerSectionText(int depths)
+{
+    const auto& [title, category] = LayerTitles().front();
+    std::string text = title + std::string(" BY LAYER\n header\n header\n ------\n");
+    for (int k = 0; k < depths; ++k)
+        text += StrFormat("%4d%4d%7d%5d%9d%5d%13.4f%13.4f\n", 1, 1, 1990, 0, 5 + k, k + 1, 0.3, 0.29);
+    text += "\n         RMSE            R2\n    0.0500432      0.419547\n\n ROOT MEAN SQUARE ERRORS FOR THE RUN\n";
+    return text;
+}
+
+// The layer list (FillGraphList of the section's category) of a section of
+// 40,000 depths beside the plain program's read; with `readAll` (the
+// argument's second value) every depth's graph is read as well.
 void BM_ComparisonLayerList(benchmark::State& state)
 {
     const std::string dir = BenchDir();
-    const auto& [title, category] = LayerTitles().front();
-    std::string text = title + std::string(" BY LAYER\n header\n header\n ------\n");
-    for (int k = 0; k < 40000; ++k)
-        text += StrFormat("%4d%4d%7d%5d%9d%5d%13.4f%13.4f\n", 1, 1, 1990, 0, 5 + k, k + 1, 0.3, 0.29);
-    text += "\n         RMSE            R2\n    0.0500432      0.419547\n\n ROOT MEAN SQUARE ERRORS FOR THE RUN\n";
-    std::size_t listed = 0;
+    const std::size_t depths = std::size_t(state.range(0));
+    const bool readAll = state.range(1) != 0;
+    const std::string& category = LayerTitles().front().second;
+    std::size_t listed = 0, rows = 0;
     Beside(
-        state, dir, text,
+        state, dir, LayerSectionText(int(depths)),
         [&] {
             CComp2ExpGraphTools tools(dir);
-            listed = tools.FillGraphList(category).size();
-            if (listed != 40000)
-                state.SkipWithError("the layer list is not one entry per depth");
-            return listed == 40000;
+            const std::vector<std::string> graphs = tools.FillGraphList(category);
+            listed = graphs.size();
+            rows = 0;
+            if (readAll)
+                for (const std::string& graph : graphs)
+                    if (const auto r = tools.ReadLayerSection(graph, tools.m_mapGraphTitles))
+                        rows += r->count;
+            const bool whole = listed == depths && (!readAll || rows == depths);
+            if (!whole)
+                state.SkipWithError("the layer list is not one entry per depth, each of one row");
+            return whole;
         },
         false);
     state.counters["layers"] = double(listed);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ComparisonLayerList)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparisonLayerList)
+    ->Args({40000, 0})
+    ->Args({10000, 1})
+    ->Args({20000, 1})
+    ->Args({40000, 1})
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ComparisonCalibration(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 // through the production start-up.
 
 #include "app/commandids.h"
+#include "app/doctemplate.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
@@ -182,6 +183,41 @@ TEST_F(BatchProject, TheListsLightsAreTheProjectListsAndMarkAllRedTakesScenarios
     showDialog(images, red);
     EXPECT_EQ(images, (std::vector<int>{kLightYellow, kLightRed, kLightYellow, kLightRed}));
     EXPECT_EQ(red, (std::vector<bool>{true, true, true, true}));
+}
+
+// One scenario of three fails: the end is told after the run's box has
+// gone, names that scenario and why, and the project list shows each
+// scenario's own light by then.
+TEST_F(BatchProject, AFailedScenarioIsNamedAfterTheRunsBoxWithEachLightShown)
+{
+    // The engine refuses the CO2 file of "Second" only.
+    ASSERT_TRUE(nivor::WriteFileAtomic(Cwd() + "/Second/yearco2.dat", "a year and its CO2\n").ok);
+    auto* form = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(form, nullptr);
+    auto* list = form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    bool runsBoxShown = true;
+    std::vector<std::pair<std::string, int>> lights; // name, light
+
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "Batch Execution Not Allowed on Legacy Binary")
+        .expectMessageWhileOpen(IDOK, "1 of 3 scenarios failed; its results are not current: \"Second\".", [&] {
+            runsBoxShown = false;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<CComputeDlg*>(w) && w->isVisible())
+                    runsBoxShown = true;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                lights.push_back({list->GetItemText(row, 0), list->GetItemImage(row)});
+        });
+    RunBatchOf({0, 1, 2, 3});
+    ASSERT_EQ(script.messages().size(), 2u);
+    const std::string& text = script.messages()[1].text;
+    EXPECT_NE(text.find(Cwd() + "/Second/NIVOR2.LOG"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Loam Maize"), std::string::npos) << text;
+    EXPECT_FALSE(runsBoxShown);
+    using namespace nivor;
+    EXPECT_EQ(lights, (std::vector<std::pair<std::string, int>>{
+                          {"Legacy", kLightYellow}, {"Loam Maize", kLightGreen}, {"Old Layout", kLightGreen},
+                          {"Second", kLightRed}}));
 }
 
 TEST_F(BatchProject, CancelQueuesNothing)

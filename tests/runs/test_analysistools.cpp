@@ -78,6 +78,35 @@ TEST(CaseStatistics, CellStatisticsOverCases)
         << head;
 }
 
+// Blank lines are no rows, as the analysis reader takes them: a last line
+// left blank by an editor (or CR LF and blanks), or one between rows, in
+// one case and not the other.
+TEST(CaseStatistics, BlankLinesAreNoRows)
+{
+    TempDir dir;
+    dir.write("case1.ana", AnaCase({{2001.5, 1, 10}, {2001.6, 2, 20}}) + "\n");
+    std::string second = AnaCase({{2001.5, 3, 10}, {2001.6, 4, 20}}) + " \t\r\n";
+    second.insert(second.find(" 2001.6"), "\r\n");
+    dir.write("case2.ana", second);
+    CCaseStatistics stats;
+    const CaseStatsResult r = stats.WriteCaseAnaStatistics(dir.path(), "");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(DataLines(dir.read("ANALYSIS_MEAN.ana"), "TIME"),
+              (std::vector<std::string>{"  2001.500" + StrFormat("%14s %14s ", "2", "10"),
+                                        "  2001.600" + StrFormat("%14s %14s ", "3", "20")}));
+
+    // A plot case: rows across a chunk's end with a blank line at it.
+    TempDir plt;
+    plt.write("CASE1.PLT", PltCase(150, 1) + "\n\n");
+    std::string blanks = PltCase(150, 3);
+    blanks.insert(blanks.find("\n101 15 ") + 1, "\n");
+    plt.write("CASE2.PLT", blanks);
+    ASSERT_TRUE(stats.WriteCasePltStatistics(plt.path(), "").ok);
+    const std::vector<std::string> mean = DataLines(plt.read("LAYER_MEAN.plt"), "DATA STARTS HERE");
+    ASSERT_EQ(mean.size(), 150u);
+    EXPECT_EQ(mean[149], StrFormat("%10s%10s%14s %14s ", "150", "15", "2", "300"));
+}
+
 TEST(CaseStatistics, PlotCasesReadInChunksAndMismatchesAreRefused)
 {
     TempDir dir;

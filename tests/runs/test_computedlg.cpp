@@ -207,8 +207,10 @@ TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)
     // 73050 days; the weather covers only ten, so the engine refuses at once.
     const std::string dir = MakeRunnableScenario(project, "Centuries", 73050, 10);
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "The run failed");
     DialogRun r;
+    // Told once the run's box has gone, not over its last progress.
+    bool overTheRunsBox = true;
+    script.expectMessageWhileOpen(IDOK, "The run failed", [&] { overTheRunsBox = r.dlg && r.dlg->IsCreated(); });
     r.Open({dir});
     int lower = 0, upper = 0;
     r.dlg->GetDlgItemAs<CProgressCtrl>(CComputeDlg::IDC_PROGRESS)->GetRange(lower, upper);
@@ -223,6 +225,8 @@ TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)
     // The user hears of it, with the log that says why.
     ASSERT_EQ(script.messages().size(), 1u);
     EXPECT_NE(script.messages()[0].text.find(dir + "/NIVOR2.LOG"), std::string::npos) << script.messages()[0].text;
+    EXPECT_FALSE(overTheRunsBox);
+    EXPECT_TRUE(r.finished);
 }
 
 TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)
@@ -238,9 +242,10 @@ TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)
     EXPECT_FALSE(r.run.Going());
 }
 
-// Escape and the window's close button ask first: No lets the run go on,
-// and Enter answers No; Yes stops it as the Cancel button does.
-TEST(ComputeDlg, EscapeAndClosingAskBeforeTheRunStops)
+// Escape, Return (on the focused Cancel button too) and the window's close
+// button ask first: No lets the run go on, and Enter answers No; Yes stops
+// it as a click on Cancel does.
+TEST(ComputeDlg, EscapeReturnAndClosingAskBeforeTheRunStops)
 {
     TempDir project;
     const std::string dir = MakeRunnableScenario(project, "Long", 400);
@@ -256,11 +261,18 @@ TEST(ComputeDlg, EscapeAndClosingAskBeforeTheRunStops)
     escape();
     script.expectEnter("Stop the simulation run?");
     r.dlg->close();
+    QWidget* cancel = r.dlg->GetDlgItem(IDCANCEL)->widget();
+    for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+        script.expectMessage(IDNO, "Stop the simulation run?");
+        cancel->setFocus();
+        QKeyEvent key(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(cancel, &key);
+    }
     QCoreApplication::processEvents();
     ASSERT_TRUE(r.dlg);
     EXPECT_TRUE(r.dlg->Run()->Running());
     EXPECT_TRUE(r.run.Going());
-    ASSERT_EQ(script.messages().size(), 2u);
+    ASSERT_EQ(script.messages().size(), 4u);
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
 
     script.expectMessage(IDYES, "Stop the simulation run?");

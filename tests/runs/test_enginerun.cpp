@@ -159,6 +159,8 @@ struct Harness {
     bool useRealWriter = false;  // the workbench's writer and the templates of data/
     std::string startupDir;      // when set, in place of the above
     std::vector<std::string> writerFails;  // scenarios for which the writer stand-in writes nothing
+    // After scrivo's call number `call` (from 1) in the scenario folder.
+    std::function<void(const std::string& scenarioDir, int call)> afterScrivo;
     std::unique_ptr<EngineRun> run;
 
     void Start(std::vector<std::string> dirs)
@@ -185,6 +187,8 @@ struct Harness {
             controlFlags.push_back({o.readStateBin, o.writeStateBin});
             std::string error;
             EXPECT_TRUE(CallScrivo(NIVOR_BIN_DIR, dir, startup, &error)) << error;
+            if (afterScrivo)
+                afterScrivo(PathFolder(dir), int(controlFlags.size()));
         };
         c.post = [this](std::function<void()> f) { pump.post(std::move(f)); };
         EngineRunEvents e;
@@ -395,6 +399,44 @@ TEST(EngineRun, ThreePassesLeaveNumberedCopiesAndPutTheSettingsBack)
     EXPECT_EQ(ControlFile(dir).writeStateBin, 0);
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "1   0");
+}
+
+// After the last of two passes the control file cannot get the scenario's
+// own restart settings back (a folder took its name): the engine started
+// there next would restart from the passes' saved state, so the results are
+// not current and the user hears where and why.
+TEST(EngineRun, AControlFileNotGivenBackItsSettingsLeavesTheResultsNotCurrent)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Restart", 10, 2);
+    const std::string control = JoinPath(dir, "CNTRL.DAT");
+    Harness h;
+    h.afterScrivo = [&](const std::string& scenarioDir, int call) {
+        if (call == 3) { // the scenario's own settings, after the passes
+            ASSERT_EQ(scenarioDir, dir);
+            ASSERT_TRUE(DeleteOneFile(control).ok);
+            ASSERT_TRUE(MakeDirectory(JoinPath(control, "inside")).ok);
+        }
+    };
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.controlFlags, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {0, 0}}));
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    const std::vector<std::string> stamp = Lines(JoinPath(dir, "Scenario.qvp"));
+    EXPECT_EQ(stamp[4], "0   1");
+    EXPECT_EQ(stamp[3], "0"); // no run time: none completed
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& text = h.notes.messages[0].text;
+    EXPECT_EQ(text.rfind("The run failed; its results are not current.\n\nScenario \"Restart\": the engine's control "
+                         "file could not be given back the scenario's own restart settings",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(control + ": is a folder"), std::string::npos) << text;
+    EXPECT_EQ(h.notes.messages[0].icon, NotifyIcon::Error);
+    // The passes' own files are kept as after any run of several passes.
+    EXPECT_TRUE(PathExists(JoinPath(dir, "NIVOR2-2.log")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
 }
 
 TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
