@@ -7,6 +7,7 @@
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
 #include "runs/displayview.h"
+#include "platform/queuedcall.h"
 #include "runs/plotfiledisplay.h"
 
 #include <QMdiSubWindow>
@@ -28,6 +29,34 @@ void OpenChartWindow(QWidget*, PlotRequest request)
             if (v)
                 v->OnCommand(id);
         });
+}
+
+void CloseWithItsScenario(QWidget* window, QWidget* openedFrom)
+{
+    if (!window)
+        return;
+    CChildFrame* scenario = nullptr;
+    for (QWidget* w = openedFrom; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<CChildFrame*>(w)) {
+            scenario = frame;
+            break;
+        }
+    if (!scenario)
+        scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
+    if (!scenario || scenario->GetDocTemplate() != theApp.GetScenarioTemplate())
+        return;
+    const QPointer<QWidget> shown(window);
+    QObject::connect(scenario, &QObject::destroyed, window, [shown] {
+        // From the event loop: the scenario's frame is still being taken down.
+        QueueCall(shown, [shown] {
+            if (!shown)
+                return;
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(shown->parentWidget()))
+                frame->close();
+            else
+                shown->close();
+        });
+    });
 }
 
 void CloseAllChartWindows()

@@ -17,4 +17,11 @@ void OpenChartWindow(QWidget* parent, PlotRequest request);
 // Closes every chart window (the scenario window's "Close All Plots").
 void CloseAllChartWindows();
 
+// A window that shows a file for a scenario's command (a text viewer) goes
+// with that scenario's window, as the scenario's charts do. `openedFrom` is
+// the widget whose command opened it; one inside no window of the project
+// belongs to the scenario open then. Nothing happens for windows opened
+// from the project window.
+void CloseWithItsScenario(QWidget* window, QWidget* openedFrom);
+
 #endif

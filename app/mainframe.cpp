@@ -1,5 +1,6 @@
 #include "app/mainframe.h"
 
+#include "app/chartwindows.h"
 #include "app/childframe.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
@@ -181,7 +182,10 @@ bool CMainFrame::LoadFrame(int resourceId, bool showSplash)
 
     m_wndMdiClient->SetBitmap(QStringLiteral("195"));
     // Text files the desktop cannot open show in a window of the MDI area.
-    SetTextViewerOpener([this](CTextViewer* viewer) { OpenTextViewer(viewer); });
+    SetTextViewerOpener([this](CTextViewer* viewer) {
+        OpenTextViewer(viewer);
+        CloseWithItsScenario(viewer, viewer->OpenedFrom());
+    });
 
     if (showSplash)
         m_pSplash = CSplashWnd::ShowSplashScreen(this);

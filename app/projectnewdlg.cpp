@@ -4,6 +4,7 @@
 #include "app/projectops.h"
 #include "platform/controls.h"
 #include "platform/ddx.h"
+#include "platform/presetfield.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
@@ -70,7 +71,7 @@ bool CProjectNew::OnInitDialog()
     CDialog::OnInitDialog();
     ShowDescriptionHint(*this, 1062);
     // The name is what a new project needs first.
-    GetDlgItem(1455)->SetFocus();
+    SelectForTyping(*this, 1455);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "app/projectops.h"
 #include "app/scenarioholds.h"
 #include "platform/ddx.h"
+#include "platform/presetfield.h"
 #include "shared/paths.h"
 
 namespace {
@@ -39,9 +40,10 @@ bool CProjectSaveAs::OnInitDialog()
     m_strLocation = nivor::DefaultProjectLocation(theApp.Project().GetFolder());
     // The copy keeps the project's description unless the user changes it.
     m_strDescription = CurrentProjectDescription();
-    const bool r = CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
     ShowDescriptionHint(*this, 1458);
-    return r;
+    SelectForTyping(*this, 1457);
+    return false; // the focus is set
 }
 
 void CProjectSaveAs::DoDataExchange(CDataExchange* pDX)

@@ -5,6 +5,7 @@
 #include "app/scenarionew.h"
 #include "platform/controls.h"
 #include "platform/ddx.h"
+#include "platform/presetfield.h"
 
 namespace {
 
@@ -39,11 +40,7 @@ bool CScenarioNew::OnInitDialog()
 {
     m_strSource = m_strSourceDir;
     CDialog::OnInitDialog();
-    // The suggested name is selected, so that what the user types replaces it.
-    if (auto* name = dynamic_cast<CEdit*>(GetDlgItem(IDC_NAME))) {
-        name->SetFocus();
-        name->SetSel(0, -1);
-    }
+    SelectForTyping(*this, IDC_NAME);
     return false; // the focus is set
 }
 

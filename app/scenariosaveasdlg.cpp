@@ -4,6 +4,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "platform/ddx.h"
+#include "platform/presetfield.h"
 #include "shared/scenariorecords.h"
 #include "shared/cmasters.h"
 
@@ -47,14 +48,15 @@ bool CScenarioSaveAs::OnInitDialog()
     const CMasters& settings = m_records.masters;
     m_strDescription.assign(settings.scenarioDescription,
                             strnlen(settings.scenarioDescription, sizeof settings.scenarioDescription));
-    const bool done = CDialog::OnInitDialog();
+    CDialog::OnInitDialog();
     // Wide enough for its title and the project's path; a path wider than
     // half the screen is shortened in the middle and shown whole as a tip.
     const QFontMetrics metrics(font());
     const int wanted = std::max(kMinWidth, metrics.horizontalAdvance(QString::fromStdString(m_strProjectDir)) + 80);
     const int room = screen() ? screen()->availableGeometry().width() / 2 : wanted;
     setMinimumWidth(std::max(kMinWidth, std::min(wanted, room)));
-    return done;
+    SelectForTyping(*this, IDC_NAME);
+    return false; // the focus is set
 }
 
 void CScenarioSaveAs::DoDataExchange(CDataExchange* pDX)

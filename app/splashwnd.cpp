@@ -36,6 +36,20 @@ CSplashWnd::CSplashWnd(QWidget* parent, const QPixmap& bitmap)
     connect(m_timer, &QTimer::timeout, this, &CSplashWnd::HideSplash);
     m_timer->start();
     qApp->installEventFilter(this);
+    m_previousHook = SetBeforeBoxHook([this](MessageRequest& request) {
+        for (QWidget* w = request.owner; w; w = w->parentWidget())
+            if (w == this) {
+                request.owner = m_pOwner;
+                break;
+            }
+        HideSplash();
+    });
+}
+
+CSplashWnd::~CSplashWnd()
+{
+    if (m_bShowing)
+        SetBeforeBoxHook(std::move(m_previousHook));
 }
 
 int CSplashWnd::TimerInterval() const { return m_timer->interval(); }
@@ -46,6 +60,7 @@ void CSplashWnd::HideSplash()
         return;
     m_bShowing = false;
     qApp->removeEventFilter(this);
+    SetBeforeBoxHook(std::move(m_previousHook));
     m_timer->stop();
     // A box shown over the splash at start-up answers first.
     CloseWindowWhenFree(this, [this] {

@@ -5,6 +5,11 @@
 // creation when the command line asks for it; it goes after 1750 ms or at
 // the first key or mouse-button press anywhere in the program, and that
 // press is swallowed; while a box of its own is open, presses go to the box.
+// It also goes before any message box is shown while it shows: a box asked
+// for then is never hidden under it, and one asked for over the splash goes
+// over the splash's owner instead.
+
+#include "platform/beforebox.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -33,11 +38,13 @@ protected:
 
 private:
     CSplashWnd(QWidget* parent, const QPixmap& bitmap);
+    ~CSplashWnd() override;
 
     QPixmap m_bitmap;
     QTimer* m_timer;
     QPointer<QWidget> m_pOwner;
     bool m_bShowing = true;
+    BeforeBoxHook m_previousHook; // put back once the splash is gone
 };
 
 #endif

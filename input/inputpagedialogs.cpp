@@ -3,9 +3,13 @@
 #include <utility>
 
 namespace {
-InputPageDialogs g_dialogs; // GUI thread only
+InputPageDialogs& installed()
+{
+    static InputPageDialogs dialogs; // GUI thread only
+    return dialogs;
+}
 } // namespace
 
-InputPageDialogs SetInputPageDialogs(InputPageDialogs dialogs) { return std::exchange(g_dialogs, std::move(dialogs)); }
+InputPageDialogs SetInputPageDialogs(InputPageDialogs dialogs) { return std::exchange(installed(), std::move(dialogs)); }
 
-const InputPageDialogs& CurrentInputPageDialogs() { return g_dialogs; }
+const InputPageDialogs& CurrentInputPageDialogs() { return installed(); }

@@ -237,6 +237,72 @@ std::function<bool()> SetHelpAvailable(std::function<bool()> check)
 }
 bool IsHelpAvailable() { return g_helpAvailable && g_helpAvailable(); }
 
+namespace {
+
+// A group box placed in a grid cell frames the controls declared after it,
+// up to the next group box, whose cells start within its columns below its
+// title (within its rows when it spans several): they go into a grid of
+// its own, and its frame grows over them. The host's child object holds
+// the group being filled.
+void endCellGroup(QWidget* host);
+
+class CellGroup : public QObject {
+public:
+    static void Start(QWidget* host, QGridLayout* outer, const Place& p, QWidget* box)
+    {
+        endCellGroup(host);
+        outer->addWidget(box, p.row, p.col, p.rowSpan, p.colSpan);
+        auto* g = new CellGroup(host);
+        g->m_outer = outer;
+        g->m_box = box;
+        g->m_inner = new QGridLayout(box);
+        g->m_row = p.row;
+        g->m_col = p.col;
+        // A one-row group's title takes its row; a taller one holds its rows.
+        g->m_top = p.rowSpan > 1 ? p.row : p.row + 1;
+        g->m_bottom = p.row + p.rowSpan - 1;
+        g->m_right = p.col + p.colSpan - 1;
+    }
+    static CellGroup* Open(QWidget* host)
+    {
+        // Not findChild: without a meta-object of its own every child would match.
+        for (QObject* child : host->children())
+            if (auto* g = dynamic_cast<CellGroup*>(child))
+                return g;
+        return nullptr;
+    }
+    // Places `w` in the group when its cell is the group's; false otherwise.
+    bool Take(const Place& p, QWidget* w)
+    {
+        if (!m_box || p.row < m_top || p.col < m_col || p.col > m_right)
+            return false;
+        m_inner->addWidget(w, p.row - m_top, p.col - m_col, p.rowSpan, p.colSpan);
+        const int bottom = std::max(m_bottom, p.row + p.rowSpan - 1);
+        const int right = std::max(m_right, p.col + p.colSpan - 1);
+        if (bottom != m_bottom || right != m_right) {
+            m_bottom = bottom;
+            m_right = right;
+            m_outer->removeWidget(m_box);
+            m_outer->addWidget(m_box, m_row, m_col, m_bottom - m_row + 1, m_right - m_col + 1);
+        }
+        return true;
+    }
+
+private:
+    explicit CellGroup(QObject* host) : QObject(host) {}
+    QGridLayout* m_outer = nullptr;
+    QPointer<QWidget> m_box;
+    QGridLayout* m_inner = nullptr;
+    int m_row = 0, m_col = 0, m_top = 0, m_bottom = 0, m_right = 0;
+};
+
+void endCellGroup(QWidget* host)
+{
+    delete CellGroup::Open(host);
+}
+
+} // namespace
+
 CControlsHost::CControlsHost(QWidget* host) : m_host(host) {}
 
 CControlsHost::~CControlsHost() { ShutdownControls(); }
@@ -292,6 +358,7 @@ void CControlsHost::CreateControls(const DialogTemplate& t)
 
 void CControlsHost::endGroup()
 {
+    endCellGroup(m_host);
     if (!m_outer.grid)
         return;
     m_grid = m_outer.grid;
@@ -356,7 +423,10 @@ void CControlsHost::place(const ControlSpec& spec, QWidget* w)
     if (!m_grid)
         return; // fixed-size dialog: a control without a place stays at 0,0
     if (p.kind == Place::GridCell) {
-        m_grid->addWidget(w, p.row, p.col, p.rowSpan, p.colSpan);
+        if (spec.kind == Ctl::GroupBox)
+            CellGroup::Start(m_host, m_grid, p, w);
+        else if (CellGroup* g = CellGroup::Open(m_host); !g || !g->Take(p, w))
+            m_grid->addWidget(w, p.row, p.col, p.rowSpan, p.colSpan);
         m_nextRow = std::max(m_nextRow, p.row + p.rowSpan);
         m_lastRow = p.row;
         m_lastCol = p.col + p.colSpan - 1;
@@ -511,6 +581,7 @@ void CControlsHost::DestroyControls()
     m_groups.clear();
     m_radioGroup = nullptr;
     m_outer = {};
+    endCellGroup(m_host);
     if (m_grid) {
         delete m_host->layout();
         m_grid = nullptr;

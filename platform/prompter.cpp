@@ -1,5 +1,6 @@
 #include "platform/prompter.h"
 
+#include "platform/beforebox.h"
 #include "platform/qtprompter.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -23,7 +24,23 @@ unsigned iconStyle(nivor::NotifyIcon icon)
     }
     return 0;
 }
+
+BeforeBoxHook& beforeBox()
+{
+    static BeforeBoxHook hook; // GUI thread only
+    return hook;
+}
+
+int ask(MessageRequest& r)
+{
+    // A copy: the hook may put another in its place while it runs.
+    if (const BeforeBoxHook hook = beforeBox())
+        hook(r);
+    return CurrentPrompter().messageBox(r);
+}
 } // namespace
+
+BeforeBoxHook SetBeforeBoxHook(BeforeBoxHook hook) { return std::exchange(beforeBox(), std::move(hook)); }
 
 Prompter* SetPrompter(Prompter* p) { return std::exchange(g_prompter, p); }
 
@@ -41,7 +58,7 @@ int AfxMessageBox(const std::string& text, unsigned style)
     MessageRequest r;
     r.text = text;
     r.style = style;
-    return CurrentPrompter().messageBox(r);
+    return ask(r);
 }
 
 int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned style)
@@ -51,7 +68,7 @@ int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& 
     r.caption = caption;
     r.style = style;
     r.owner = owner;
-    return CurrentPrompter().messageBox(r);
+    return ask(r);
 }
 
 int DefaultAnswer(unsigned style)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -17,6 +18,28 @@
 CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int selectPage)
     : CDialog(0, DialogTemplate{caption, {}}, parent), m_startPage(selectPage)
 {
+    // The keys of every tabbed dialog, from any control of the sheet:
+    // Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab and
+    // Ctrl+PageUp to the one before, wrapping at the ends, each as a click
+    // on that tab (the active page may refuse). X11 reports Shift+Tab as
+    // Backtab. A wizard turns its pages by Back and Next only.
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int count = GetPageCount();
+            if (IsWizard() || !m_stack || count < 2 || m_active < 0)
+                return;
+            tabRequested((m_active + step + count) % count);
+        });
+    }
 }
 
 CPropertySheet::~CPropertySheet()

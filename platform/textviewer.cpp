@@ -142,6 +142,7 @@ bool ShowInWorkbench(const std::string& path, QWidget* owner)
         delete viewer;
         return false;
     }
+    viewer->SetOpenedFrom(owner);
     if (g_opener) {
         g_opener(viewer);
     } else {

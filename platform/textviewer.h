@@ -13,6 +13,7 @@
 //
 //   ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +36,13 @@ public:
 
     QSize sizeHint() const override { return {720, 520}; }
 
+    // The widget whose command showed the file (null when none or gone):
+    // the window it belongs to decides how long the viewer stays.
+    QWidget* OpenedFrom() const { return m_openedFrom; }
+    void SetOpenedFrom(QWidget* owner) { m_openedFrom = owner; }
+
 private:
+    QPointer<QWidget> m_openedFrom;
     QPlainTextEdit* m_text;
     QLineEdit* m_find;
     std::string m_path;

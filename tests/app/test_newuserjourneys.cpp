@@ -14,6 +14,7 @@
 #include "app/projectnewdlg.h"
 #include "app/projectsaveasdlg.h"
 #include "app/scenarionewdlg.h"
+#include "app/scenariosaveasdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "input/outputcontrolsheet.h"
@@ -440,24 +441,50 @@ TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
     EXPECT_EQ(List()->GetItemText(row, 2), "");
 }
 
-// The dialog opens with its suggested name selected in the focused field:
-// the name the user types replaces it.
-TEST_F(NewUserJourney, TheNameTypedForANewScenarioReplacesTheSuggestion)
+// Each dialog opens with its suggested name selected in the focused field:
+// the name the user types replaces it (Save Project As and New Project from
+// the project window; New Scenario and Save Scenario As from the scenario's
+// menu).
+TEST_F(NewUserJourney, TheNameTypedInANamingDialogReplacesTheSuggestion)
 {
+    struct Case {
+        int command;
+        int nameId;
+        std::string suggested;
+        const char* typed;
+        bool confirm;
+    };
+    auto walk = [](const Case& c) {
+        std::string suggested, typed;
+        bool focused = false;
+        SetModalHook([&](CDialog& dlg) {
+            QWidget* name = dlg.GetDlgItem(c.nameId)->widget();
+            focused = dlg.focusWidget() == name;
+            suggested = dlg.GetDlgItemText(c.nameId);
+            QTest::keyClicks(name, c.typed);
+            typed = dlg.GetDlgItemText(c.nameId);
+            if (c.confirm)
+                dlg.OnOK();
+            else
+                dlg.OnCancel();
+        });
+        if (c.nameId == CScenarioNew::IDC_NAME || c.nameId == CScenarioSaveAs::IDC_NAME)
+            ChooseScenarioMenuItem(c.command);
+        else
+            EXPECT_TRUE(theApp.m_pMainWnd->SendCommand(c.command)) << c.command;
+        SetModalHook({});
+        EXPECT_TRUE(focused) << c.command;
+        EXPECT_EQ(suggested, c.suggested) << c.command;
+        EXPECT_EQ(typed, c.typed) << c.command;
+    };
     ASSERT_TRUE(StartIn(Project("Example")));
+    walk({ID_PROJECT_SAVE_AS, 1457, "NIVOR2-Project", "Copied", false});
+    walk({ID_FILE_NEW, 1455, "NIVOR2-Project", "Fresh", false});
     ASSERT_NE(OpenScenario(), nullptr);
-    std::string typed;
-    SetModalHook([&typed](CDialog& dlg) {
-        QWidget* name = dlg.GetDlgItem(CScenarioNew::IDC_NAME)->widget();
-        EXPECT_EQ(dlg.focusWidget(), name);
-        QTest::keyClicks(name, "Full One");
-        typed = dlg.GetDlgItemText(CScenarioNew::IDC_NAME);
-        dlg.OnOK();
-    });
-    ChooseScenarioMenuItem(ID_NEW_SCENARIO);
-    SetModalHook({});
-    EXPECT_EQ(typed, "Full One");
+    // Typed and confirmed, the name is the new scenario's.
+    walk({ID_NEW_SCENARIO, CScenarioNew::IDC_NAME, "New Scenario", "Full One", true});
     EXPECT_EQ(OpenScenarioDir(), Scenario("Example", "Full One"));
+    walk({ID_SAVE_SCENARIO_AS, CScenarioSaveAs::IDC_NAME, "Full One", "Full Two", false});
 }
 
 // New Scenario right after a run: nothing differs from the scenario as

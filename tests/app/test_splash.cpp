@@ -100,43 +100,48 @@ TEST_F(Splash, GoesAfter1750Milliseconds)
     EXPECT_GE(clock.elapsed(), 1740);
 }
 
-// A box over the splash is still open when the splash's time is up: the
-// box is closed first and the splash goes after it, not under it.
-TEST_F(Splash, ABoxOverItIsClosedBeforeItGoes)
+// A box asked for while the splash shows is never hidden under it: the
+// splash goes first, a box asked for over the splash goes over the
+// splash's owner, and the box keeps the user's answer.
+TEST_F(Splash, GoesBeforeABoxIsShown)
 {
-    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
+    QWidget owner;
+    owner.show();
+    m_splash = CSplashWnd::ShowSplashScreen(&owner);
     ASSERT_NE(m_splash, nullptr);
-    bool stayed = false;
-    ScriptedPrompter script;
-    script.expectMessageWhileOpen(IDOK, "Starting", [&] {
-        PumpUntil([this] { return !m_splash->IsShowing(); }, 10000);
-        PumpUntil([] { return false; }, 200);
-        stayed = !m_splash.isNull();
-    });
-    EXPECT_EQ(NivorMessageBox(m_splash, "Starting", "NIVOR2", MB_OK), IDOK);
-    EXPECT_TRUE(stayed) << "the splash went while its box was open";
-    EXPECT_TRUE(script.messages().at(0).closedByWindow);
-    EXPECT_TRUE(PumpUntil([this] { return m_splash.isNull(); }, 5000));
-}
-
-// A press aimed at the splash's own box is the box's: the splash stays and
-// the box keeps the user's answer instead of being closed as No.
-TEST_F(Splash, APressOnItsOwnBoxGoesToTheBox)
-{
-    m_splash = CSplashWnd::ShowSplashScreen(nullptr);
-    ASSERT_NE(m_splash, nullptr);
-    bool splashStayed = false;
+    bool splashShown = true;
+    QWidget* over = nullptr;
     ScriptedPrompter script;
     script.expectMessageWhileOpen(IDYES, "Open it?", [&] {
-        QDialog* box = m_splash->findChild<QDialog*>();
-        ASSERT_NE(box, nullptr);
-        SendClick(box, Qt::LeftButton);
-        SendKey(box);
-        splashStayed = m_splash->IsShowing();
+        splashShown = m_splash && m_splash->isVisible();
+        QWidget* box = QApplication::activeModalWidget();
+        over = box ? box->parentWidget() : nullptr;
     });
     EXPECT_EQ(NivorMessageBox(m_splash, "Open it?", "NIVOR2", MB_YESNO), IDYES);
-    EXPECT_TRUE(splashStayed);
+    EXPECT_FALSE(splashShown);
+    EXPECT_EQ(over, &owner);
     EXPECT_FALSE(script.messages().at(0).closedByWindow);
+    EXPECT_TRUE(PumpUntil([this] { return m_splash.isNull(); }, 5000));
+
+    // Once it is gone, boxes are left as they are asked for.
+    ScriptedPrompter later;
+    later.expectMessage(IDOK, "Later");
+    EXPECT_EQ(NivorMessageBox(nullptr, "Later", "NIVOR2", MB_OK), IDOK);
+}
+
+// A box of the start-up itself (a scenario named on the command line that
+// cannot be opened) comes after the splash has gone.
+TEST_F(Splash, AStartUpBoxComesAfterIt)
+{
+    bool splashShown = true;
+    ScriptedPrompter script;
+    script.expectMessageWhileOpen(IDOK, "cannot be opened", [&] {
+        splashShown = theApp.m_pMainWnd && theApp.m_pMainWnd->GetSplash();
+    });
+    ASSERT_TRUE(StartApp({"nowhere/Scenario.qvp"}, /*splash=*/true));
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_FALSE(splashShown);
+    EXPECT_EQ(theApp.m_pMainWnd->GetSplash(), nullptr);
 }
 
 // The main frame shows one at its creation unless the command line says

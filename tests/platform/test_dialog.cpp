@@ -727,6 +727,50 @@ TEST(Dialog, GroupBoxesOnTheSameRowStandSideBySide)
     EXPECT_GE(below.right(), right.right()); // a group box on a row of its own spans the columns
 }
 
+// Group boxes in grid cells, as the What If dialog and many pages place
+// them: each frames the controls declared after it whose cells start in its
+// columns below its title (inside its rows when it spans several).
+TEST(Dialog, GroupBoxesInGridCellsFrameTheirCells)
+{
+    const DialogTemplate t{"Cells", {
+        {2200, Ctl::Static, "Intro", 0, Cell(0, 0, 1, 2)},
+        {IDC_STATIC, Ctl::GroupBox, "Left", 0, Cell(1, 0)},
+        {2201, Ctl::Button, "Left button", 0, Cell(2, 0)},
+        {IDC_STATIC, Ctl::GroupBox, "Right", 0, Cell(1, 1)},
+        {2202, Ctl::Static, "Right text", 0, Cell(2, 1)},
+        {2203, Ctl::Button, "Right button", 0, Cell(3, 1)},
+        {2204, Ctl::Button, "Across both", 0, Cell(4, 0, 1, 2)}, // starts left of Right
+        {IDC_STATIC, Ctl::GroupBox, "Tall", 0, Cell(5, 0, 2, 2)},
+        {2205, Ctl::CheckBox, "In its first row", 0, Cell(5, 0)},
+        {2206, Ctl::Button, "Beside", 0, Cell(6, 1)},
+        {IDOK, Ctl::Button, "OK"},
+    }};
+    CDialog dlg(1, t);
+    ASSERT_TRUE(dlg.InitForTest());
+    dlg.show();
+    QApplication::processEvents();
+    const QList<QGroupBox*> groups = dlg.findChildren<QGroupBox*>();
+    ASSERT_EQ(groups.size(), 3);
+    struct Case {
+        int id;
+        int group; // -1: outside every group
+    } cases[] = {{2200, -1}, {2201, 0}, {2202, 1}, {2203, 1}, {2204, -1}, {2205, 2}, {2206, 2}, {IDOK, -1}};
+    for (const Case& c : cases) {
+        QWidget* w = dlg.GetDlgItem(c.id)->widget();
+        for (int g = 0; g < 3; ++g)
+            EXPECT_EQ(groups[g]->isAncestorOf(w), g == c.group) << c.id;
+        if (c.group >= 0) { // inside the frame, below its title
+            EXPECT_GT(w->y(), groups[c.group]->fontMetrics().height() / 2) << c.id;
+            EXPECT_TRUE(groups[c.group]->rect().contains(w->geometry())) << c.id;
+        }
+    }
+    // Side by side, each as tall as what it holds; what follows is below both.
+    EXPECT_EQ(groups[0]->geometry().top(), groups[1]->geometry().top());
+    EXPECT_GT(groups[1]->geometry().left(), groups[0]->geometry().right());
+    const QWidget* across = dlg.GetDlgItem(2204)->widget();
+    EXPECT_GT(across->geometry().top(), groups[1]->geometry().bottom());
+}
+
 TEST(Dialog, TabLeavesAMultiLineEdit)
 {
     CDialog dlg(1, kGrouped);

@@ -4,6 +4,7 @@
 
 #include "scripted_prompter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +157,45 @@ TEST(PropertySheet, MouseKeysAndWheelPassTheSameGate)
     sheet.a.refuseLeave = false;
     QCoreApplication::sendEvent(bar, &press);
     EXPECT_EQ(sheet.GetActiveIndex(), 2);
+}
+
+// The keys of every tabbed dialog turn the pages from any control of the
+// sheet, wrapping at the ends, through the same gate as a click.
+TEST(PropertySheet, CtrlTabAndCtrlPageKeysTurnThePages)
+{
+    OutputSheet sheet;
+    sheet.InitForTest();
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.a.GetDlgItem(1008)->SetFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int page;
+    };
+    const Step steps[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_Tab, Qt::ControlModifier, 0},                           // wraps
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},   // Ctrl+Shift+Tab as X11 sends it
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+    };
+    for (const Step& s : steps) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_TRUE(focus == &sheet || sheet.isAncestorOf(focus));
+        QTest::keyClick(focus, s.key, s.mods);
+        EXPECT_EQ(sheet.GetActiveIndex(), s.page) << s.key;
+        EXPECT_EQ(tabBar(sheet)->currentIndex(), s.page);
+    }
+    sheet.a.refuseLeave = true;
+    sheet.log.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.log, (Log{"kill A"}));
+    sheet.DestroyWindow();
 }
 
 TEST(PropertySheet, EscapeInAPageCancelsTheSheet)
