@@ -535,6 +535,42 @@ TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNa
     EXPECT_TRUE(WaitClosed());
 }
 
+// A window closed without being asked (all windows closed for another
+// project) with edits in its folder leaves the last saved files in the
+// backup; the next open keeps them aside and names them. Without edits the
+// backup goes.
+TEST_F(ScenarioViewTest, AWindowClosedUnaskedKeepsTheSavedFilesOfItsEdits)
+{
+    const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
+    const std::string image = JoinPath(ScenarioDir(), "qvzzzz.000");
+    const std::string saved = Read(image);
+    ASSERT_NE(Open(), nullptr);
+    theApp.CloseAllDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_FALSE(PathExists(backup));
+
+    ASSERT_NE(Open(), nullptr);
+    const std::string added = JoinPath(ScenarioDir(), "edited.cul");
+    ASSERT_TRUE(WriteFileAtomic(added, "a cultivar added as a sheet would").ok);
+    theApp.CloseAllDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
+    EXPECT_FALSE(PathExists(JoinPath(backup, "edited.cul")));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" holds changes that may not have been saved");
+        ASSERT_NE(Open(), nullptr);
+    }
+    const std::vector<std::string> kept = KeptAsideFolders(m_projectDir, "Loam Maize");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Read(JoinPath(kept[0], "qvzzzz.000")), saved);
+    EXPECT_TRUE(PathExists(added));
+    Send(ID_EXIT_SCENARIO);
+    EXPECT_TRUE(WaitClosed());
+}
+
 // A pipe and a link among the scenario's files: the open makes the
 // backup of the plain files without waiting on the pipe or following the
 // link, and names both once; Exit -> No leaves them where they are.
