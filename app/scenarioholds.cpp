@@ -48,10 +48,17 @@ bool CScenarioView::HoldScenario(bool tellNow)
     if (state == State::HeldElsewhere)
         return false;
     if (state == State::Unprotected) {
+        // Another workbench may have it open all the same: its backup and
+        // temporaries are not this window's to remake or clean.
+        const std::string text = UnprotectedText(m_lock) +
+                                 "\nSo that nothing another workbench may be using is changed, this window leaves the "
+                                 "folder as it found it: it finishes no step a crash may have cut and makes no working "
+                                 "backup. Changes made here cannot be discarded: Exit and New Scenario only offer to "
+                                 "save them.";
         if (tellNow)
-            Ask(UnprotectedText(m_lock), MB_OK | MB_ICONWARNING);
+            Ask(text, MB_OK | MB_ICONWARNING);
         else
-            m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + UnprotectedText(m_lock);
+            m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + text;
     }
     return true;
 }
@@ -70,8 +77,7 @@ void CScenarioView::MoveToMadeScenario(const std::string& scenarioDir)
 
 bool CScenarioView::HoldsScenario() const
 {
-    const ScenarioLock::State state = m_lock.GetState();
-    return state == ScenarioLock::State::Held || state == ScenarioLock::State::Unprotected;
+    return m_lock.Holds();
 }
 
 void CScenarioView::LetGoOfScenario()

@@ -46,10 +46,14 @@ void CScenarioView::FinishCutStepsAtOpen()
         m_bOpenRefused = true;
         return;
     }
+    // One that could not be protected opens as one held elsewhere: what
+    // looks like a crash's may be another workbench's live work.
+    if (!HoldsScenario())
+        return;
     // What a crash cut is finished before the records are read from the folder.
     std::vector<std::string> notes;
     RemoveCutScenarioCopies(m_strProjectDir, notes);
-    if (const FileResult r = FinishInterruptedSteps(m_strProjectDir, m_strScenarioName, notes); !r.ok)
+    if (const FileResult r = FinishInterruptedSteps(m_strProjectDir, m_strScenarioName, notes, &m_bBackupLeft); !r.ok)
         notes.push_back(r.error);
     for (const std::string& note : notes)
         m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + note;
@@ -69,23 +73,38 @@ void CScenarioView::RemakeBackup()
 {
     // The other workbench's backup is not replaced: without one of its own
     // the window offers only to save its edits.
-    if (!HoldsScenario()) {
+    // Nor is one made over the last saved files that the open could not
+    // keep aside: the open said where they are.
+    if (!HoldsScenario() || m_bBackupLeft) {
         m_bBackupWhole = false;
         return;
     }
-    const FileResult made = MakeScenarioBackup(m_strProjectDir, m_strScenarioName);
+    std::vector<std::string> leftOut;
+    const FileResult made = MakeScenarioBackup(m_strProjectDir, m_strScenarioName, &leftOut);
     m_bBackupWhole = made.ok;
-    if (!made.ok)
+    if (!made.ok) {
         Ask("The working backup of the scenario could not be made:\n" + made.error +
                 "\n\nChanges made from now on cannot be discarded: Exit and New Scenario will only offer to "
                 "save them. Free space on the disk and save the scenario to make the backup again.",
             MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // Told once, not at every save.
+    std::string told;
+    for (const std::string& path : leftOut)
+        told += "\n" + path;
+    if (told != m_strBackupLeftOut && !told.empty())
+        Ask("The working backup of the scenario leaves out what is not a plain file (a link, a pipe or a "
+            "device), which is never read:" + told + "\nDiscarding changes leaves these as they are.",
+            MB_OK | MB_ICONWARNING);
+    m_strBackupLeftOut = told;
 }
 
 void CScenarioView::DropBackup(const std::string& name)
 {
-    // One that stays is remade when the scenario opens again.
-    if (HoldsScenario())
+    // One that stays is remade when the scenario opens again. One that
+    // holds the last saved files the open could not keep aside stays.
+    if (HoldsScenario() && !(m_bBackupLeft && name == m_strScenarioName))
         (void)DeleteScenarioBackup(m_strProjectDir, name);
 }
 
@@ -94,8 +113,14 @@ int CScenarioView::AskSaveOrDiscard(const std::string& question)
     if (m_bBackupWhole)
         return Ask(question, MB_YESNOCANCEL | MB_ICONQUESTION);
     // One held elsewhere has the other workbench's backup, not this window's.
-    const std::string why = HoldsScenario() ? "its working backup could not be made"
-                                            : "another workbench has it open, and keeps its working backup";
+    std::string why = "its working backup could not be made";
+    if (m_bBackupLeft)
+        why = "its last saved files stay in " + BackupFolder(m_strProjectDir, m_strScenarioName) +
+              ", where the open left them, and no working backup was made";
+    else if (m_lock.GetState() == ScenarioLock::State::Unprotected)
+        why = "it could not be protected from a second workbench, so no working backup was made";
+    else if (!HoldsScenario())
+        why = "another workbench has it open, and keeps its working backup";
     const int answer = Ask("The changes to this scenario cannot be discarded: " + why +
                                ".\nSave them? Cancel keeps the scenario open.",
                            MB_OKCANCEL | MB_ICONQUESTION);
@@ -155,7 +180,10 @@ void CScenarioView::OnForcedClose()
     if (m_bClosing)
         return;
     m_bClosing = true;
-    DropBackup(m_strScenarioName);
+    // Closed without being asked: edits written into the folder keep their
+    // last saved files beside them, for the next open to keep aside and name.
+    if (!m_bBackupWhole || ScenarioMatchesBackup(m_strProjectDir, m_strScenarioName))
+        DropBackup(m_strScenarioName);
     LetGoOfScenario();
 }
 

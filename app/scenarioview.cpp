@@ -161,6 +161,8 @@ void CScenarioView::AdoptScenario(const std::string& scenarioDir)
 {
     // New Scenario and Save As read the copy's records into this window's.
     m_scenario.SetFolder(scenarioDir);
+    m_bBackupLeft = false;
+    m_strBackupLeftOut.clear();
     m_strScenarioName = PathName(scenarioDir);
     m_strProjectDir = PathFolder(scenarioDir);
     m_strMetDir = MetDirOf(m_strProjectDir);

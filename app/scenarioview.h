@@ -181,8 +181,9 @@ private:
     void FinishCutStepsAtOpen();
     // Holds the window's scenario (its lock) for as long as the window shows
     // it; false when another workbench holds it. A scenario that cannot be
-    // protected is held all the same, and the user is told: with the open's
-    // notes, or at once when `tellNow`.
+    // protected opens all the same, as one held elsewhere (HoldsScenario is
+    // false), and the user is told: with the open's notes, or at once when
+    // `tellNow`.
     bool HoldScenario(bool tellNow);
     // The window moves to a scenario it just made (New Scenario, Save As):
     // the old one is let go (LetGoOfScenario) and the new one held.
@@ -191,12 +192,13 @@ private:
     // another workbench may open it. Nothing of a scenario it does not hold
     // is touched.
     void LetGoOfScenario();
-    // Whether the window holds its scenario (protected or not). Only then
+    // Whether the window holds its scenario (its lock is taken). Only then
     // does it write the scenario's folder as a side effect of its life: the
     // working backup made, remade, put back or deleted, the state stamped
     // and the output files deleted on leaving, the write temporaries
     // removed. One held elsewhere (a refused open, or a new scenario
-    // another workbench took first) is that workbench's to clean; what the
+    // another workbench took first), or that could not be protected, may be
+    // another workbench's to clean; what the
     // user asks for (Save, a run, a sheet) still acts on it.
     bool HoldsScenario() const;
     // The description and summary fields from the settings record.
@@ -265,6 +267,8 @@ private:
     bool m_bBackupWhole = false; // the working backup holds the folder as last opened or saved (only while held)
     bool m_bCloseAllowed = true;
     bool m_bKeepBackup = false; // closed with changes that could not be discarded: the saved files stay
+    bool m_bBackupLeft = false; // the open could not keep the last saved files aside: they stay in the backup
+    std::string m_strBackupLeftOut; // what the backup last left out (not regular files), as told
     bool m_bClosing = false;
     bool m_bRunFromSavedState = false; // the run started with nothing unsaved
     bool m_bRunGoing = false;          // a run of this folder goes: the light is red

@@ -13,8 +13,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nivor {
@@ -62,14 +66,22 @@ const std::vector<std::string>& BackupPatterns()
 namespace {
 
 // The folder's files of the backup patterns, each once, exact names; a
-// crash's write temporaries are not the scenario's.
-std::set<std::string> patternFiles(const std::string& folder)
+// crash's write temporaries are not the scenario's. Only regular files: a
+// link is never followed, and a FIFO or device would stall a read. Those
+// of the patterns' names go to `others` when given.
+std::set<std::string> patternFiles(const std::string& folder, std::set<std::string>* others = nullptr)
 {
     std::set<std::string> files;
     for (const std::string& pattern : BackupPatterns())
-        for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Files))
-            if (!IsWriteTemporaryName(file))
-                files.insert(file);
+        for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Both))
+            if (!IsWriteTemporaryName(file)) {
+                struct stat st {};
+                const bool there = ::lstat(JoinPath(folder, file).c_str(), &st) == 0;
+                if (there && S_ISREG(st.st_mode))
+                    files.insert(file);
+                else if (there && !S_ISDIR(st.st_mode) && others)
+                    others->insert(file);
+            }
     return files;
 }
 
@@ -78,9 +90,26 @@ std::set<std::string> patternFiles(const std::string& folder)
 constexpr const char* kKeptAside = "saved";
 constexpr const char* kRemoving = "removing";
 
+// The longest name a folder entry can have.
+constexpr std::size_t kNameMax = 255;
+
 std::string satelliteStem(const std::string& name, const char* kind)
 {
-    return ".~" + name + "." + kind + ".";
+    const std::string tail = std::string(".") + kind + ".";
+    if (2 + name.size() + tail.size() + 6 <= kNameMax)
+        return ".~" + name + tail;
+    // A name too long for the whole stem: its beginning (whole characters
+    // only) and a hash of all of it, so that two long names sharing a
+    // beginning keep apart.
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
+    std::size_t room = kNameMax - 6 - tail.size() - 2 - 9;
+    while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
+        --room;
+    return ".~" + name.substr(0, room) + "." + hex + tail;
 }
 
 // Their full paths, exact names only (a scenario whose name differs in case
@@ -113,8 +142,11 @@ FileResult dropCutBackup(const std::string& projectDir, const std::string& name,
 
 } // namespace
 
-FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name)
+FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name,
+                              std::vector<std::string>* leftOut)
 {
+    if (leftOut)
+        leftOut->clear();
     if (name.empty())
         return {true, {}};
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
@@ -125,9 +157,13 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     const std::string b = BackupFolder(projectDir, name);
     if (FileResult made = MakeDirectory(b); !made.ok)
         return dropCutBackup(projectDir, name, made);
-    for (const std::string& file : patternFiles(s))
+    std::set<std::string> others;
+    for (const std::string& file : patternFiles(s, &others))
         if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
             return dropCutBackup(projectDir, name, r);
+    if (leftOut)
+        for (const std::string& other : others)
+            leftOut->push_back(JoinPath(s, other));
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
@@ -286,14 +322,83 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
     return back;
 }
 
-FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
-                                  std::vector<std::string>& notes)
+namespace {
+
+// Every entry below `folder` (relative path -> its bytes, or what it is
+// when no regular file); links are never followed.
+std::map<std::string, std::string> treeOf(const std::string& folder)
 {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> tree;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string& held = tree[fs::relative(it->path(), folder, ec).string()];
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_regular_file(st)) {
+            if (!ReadFileBytes(it->path().string(), held).ok)
+                return {};
+        } else {
+            held = fs::is_symlink(st) ? "link " + fs::read_symlink(it->path(), ec).string()
+                                      : fs::is_directory(st) ? "folder" : "other";
+        }
+    }
+    return ec ? std::map<std::string, std::string>{} : tree;
+}
+
+// A folder kept aside that holds what the backup holds, byte for byte: its
+// saved files are kept already. "" when there is none.
+std::string keptAlready(const std::string& backup, const std::vector<std::string>& keptAside)
+{
+    if (keptAside.empty())
+        return {};
+    const std::map<std::string, std::string> held = treeOf(backup);
+    if (held.empty())
+        return {};
+    for (const std::string& kept : keptAside)
+        if (treeOf(kept) == held)
+            return kept;
+    return {};
+}
+
+// Moves the backup out of its name to a fresh one beside it in one
+// rename, which needs no new folder and so no space on the disk; `kept`
+// receives the new name.
+FileResult keepAside(const std::string& projectDir, const std::string& name, const std::string& backup,
+                     std::string& kept)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    const std::string stem = satelliteStem(name, kKeptAside);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        std::string unique = stem;
+        for (int k = 0; k < 6; ++k)
+            unique += kLetters[letter(pick)];
+        kept = JoinPath(projectDir, unique);
+        if (EntryPresent(kept))
+            continue;
+        if (StepRename(backup, kept))
+            return {true, {}};
+        error = errno == ENOTEMPTY ? EEXIST : errno;
+    }
+    return {false, backup + ": cannot move to " + kept + " (" + std::strerror(error) + ")"};
+}
+
+} // namespace
+
+FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
+                                  std::vector<std::string>& notes, bool* backupLeftInPlace)
+{
+    if (backupLeftInPlace)
+        *backupLeftInPlace = false;
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (name.empty() || s.empty())
         return {true, {}};
     // Told again at every open until the user removes them.
-    for (const std::string& kept : KeptAsideFolders(projectDir, name))
+    const std::vector<std::string> keptBefore = KeptAsideFolders(projectDir, name);
+    for (const std::string& kept : keptBefore)
         notes.push_back("The files the scenario \"" + name + "\" held when it was opened or last saved, before a "
                         "session that ended with changes that may not have been saved, are kept in " + kept +
                         ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
@@ -312,15 +417,26 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     if (!IsRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
         (cut.ok && ScenarioMatchesBackup(projectDir, name)))
         return cut;
-    std::string kept;
-    FileResult r = MakeUniqueFolder(projectDir, satelliteStem(name, kKeptAside), kept);
-    if (r.ok && !StepRename(b, kept)) {
-        r = {false, b + ": cannot move to " + kept + " (" + std::strerror(errno) + ")"};
-        ::rmdir(kept.c_str());
+    // Kept once: an open that finds the same saved files kept aside already
+    // (a step it cannot finish stays from one open to the next) leaves the
+    // backup to be made again.
+    std::string kept = keptAlready(b, keptBefore);
+    if (kept.empty()) {
+        if (const FileResult r = keepAside(projectDir, name, b, kept); !r.ok) {
+            // Under its name they stay, and the window makes no backup over them.
+            if (backupLeftInPlace)
+                *backupLeftInPlace = true;
+            const std::string told =
+                "The scenario \"" + name + "\" may hold changes that were not saved: the workbench stopped, or "
+                "was closed, before they could be saved or discarded. Its folder keeps them. The files it held "
+                "when it was opened or last saved could not be kept aside:\n" + r.error + "\nThey stay in " + b +
+                ". This window makes no working backup of its own, so changes cannot be discarded: Exit and New "
+                "Scenario only offer to save them. Copy that folder elsewhere if its files are needed; the next "
+                "open keeps them aside again.";
+            return {false, cut.ok ? told : cut.error + "\n\n" + told};
+        }
+        SyncFolder(projectDir);
     }
-    if (!r.ok)
-        return cut.ok ? r : FileResult{false, cut.error + "\n" + r.error};
-    SyncFolder(projectDir);
     if (!cut.ok)
         return {false, cut.error + "\nThe files the scenario \"" + name + "\" held when last saved are in " + kept + "."};
     // A Save cut between its files and the new backup comes here too:

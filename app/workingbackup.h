@@ -26,8 +26,11 @@ const std::vector<std::string>& BackupPatterns();
 // pest/main.rec), its "pest" folder and "comp2exp.out". Every copy is
 // checked: a backup that cannot be made whole (a full disk) is removed, and
 // the result names the file and the reason; the scenario then has no
-// backup and its edits cannot be discarded.
-[[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name);
+// backup and its edits cannot be discarded. Only regular files are copied
+// (a link is never followed, a FIFO never opened): `leftOut`, when given,
+// receives the paths of the entries of the patterns' names that are not.
+[[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name,
+                                            std::vector<std::string>* leftOut = nullptr);
 
 // Deletes the backup folder (only a real folder named "~" + name; a link
 // is removed, never followed), unless it holds a discard that a crash cut
@@ -91,11 +94,16 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 // backup left by a session that ended with changes unsaved (the folder
 // differs from it once every cut step is finished, so that a step
 // finished now counts as such a change) is kept aside
-// (".~<name>.saved.XXXXXX") rather than remade over. Every folder kept
-// aside so is named at each open until the user removes it. The error
-// names what could not be done (the backup is then kept).
+// (".~<name>.saved.XXXXXX", or for a name too long for that its
+// beginning and a hash) by one rename rather than remade over; once: a
+// folder kept aside that holds the same already is the one named. Every
+// folder kept aside so is named at each open until the user removes it.
+// The error names what could not be done. A backup that could not be kept
+// aside stays under its name, holding the last saved files, and
+// `backupLeftInPlace` is set: no backup may then be made over it.
 [[nodiscard]] FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
-                                                std::vector<std::string>& notes);
+                                                std::vector<std::string>& notes,
+                                                bool* backupLeftInPlace = nullptr);
 
 // The 15-second rule on two run times (seconds since 1970).
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun);

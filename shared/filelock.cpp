@@ -5,9 +5,21 @@
 
 namespace nivor {
 
+namespace {
+FlockCall& callForTests()
+{
+    static FlockCall call = nullptr;
+    return call;
+}
+} // namespace
+
+void SetFlockCallForTests(FlockCall call) { callForTests() = call; }
+
 LockTry TryLockExclusive(int fd, int& error, FlockCall call)
 {
     error = 0;
+    if (!call)
+        call = callForTests();
     if ((call ? call : ::flock)(fd, LOCK_EX | LOCK_NB) == 0)
         return LockTry::Taken;
     error = errno;

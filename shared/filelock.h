@@ -22,6 +22,10 @@ using FlockCall = int (*)(int fd, int operation);
 // Tries once to lock `fd` exclusively; `error` receives errno when not Taken.
 LockTry TryLockExclusive(int fd, int& error, FlockCall call = nullptr);
 
+// For tests: the lock call of every TryLockExclusive given none, as on a
+// file system without locks; nullptr puts flock(2) back.
+void SetFlockCallForTests(FlockCall call);
+
 } // namespace nivor
 
 #endif

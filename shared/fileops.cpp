@@ -93,10 +93,17 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
     if (out < 0)
         return fail(to, std::string("cannot create a temporary file (") + std::strerror(errno) + ")");
     int error = 0;
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO in a copied folder must not hang the copy.
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (in < 0 || ::fstat(in, &st) != 0)
         error = errno;
+    if (!error && !S_ISREG(st.st_mode)) {
+        ::close(in);
+        ::close(out);
+        ::unlink(name.data());
+        return fail(from, "not a regular file (a pipe, socket or device); not copied");
+    }
     if (!error)
         error = copyBytes(in, out);
     // A copy keeps its source's permissions and modification time: the

@@ -431,6 +431,105 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedAtEachOpenAndGoesWithItsScenario)
     EXPECT_TRUE(PathExists(other));
 }
 
+// Names that leave no room for ".~<name>.saved.XXXXXX" or the backup's
+// removal name (241 to 254 bytes, which 81 CJK or 121 Cyrillic letters
+// reach): the open keeps the last saved files aside all the same, under a
+// shorter name it tells, finds again and deletes with the scenario, and
+// the backup goes by its removal name.
+TEST_F(CrashPoints, ALongNamesSavedFilesAreKeptAsideNamedAndDeletedWithIt)
+{
+    std::string cyrillic, cjk;
+    for (int k = 0; k < 122; ++k)
+        cyrillic += "\xD0\xB4"; // д
+    for (int k = 0; k < 81; ++k)
+        cjk += "\xE9\xBA\xA6"; // 麦
+    const std::string names[] = {std::string(240, 'a'), cyrillic + "x", cjk, std::string(254, 'b')};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        Fresh();
+        const std::string folder = JoinPath(project, name);
+        fs::rename(scenario, folder);
+        ASSERT_TRUE(MakeScenarioBackup(project, name).ok);
+        const std::string saved = m_dir.read("p/" + name + "/qvzzzz.000");
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(folder, "qvzzzz.000"), "edited").ok);
+
+        const std::string notes = Joined(OpenAgain(project, name));
+        const std::vector<std::string> kept = KeptAsideFolders(project, name);
+        ASSERT_EQ(kept.size(), 1u) << notes;
+        EXPECT_LE(PathName(kept[0]).size(), 255u);
+        EXPECT_NE(notes.find("are in " + kept[0]), std::string::npos) << notes;
+        EXPECT_TRUE(SavedBytesSurvive(project, name, "qvzzzz.000", saved, notes));
+        EXPECT_FALSE(PathExists(BackupFolder(project, name)));
+
+        ASSERT_TRUE(MakeScenarioBackup(project, name).ok);
+        ASSERT_TRUE(DeleteScenarioBackup(project, name).ok);
+        EXPECT_EQ(HiddenLeftovers(project), std::vector<std::string>{PathName(kept[0])});
+        ASSERT_TRUE(DeleteScenario(project, name, false).ok);
+        EXPECT_TRUE(HiddenLeftovers(project).empty());
+    }
+}
+
+// The last saved files that cannot be kept aside (the rename fails, as on
+// a file system that refuses it) stay under the backup's name, byte for
+// byte, and the open says where and that no backup may be made over them;
+// the next open that can keeps them aside.
+TEST_F(CrashPoints, SavedFilesThatCannotBeKeptAsideStayInTheBackupAndAreNamed)
+{
+    Fresh();
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    const std::string b = BackupFolder(project, "Loam Maize");
+    const Tree backup = TreeOf(b);
+    Edit();
+    RenameFaults faults;
+    for (int k = 1; k <= 32; ++k)
+        faults.failRenames.push_back(k);
+    SetRenameFaultsForTests(faults);
+    std::vector<std::string> notes;
+    bool left = false;
+    const FileResult r = FinishInterruptedSteps(project, "Loam Maize", notes, &left);
+    SetRenameFaultsForTests({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(left);
+    EXPECT_NE(r.error.find("could not be kept aside:\n" + b + ": cannot move to "), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("They stay in " + b + "."), std::string::npos) << r.error;
+    EXPECT_EQ(TreeOf(b), backup);
+    EXPECT_TRUE(KeptAsideFolders(project, "Loam Maize").empty());
+
+    const std::string again = Joined(OpenAgain(project, "Loam Maize"));
+    const std::vector<std::string> kept = KeptAsideFolders(project, "Loam Maize");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(TreeOf(kept[0]), backup);
+    EXPECT_NE(again.find("are in " + kept[0]), std::string::npos) << again;
+}
+
+// A copy of a scenario (cp -a) carries a record of a step that the open
+// cannot finish there, and every open finds a backup left beside it: the
+// saved files are kept aside once, not once more at each open; a backup
+// that holds other files (a save since) is kept as well.
+TEST_F(CrashPoints, SavedFilesBesideAStepThatCannotBeFinishedAreKeptAsideOnce)
+{
+    Fresh();
+    m_dir.write("p/Loam Maize/.nivor-step.Ab12Cd", "not a record of the workbench's\n");
+    std::vector<std::string> first;
+    for (int open = 0; open < 3; ++open) {
+        ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+        std::vector<std::string> notes;
+        const FileResult r = FinishInterruptedSteps(project, "Loam Maize", notes);
+        EXPECT_FALSE(r.ok);
+        const std::vector<std::string> kept = KeptAsideFolders(project, "Loam Maize");
+        ASSERT_EQ(kept.size(), 1u) << "open " << open;
+        EXPECT_NE(r.error.find("are in " + kept[0]), std::string::npos) << r.error;
+        if (open == 0)
+            first = kept;
+        EXPECT_EQ(kept, first);
+    }
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(scenario, "qvzzzz.000"), "saved since").ok);
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    std::vector<std::string> notes;
+    EXPECT_FALSE(FinishInterruptedSteps(project, "Loam Maize", notes).ok);
+    EXPECT_EQ(KeptAsideFolders(project, "Loam Maize").size(), 2u);
+}
+
 // Runs of parameter sets or a calibration ended by a crash at any step of
 // setting the inputs aside, of the runs or of putting them back: the next
 // open puts the originals back (or finds nothing to), says so when it put

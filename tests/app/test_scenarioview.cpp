@@ -16,6 +16,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarionewdlg.h"
 #include "app/scenariosaveasdlg.h"
+#include "app/workingbackup.h"
 #include "builddirs.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
@@ -44,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace nivor;
 
@@ -472,6 +474,144 @@ TEST_F(ScenarioViewTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
     Send(ID_EXIT_SCENARIO); // nothing to ask: any message box fails the test
     EXPECT_TRUE(WaitClosed());
     EXPECT_TRUE(Read(JoinPath(ScenarioDir(), "pest/main.rec")) == rec);
+}
+
+// The open finds a backup with the last saved files beside unsaved
+// changes (the workbench stopped), and cannot keep it aside: it says where
+// the files are, and the window makes no backup over them, offers only to
+// save, and leaves them at Exit; the next open keeps them aside.
+TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNamed)
+{
+    const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
+    ASSERT_TRUE(MakeScenarioBackup(m_projectDir, "Loam Maize").ok);
+    const std::string saved = Read(JoinPath(backup, "qvzzzz.000"));
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(ScenarioDir(), "qvzzzz.000"), saved.substr(0, 100) + "x" + saved.substr(101)).ok);
+    CScenarioView* view = nullptr;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" may hold changes that were not saved");
+        RenameFaults faults;
+        faults.failRenames = {1};
+        SetRenameFaultsForTests(faults);
+        view = Open();
+        SetRenameFaultsForTests({});
+        ASSERT_NE(view, nullptr);
+        const std::string& told = script.messages().at(0).text;
+        EXPECT_NE(told.find("could not be kept aside:\n" + backup + ": cannot move to "), std::string::npos) << told;
+        EXPECT_NE(told.find("They stay in " + backup + ". This window makes no working backup of its own"),
+                  std::string::npos)
+            << told;
+    }
+    EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
+
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDCANCEL, "The changes to this scenario cannot be discarded: its last saved files stay in " +
+                                           backup + ", where the open left them");
+        Send(ID_EXIT_SCENARIO);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m_frame.isNull());
+    }
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Saving Scenario Information");
+        EXPECT_TRUE(Send(ID_SAVE_SCENARIO));
+    }
+    EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
+    Send(ID_EXIT_SCENARIO); // saved: nothing to ask
+    EXPECT_TRUE(WaitClosed());
+    EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
+
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" holds changes that may not have been saved");
+        ASSERT_NE(Open(), nullptr);
+    }
+    const std::vector<std::string> kept = KeptAsideFolders(m_projectDir, "Loam Maize");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Read(JoinPath(kept[0], "qvzzzz.000")), saved);
+    Send(ID_EXIT_SCENARIO);
+    EXPECT_TRUE(WaitClosed());
+}
+
+// A window closed without being asked (all windows closed for another
+// project) with edits in its folder leaves the last saved files in the
+// backup; the next open keeps them aside and names them. Without edits the
+// backup goes.
+TEST_F(ScenarioViewTest, AWindowClosedUnaskedKeepsTheSavedFilesOfItsEdits)
+{
+    const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
+    const std::string image = JoinPath(ScenarioDir(), "qvzzzz.000");
+    const std::string saved = Read(image);
+    ASSERT_NE(Open(), nullptr);
+    theApp.CloseAllDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_FALSE(PathExists(backup));
+
+    ASSERT_NE(Open(), nullptr);
+    const std::string added = JoinPath(ScenarioDir(), "edited.cul");
+    ASSERT_TRUE(WriteFileAtomic(added, "a cultivar added as a sheet would").ok);
+    theApp.CloseAllDocumentWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
+    EXPECT_FALSE(PathExists(JoinPath(backup, "edited.cul")));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" holds changes that may not have been saved");
+        ASSERT_NE(Open(), nullptr);
+    }
+    const std::vector<std::string> kept = KeptAsideFolders(m_projectDir, "Loam Maize");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Read(JoinPath(kept[0], "qvzzzz.000")), saved);
+    EXPECT_TRUE(PathExists(added));
+    Send(ID_EXIT_SCENARIO);
+    EXPECT_TRUE(WaitClosed());
+}
+
+// A pipe and a link among the scenario's files: the open makes the
+// backup of the plain files without waiting on the pipe or following the
+// link, and names both once; Exit -> No leaves them where they are.
+TEST_F(ScenarioViewTest, ThePipesAndLinksOfAScenarioAreLeftOutOfItsBackupAndNamed)
+{
+    const std::string pipe = JoinPath(ScenarioDir(), "notes.dat");
+    const std::string link = JoinPath(ScenarioDir(), "elsewhere.cul");
+    const std::string outside = m_project.write("outside.cul", "not the scenario's\n");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::create_symlink(outside, link);
+    CScenarioView* view = nullptr;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The working backup of the scenario leaves out what is not a plain file");
+        view = Open();
+        ASSERT_NE(view, nullptr);
+        const std::string& told = script.messages().at(0).text;
+        EXPECT_NE(told.find("\n" + link + "\n" + pipe + "\n"), std::string::npos) << told;
+    }
+    const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
+    EXPECT_TRUE(PathExists(JoinPath(backup, "qvzzzz.000")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(JoinPath(backup, "notes.dat"))));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(JoinPath(backup, "elsewhere.cul"))));
+    {
+        ScriptedPrompter script; // told once: a save that leaves out the same says nothing
+        script.expectMessage(IDOK, "Saving Scenario Information");
+        EXPECT_TRUE(Send(ID_SAVE_SCENARIO));
+    }
+    const std::string image = JoinPath(ScenarioDir(), "qvzzzz.000");
+    const std::string saved = Read(image);
+    ASSERT_TRUE(WriteFileAtomic(image, "edited as a sheet would").ok);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "Save before closing?");
+        Send(ID_EXIT_SCENARIO);
+        EXPECT_TRUE(WaitClosed());
+    }
+    EXPECT_EQ(Read(image), saved);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(outside), "not the scenario's\n");
 }
 
 // Save As on a disk that fills during the copy: the message names the file

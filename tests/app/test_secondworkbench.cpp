@@ -26,6 +26,7 @@
 #include "platform/dialog.h"
 #include "runs/batchrundlg.h"
 #include "shared/fileio.h"
+#include "shared/filelock.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariolock.h"
@@ -42,6 +43,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -372,6 +374,53 @@ TEST_F(SecondWorkbench, AnOpenHereRefusesTheOpenInAnotherWorkbench)
     EXPECT_EQ(Differences(Without(TreeOf(m_scenario), "Scenario.qvp"), Without(original, "Scenario.qvp")),
               std::vector<std::string>{});
     EXPECT_FALSE(PathExists(m_backup));
+}
+
+// On a file system without locks: the other workbench holds the scenario
+// with an edit, and the open here, which cannot lock, opens as a window
+// that holds nothing and says why. Nothing of the other's is changed: no
+// backup kept aside or made again, no temporary removed, at the open or
+// at Exit here; Exit -> No there then discards the edit.
+TEST_F(SecondWorkbench, AnOpenThatCannotLockChangesNothingOfTheHoldersFiles)
+{
+    const Tree original = TreeOf(m_scenario);
+    OtherWorkbench other(Cwd());
+    ASSERT_EQ(other.Do("open"), std::vector<std::string>{"window 1"});
+    other.Do("sheet");
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "run.TMP"), "the other's temporary").ok);
+    const Tree edited = TreeOf(m_scenario), backup = TreeOf(m_backup);
+    ASSERT_FALSE(backup.empty());
+
+    ASSERT_TRUE(Start());
+    struct NoLocks {
+        NoLocks() { SetFlockCallForTests([](int, int) { errno = ENOLCK; return -1; }); }
+        ~NoLocks() { SetFlockCallForTests(nullptr); }
+    } noLocks;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" cannot be protected from a second workbench:\n");
+        PressOn("Loam Maize", IDC_OPEN_SCENARIO);
+        const std::string& told = script.messages().at(0).text;
+        EXPECT_NE(told.find("this window leaves the folder as it found it: it finishes no step a crash may have cut "
+                            "and makes no working backup. Changes made here cannot be discarded"),
+                  std::string::npos)
+            << told;
+    }
+    ASSERT_TRUE(theApp.IsScenarioOpen());
+    EXPECT_EQ(Differences(TreeOf(m_scenario), edited), std::vector<std::string>{});
+    EXPECT_EQ(Differences(TreeOf(m_backup), backup), std::vector<std::string>{});
+    EXPECT_TRUE(Saved(Cwd()).empty());
+    ChooseScenarioMenuItem(ID_EXIT_SCENARIO); // nothing edited here: nothing to ask
+    apptest::PumpUntil([] { return theApp.GetScenarioTemplate()->GetFirstFrame() == nullptr; }, 5000);
+    EXPECT_FALSE(theApp.IsScenarioOpen());
+    EXPECT_EQ(Differences(TreeOf(m_scenario), edited), std::vector<std::string>{});
+    EXPECT_EQ(Differences(TreeOf(m_backup), backup), std::vector<std::string>{});
+    EXPECT_TRUE(Saved(Cwd()).empty());
+
+    EXPECT_EQ(other.Do("exit"), (std::vector<std::string>{"window 0", "box Save before closing?"}));
+    EXPECT_EQ(Differences(Without(Without(TreeOf(m_scenario), "Scenario.qvp"), "run.TMP"),
+                          Without(original, "Scenario.qvp")),
+              std::vector<std::string>{});
 }
 
 // A workbench killed with its scenario open never blocks: the open here

@@ -163,6 +163,31 @@ TEST(FileOps, FolderCopyMergesAndOverwritesKeepingEveryName)
     EXPECT_FALSE(fs::exists(dir.file("src/pest/again/pest")));
 }
 
+// A pipe is never opened to wait for a writer: a copy of one (alone, or in
+// a tree, or through a link) fails at once and names it, the rest of a
+// tree is copied, and no temporary is left.
+TEST(FileOps, APipeIsNamedAndNotCopied)
+{
+    TempDir dir;
+    dir.write("src/a.dat", "a");
+    ASSERT_EQ(::mkfifo(dir.file("src/pipe.dat").c_str(), 0644), 0);
+    fs::create_symlink("pipe.dat", dir.file("src/link.dat"));
+    fs::create_directory(dir.file("one"));
+    for (const char* from : {"src/pipe.dat", "src/link.dat"}) {
+        const FileResult r = CopyOneFile(dir.file(from), dir.file("one/copy.dat"), true, TargetName::Exact);
+        EXPECT_FALSE(r.ok) << from;
+        EXPECT_NE(r.error.find(dir.file(from) + ": not a regular file"), std::string::npos) << r.error;
+    }
+    const FileResult tree = CopyFolderTree(dir.file("src"), dir.file("dst"));
+    EXPECT_FALSE(tree.ok);
+    EXPECT_NE(tree.error.find("pipe.dat: not a regular file"), std::string::npos) << tree.error;
+    EXPECT_EQ(dir.read("dst/a.dat"), "a");
+    EXPECT_TRUE(fs::is_symlink(dir.file("dst/link.dat")));
+    for (const char* folder : {"one", "dst"})
+        for (const auto& e : fs::directory_iterator(dir.file(folder)))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // A tree copied over an older one on a disk that fills: each file that
 // could not be copied keeps its old bytes whole, none is left cut short,
 // no temporary is left, and the first failure is named with its reason. A
