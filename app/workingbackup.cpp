@@ -114,8 +114,8 @@ constexpr const char* kBackupMark = ".working-backup";
 // folder holds either at its top).
 bool isWorkbenchBackup(const std::string& b)
 {
-    return IsRealFolder(b) && (EntryPresent(JoinPath(b, kBackupMark)) || EntryPresent(JoinPath(b, kMoveJournalSpace)) ||
-                               HasMoveJournal(b));
+    return IsRealFolder(b) && (EntryPresent(JoinPath(b, kBackupMark)) ||
+                               EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
 }
 
 // A backup that is not whole would give back a cut scenario: it goes.
@@ -211,7 +211,7 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     // short, and the workbench's mark last, so that it is still known as
     // the workbench's own.
     const std::string space = JoinPath(b, kMoveJournalSpace);
-    if (::unlink(space.c_str()) != 0 && errno != ENOENT)
+    if (!StepUnlink(space) && errno != ENOENT)
         return {false, space + ": cannot delete (" + std::strerror(errno) + ")"};
     SyncFolder(b);
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))

@@ -137,8 +137,9 @@ ScenarioLock::State ScenarioLock::Take(const std::string& scenarioDir, FlockCall
         }
         if (fd < 0) {
             const std::string inTheWay = inTheWayOfTheLock(m_path);
-            return unprotected(!inTheWay.empty() ? inTheWay
-                                                 : m_path + ": the lock file cannot be made (" + std::strerror(why) + ")");
+            if (!inTheWay.empty())
+                return unprotected(inTheWay);
+            return unprotected(m_path + ": the lock file cannot be made (" + std::strerror(why) + ")");
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -420,8 +420,8 @@ TEST_F(NewUserJourney, ScenarioNamesBeginningWithTildeOrDotAreRefusedWhereverThe
         ScriptedPrompter script;
         script.expectPopup(ID_LIST_COPY_SCENARIO)
             .expectFolder(Scenario("Other", "~Old Field"))
-            .expectMessage(IDOK, ReservedScenarioNameMessage("~Old Field") + "\nNothing was copied: rename the folder " +
-                                     Scenario("Other", "~Old Field") + ", then copy it again.");
+            .expectMessage(IDOK, ReservedScenarioNameMessage("~Old Field") + "\nNothing was copied: rename the "
+                                     "folder " + Scenario("Other", "~Old Field") + ", then copy it again.");
         Form()->OnScenarioListRightClick();
         EXPECT_TRUE(script.fileRequests().empty());
     }
@@ -441,7 +441,8 @@ TEST_F(NewUserJourney, ScenarioNamesBeginningWithTildeOrDotAreRefusedWhereverThe
         for (const std::string& name : c.names)
             script.expectMessage(IDOK, ReservedScenarioNameMessage(name));
         SetModalHook([&c](CDialog& d) {
-            const int field = c.command == ID_NEW_SCENARIO ? int(CScenarioNew::IDC_NAME) : int(CScenarioSaveAs::IDC_NAME);
+            const int field =
+                c.command == ID_NEW_SCENARIO ? int(CScenarioNew::IDC_NAME) : int(CScenarioSaveAs::IDC_NAME);
             for (const std::string& name : c.names) {
                 d.SetDlgItemText(field, name);
                 d.OnOK();
