@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "shared/paths.h"
+#include "shared/scenarionames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +51,11 @@ std::string CommandLineFileProblem(const std::string& fileName)
         return "\"" + fileName + "\" is not a scenario file: the workbench opens a scenario from its \"Scenario.qvp\".";
     const std::string path = nivor::JoinPath(dir, name);
     const std::string head = "The scenario \"" + path + "\" cannot be opened: ";
+    // "~<name>" is a scenario's working backup: opened as a scenario, its
+    // edits would be another window's discard.
+    if (nivor::IsReservedScenarioName(nivor::PathName(dir)))
+        return "The scenario \"" + path + "\" cannot be opened.\n" +
+               nivor::ReservedScenarioNameMessage(nivor::PathName(dir)) + "\nRename its folder, then open it.";
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(path, ec);
     if (ec)

@@ -7,6 +7,7 @@
 #include "platform/presetfield.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenarionames.h"
 
 
 namespace {
@@ -58,6 +59,17 @@ bool CheckNewName(const std::string& name, const std::string& field, const std::
     for (const std::string& m : messages)
         NivorMessageBox(owner, m, caption, MB_OK | MB_ICONINFORMATION);
     return messages.empty();
+}
+
+bool CheckNewScenarioName(const std::string& name, const std::string& field, const std::string& prefix,
+                          const char* caption, QWidget* owner)
+{
+    if (!CheckNewName(name, field, prefix, caption, owner))
+        return false;
+    if (!nivor::IsReservedScenarioName(name))
+        return true;
+    NivorMessageBox(owner, nivor::ReservedScenarioNameMessage(name), caption, MB_OK | MB_ICONINFORMATION);
+    return false;
 }
 
 CProjectNew::CProjectNew(QWidget* parent) : CDialog(145, kProjectNew, parent)

@@ -49,4 +49,9 @@ void ShowDescriptionHint(CControlsHost& host, int editId);
 bool CheckNewName(const std::string& name, const std::string& field, const std::string& prefix, const char* caption,
                   QWidget* owner);
 
+// CheckNewName for a new scenario's name; one that begins with "~" or "."
+// (the workbench's own names) is refused too, with one box that says why.
+bool CheckNewScenarioName(const std::string& name, const std::string& field, const std::string& prefix,
+                          const char* caption, QWidget* owner);
+
 #endif

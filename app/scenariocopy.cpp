@@ -1,6 +1,7 @@
 #include "app/scenariocopy.h"
 
 #include "app/resultsstatus.h"
+#include "app/scenariofile.h"
 #include "app/workingbackup.h"
 #include "shared/fileio.h"
 
@@ -8,6 +9,7 @@
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenarionames.h"
 
 #include <cerrno>
 #include <cstring>
@@ -155,6 +157,8 @@ void syncCopy(const std::string& copy)
 
 FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& name, const ScenarioFill& fill)
 {
+    if (IsReservedScenarioName(name))
+        return {false, ReservedScenarioNameMessage(name)};
     const std::string target = JoinPath(projectDir, name);
     if (!FindPathNoCase(target).empty())
         return {false, target + ": already exists"};
@@ -205,6 +209,11 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
         }
         if (ec || !std::filesystem::is_directory(st))
             continue;
+        // A copy in progress holds the scenario one level down: a folder
+        // with a scenario of its own at the top is a scenario an earlier
+        // version let the user give that name, and stays.
+        if (!FindPathNoCase(JoinPath(path, kScenarioFileName)).empty())
+            continue;
         const CopyFolderLock lock(path);
         if (!lock.held())
             continue; // a copy still going
@@ -228,6 +237,11 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
         return r;
     }
     const std::string name = PathName(src);
+    if (IsReservedScenarioName(name)) {
+        r.message = ReservedScenarioNameMessage(name) + "\nNothing was copied: rename the folder " + src +
+                    ", then copy it again.";
+        return r;
+    }
     const std::string target = JoinPath(projectDir, name);
     const std::string dest = std::filesystem::weakly_canonical(NativePath(target), ec).string();
     if (dest == src) {

@@ -36,7 +36,8 @@ FileResult RetargetScenarioFilesFor(const std::string& copyDir, const std::strin
 // project window passes over, and only when fill succeeded is it renamed to
 // projectDir/name. A copy that fails is removed, and the error says whether
 // it could be; one that a crash cut stays hidden until
-// RemoveCutScenarioCopies. Refused when projectDir/name exists.
+// RemoveCutScenarioCopies. Refused when projectDir/name exists, and for a
+// name the workbench keeps for itself (IsReservedScenarioName).
 using ScenarioFill = std::function<FileResult(const std::string& copyDir)>;
 [[nodiscard]] FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& name,
                                             const ScenarioFill& fill);
@@ -50,7 +51,8 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
 // The project window's copy of a scenario from another project: sourceDir
 // must hold a "*.qvp" file; it is copied whole into projectDir under its own
 // folder name and retargeted. Refused when projectDir already holds a folder
-// of that name (whatever its case). A copy that is not whole is removed and
+// of that name (whatever its case), or when the name begins with "~" or "."
+// (IsReservedScenarioName). A copy that is not whole is removed and
 // the message names the file and the reason. newDir receives the copy's folder.
 // A step of the scenario that a crash cut (FinishCutStepsOf) is finished in
 // its own project first, once the copy is not refused, and said in notes;

@@ -14,6 +14,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/scenario.h"
+#include "shared/scenarionames.h"
 #include "shared/store.h"
 
 #include <cstring>
@@ -83,6 +84,11 @@ ScenarioCopyResult makeScenarioCopy(const std::string& projectDir, const std::st
 {
     ScenarioCopyResult r;
     newDir = JoinPath(projectDir, name);
+    // Before "already exists": a "~" folder of that name is a backup.
+    if (IsReservedScenarioName(name)) {
+        r.error = ReservedScenarioNameMessage(name);
+        return r;
+    }
     if (!FindPathNoCase(newDir).empty()) {
         r.exists = true;
         r.error = ScenarioExistsMessage(name);

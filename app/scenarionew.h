@@ -24,8 +24,8 @@ std::string ScenarioExistsMessage(const std::string& name);
 // projectDir/name with its store and calibration files, retargets the copy,
 // removes a copied open scenario's temporary files, stamps it as not run
 // yet (StampNewScenario) and reads its seven records into records. False with
-// the message when the folder exists already (ScenarioExistsMessage) or
-// cannot be made, or when a file cannot be copied or stamped: a copy that is
+// the message when the name is the workbench's own (ReservedScenarioNameMessage),
+// when the folder exists already (ScenarioExistsMessage) or cannot be made, or when a file cannot be copied or stamped: a copy that is
 // not whole is removed, the message names the file and the reason, and the
 // records are not touched; also when the copy's records cannot be read.
 bool CreateScenario(const std::string& projectDir, const std::string& name, const std::string& sourceDir,

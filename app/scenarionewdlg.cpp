@@ -55,7 +55,8 @@ void CScenarioNew::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (!CheckNewName(m_strName, "Enter new scenario directory name", "New Scenario Name: ", "Create New Scenario", this))
+    if (!CheckNewScenarioName(m_strName, "Enter new scenario directory name", "New Scenario Name: ",
+                              "Create New Scenario", this))
         return;
     const std::string source = m_nSource == 1 ? m_strSourceDir : theApp.Dirs().startup;
     std::string newDir, message;

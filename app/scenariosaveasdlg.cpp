@@ -72,7 +72,7 @@ void CScenarioSaveAs::OnOK()
         return;
     // The copy goes into the scenario's own project, whatever the field shows.
     const std::string& projectDir = m_strProject;
-    if (!CheckNewName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
+    if (!CheckNewScenarioName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
         return;
     std::string newDir;
     const nivor::ScenarioCopyResult made =

@@ -132,6 +132,21 @@ std::vector<std::string> satellites(const std::string& projectDir, const std::st
     return found;
 }
 
+// Written first into every backup: the folder "~" + name is the
+// workbench's own. A folder of that name without it may be a scenario an
+// earlier version let the user call "~<name>", which nothing here touches.
+constexpr const char* kBackupMark = ".working-backup";
+
+// Whether the folder is a backup the workbench made: a real folder with its
+// mark, or, made before backups carried one, with the journal space that
+// marked a whole backup or the journal of a discard cut short (no scenario
+// folder holds either at its top).
+bool isWorkbenchBackup(const std::string& b)
+{
+    return IsRealFolder(b) && (EntryPresent(JoinPath(b, kBackupMark)) ||
+                               EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
+}
+
 // A backup that is not whole would give back a cut scenario: it goes.
 FileResult dropCutBackup(const std::string& projectDir, const std::string& name, FileResult why)
 {
@@ -155,8 +170,17 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     if (FileResult gone = DeleteScenarioBackup(projectDir, name); !gone.ok)
         return gone;
     const std::string b = BackupFolder(projectDir, name);
+    if (EntryPresent(b))
+        return {false, b + ": this is not a working backup made by the workbench, and it stands where the backup of "
+                           "the scenario \"" + name + "\" goes. It was left as it is: it may be a scenario whose name "
+                           "begins with \"~\", which the project does not list. Move or rename it to let the "
+                           "workbench keep a backup of \"" + name + "\"."};
     if (FileResult made = MakeDirectory(b); !made.ok)
         return dropCutBackup(projectDir, name, made);
+    if (FileResult r = WriteFileAtomic(JoinPath(b, kBackupMark), "NIVOR2 working backup of the scenario \"" + name +
+                                                                     "\": the workbench removes it.\n");
+        !r.ok)
+        return dropCutBackup(projectDir, name, r);
     std::set<std::string> others;
     for (const std::string& file : patternFiles(s, &others))
         if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
@@ -196,8 +220,12 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     const std::string b = BackupFolder(projectDir, name);
     if (IsLink(b))
         return DeleteFolderTree(b);
-    if (!IsRealFolder(b))
+    if (!isWorkbenchBackup(b)) {
+        // An empty one (a removal cut after its mark) holds nothing of anyone's.
+        if (IsRealFolder(b))
+            (void)::rmdir(b.c_str());
         return {true, {}};
+    }
     // A discard that a crash cut holds the only copies of some entries.
     if (HasMoveJournal(b))
         return {false, b + ": holds a discard of changes that was interrupted; not deleted"};
@@ -214,9 +242,19 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
         }
         ::rmdir(removal.c_str());
     }
-    // No removal name to be had (a full disk, a name too long): its mark
-    // goes first, so that what a cut leaves reads as a backup cut short.
-    return DeleteMarkedFolder(b);
+    // No removal name to be had (a full disk, a name too long): its journal
+    // space goes first, so that what a cut leaves reads as a backup cut
+    // short, and the workbench's mark last, so that it is still known as
+    // the workbench's own.
+    const std::string space = JoinPath(b, kMoveJournalSpace);
+    if (!StepUnlink(space) && errno != ENOENT)
+        return {false, space + ": cannot delete (" + std::strerror(errno) + ")"};
+    SyncFolder(b);
+    for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
+        if (entry != "." && entry != ".." && entry != kBackupMark)
+            if (FileResult r = DeleteFolderTree(JoinPath(b, entry)); !r.ok)
+                return r;
+    return DeleteFolderTree(b);
 }
 
 bool IsBackupRemovalName(const std::string& entry)
@@ -228,7 +266,13 @@ bool IsBackupRemovalName(const std::string& entry)
 
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
 {
-    return name.empty() ? std::vector<std::string>{} : satellites(projectDir, name, kKeptAside);
+    if (name.empty())
+        return {};
+    // Each is a whole backup moved aside, mark and all: a folder of such a
+    // name without one is not the workbench's.
+    std::vector<std::string> kept = satellites(projectDir, name, kKeptAside);
+    std::erase_if(kept, [](const std::string& folder) { return !isWorkbenchBackup(folder); });
+    return kept;
 }
 
 FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
@@ -240,7 +284,7 @@ FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::st
         folders.push_back(kept);
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
-    if (IsRealFolder(b) || IsLink(b))
+    if (isWorkbenchBackup(b) || IsLink(b))
         folders.push_back(b);
     for (const std::string& folder : folders)
         if (FileResult r = DeleteFolderTree(folder); !r.ok)
@@ -269,7 +313,7 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 {
     const std::string b = BackupFolder(projectDir, name);
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (name.empty() || s.empty() || !IsRealFolder(b))
+    if (name.empty() || s.empty() || !isWorkbenchBackup(b))
         return false;
     std::set<std::string> inScenario = patternFiles(s);
     std::set<std::string> inBackup = patternFiles(b);
@@ -470,6 +514,8 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (!IsRealFolder(b))
         return {false, b + ": no such folder"};
+    if (!isWorkbenchBackup(b))
+        return {false, b + ": not a working backup made by the workbench; it was left as it is"};
     if (s.empty() || !IsDirectory(s))
         return {false, JoinPath(projectDir, name) + ": no such folder"};
     bool haveB = false, haveS = false;
@@ -489,7 +535,7 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
-            entry != kMoveJournalSpace && !IsWriteTemporaryName(entry))
+            entry != kMoveJournalSpace && entry != kBackupMark && !IsWriteTemporaryName(entry))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time

@@ -5,7 +5,10 @@
 // scenario folder's content as it was when the window opened or was last
 // saved. Input dialogs write straight into the scenario folder; discarding
 // the edits puts the backup back. The backup is never listed as a
-// scenario and is deleted when the window closes.
+// scenario and is deleted when the window closes. A backup carries a mark
+// the workbench writes into it first (backups of earlier versions are known
+// by their journal space): a folder "~" + name without one is never
+// removed, moved aside or put back.
 
 #include "shared/fileio.h"
 
@@ -26,14 +29,16 @@ const std::vector<std::string>& BackupPatterns();
 // pest/main.rec), its "pest" folder and "comp2exp.out". Every copy is
 // checked: a backup that cannot be made whole (a full disk) is removed, and
 // the result names the file and the reason; the scenario then has no
-// backup and its edits cannot be discarded. Only regular files are copied
-// (a link is never followed, a FIFO never opened): `leftOut`, when given,
-// receives the paths of the entries of the patterns' names that are not.
+// backup and its edits cannot be discarded. So too when something that is
+// no backup of the workbench has the backup's name: it stays, and is named.
+// Only regular files are copied (a link is never followed, a FIFO never
+// opened): `leftOut`, when given, receives the paths of the entries of the
+// patterns' names that are not.
 [[nodiscard]] FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& name,
                                             std::vector<std::string>* leftOut = nullptr);
 
-// Deletes the backup folder (only a real folder named "~" + name; a link
-// is removed, never followed), unless it holds a discard that a crash cut
+// Deletes the backup folder (only a backup the workbench made, named
+// "~" + name; a link is removed, never followed), unless it holds a discard that a crash cut
 // (FinishInterruptedSteps). The folder is first renamed to a hidden
 // removal name beside it (".~<name>.removing.XXXXXX"), so that a removal
 // cut by a crash leaves no part of a backup under its name: what stays is
@@ -42,7 +47,8 @@ const std::vector<std::string>& BackupPatterns();
 [[nodiscard]] FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string& name);
 
 // The folders an open kept aside with a scenario's last saved files
-// (".~<name>.saved.XXXXXX" beside it, real folders only), full paths.
+// (".~<name>.saved.XXXXXX" beside it, real folders that carry a backup's
+// mark only), full paths.
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
 
 // Whether a project folder's entry is a backup's removal cut short

@@ -3,6 +3,7 @@
 #include "shared/paths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,35 @@ std::string withoutTrailingSlash(const std::string& folder)
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
     return dir;
+}
+
+// The folder's real path, links and "." or ".." resolved; as given (without
+// a trailing "/") when it cannot be resolved.
+std::string realFolder(const std::string& folder)
+{
+    const std::string dir = withoutTrailingSlash(folder);
+    char* real = ::realpath(dir.c_str(), nullptr);
+    if (!real)
+        return dir;
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+// What stands at the lock's name that is no lock file, and what to remove;
+// "" when nothing does (or a plain file).
+std::string inTheWayOfTheLock(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return "";
+    const char* what = S_ISLNK(st.st_mode)    ? "a symbolic link"
+                       : S_ISDIR(st.st_mode)  ? "a folder"
+                       : S_ISFIFO(st.st_mode) ? "a named pipe (FIFO)"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a device file";
+    return path + " is " + what + ", where the scenario's lock file belongs, so the scenario cannot be locked. "
+           "Remove " + path + " (the workbench makes its lock file itself).";
 }
 
 std::string quotedList(const std::vector<std::string>& names)
@@ -86,38 +116,55 @@ ScenarioLock::State ScenarioLock::unprotected(std::string why)
 ScenarioLock::State ScenarioLock::Take(const std::string& scenarioDir, FlockCall call)
 {
     Release();
-    m_path = ScenarioLockPath(scenarioDir);
-    m_name = PathName(withoutTrailingSlash(scenarioDir));
-    // A link planted at the name is never followed. The file is held open
-    // for reading only: a disk can still be made read-only under an open
-    // scenario, and a lock file made by another user of a shared project
-    // can still be locked.
+    // On the folder's real path: a link to a scenario folder (or a project
+    // reached through one) names the same lock as the folder itself.
+    const std::string dir = realFolder(scenarioDir);
+    m_path = ScenarioLockPath(dir);
+    m_name = PathName(dir);
+    // A link planted at the name is never followed, and a FIFO there never
+    // blocks the open. The file is held open for reading only: a disk can
+    // still be made read-only under an open scenario, and a lock file made by
+    // another user of a shared project can still be locked.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(m_path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno == EACCES || errno == EROFS))
-            fd = ::open(m_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return unprotected(m_path + ": the lock file cannot be made (" + std::strerror(errno) + ")");
+        int fd = ::open(m_path.c_str(), O_RDONLY | O_CREAT | kFlags, 0666);
+        int why = errno;
+        if (fd < 0 && (why == EACCES || why == EROFS)) {
+            fd = ::open(m_path.c_str(), O_RDONLY | kFlags);
+            // No lock file to open: why it could not be made is what counts.
+            if (fd < 0 && errno != ENOENT)
+                why = errno;
+        }
+        if (fd < 0) {
+            const std::string inTheWay = inTheWayOfTheLock(m_path);
+            if (!inTheWay.empty())
+                return unprotected(inTheWay);
+            return unprotected(m_path + ": the lock file cannot be made (" + std::strerror(why) + ")");
+        }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            return unprotected(m_path + ": not a plain file");
+            const std::string inTheWay = inTheWayOfTheLock(m_path);
+            return unprotected(!inTheWay.empty() ? inTheWay : m_path + ": not a plain file");
         }
         int error = 0;
         LockTry tried = TryLockExclusive(fd, error, call);
         // A network file system locks only what is open for writing.
         if (tried == LockTry::Failed && error == EBADF) {
-            if (const int writable = ::open(m_path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC); writable >= 0) {
-                ::close(fd);
-                fd = writable;
-                tried = TryLockExclusive(fd, error, call);
+            if (const int writable = ::open(m_path.c_str(), O_RDWR | kFlags); writable >= 0) {
+                struct stat again {};
+                if (::fstat(writable, &again) == 0 && sameFile(st, again)) {
+                    ::close(fd);
+                    fd = writable;
+                    tried = TryLockExclusive(fd, error, call);
+                } else {
+                    ::close(writable);
+                }
             }
         }
-        // A file no one can lock here serves no one: it goes.
-        if (tried == LockTry::NotSupported || tried == LockTry::Failed) {
-            if (stillNamed(fd, m_path))
-                (void)::unlink(m_path.c_str());
-        }
+        // A file that could not be locked here is left as it is: another
+        // workbench, where locks work, may hold it, and only a holder removes
+        // its lock file.
         switch (tried) {
         case LockTry::Taken:
             break;
@@ -131,7 +178,7 @@ ScenarioLock::State ScenarioLock::Take(const std::string& scenarioDir, FlockCall
                                std::strerror(error) + ")");
         case LockTry::Failed:
             ::close(fd);
-            return unprotected(m_path + ": " + std::strerror(error));
+            return unprotected(m_path + ": the lock file cannot be locked (" + std::strerror(error) + ")");
         }
         // The holder before may have let go and removed the file between
         // the open and the lock: only the file at the name counts.

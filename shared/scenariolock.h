@@ -6,9 +6,12 @@
 // files from outside its window holds it while it works. The hold is a lock
 // on the file ".~<name>.lock" beside the scenario folder in the project
 // folder (never listed as a scenario, never copied with one), locked for as
-// long as this object holds it. It goes with the process: a killed
-// workbench never blocks the next open. On a file system that does not lock
-// files the scenario is "unprotected": it may be used, and the user is told.
+// long as this object holds it; the folder is taken by its real path, so a
+// link to it names the same lock. It goes with the process: a killed
+// workbench never blocks the next open. Only the holder removes the lock
+// file. Where the lock cannot be taken (a file system that does not lock
+// files, something else at the lock's name) the scenario is "unprotected":
+// nothing is held, it may be used, and the user is told why.
 //
 //   ScenarioLock lock;
 //   if (lock.Take(scenarioDir) == ScenarioLock::State::HeldElsewhere)
@@ -33,7 +36,7 @@ public:
         None,          // nothing taken
         Held,          // this object holds the scenario
         HeldElsewhere, // another workbench (or another holder here) does
-        Unprotected,   // the lock cannot be taken; Problem() says why
+        Unprotected,   // not held: the lock cannot be taken; Problem() says why
     };
 
     ScenarioLock() = default;
@@ -50,7 +53,7 @@ public:
 
     State GetState() const { return m_state; }
     bool Holds() const { return m_state == State::Held; }
-    // The scenario's name (its folder's), as the messages show it.
+    // The scenario's name (its real folder's), as the messages show it.
     const std::string& Name() const { return m_name; }
     // Why an unprotected scenario could not be held.
     const std::string& Problem() const { return m_problem; }

@@ -10,7 +10,7 @@ const std::vector<std::string>& IllegalNameChars()
 
 bool IsUsableScenarioName(const std::string& name)
 {
-    if (name.find_first_not_of(" \t") == std::string::npos || name == "." || name == "..")
+    if (name.find_first_not_of(" \t") == std::string::npos || IsReservedScenarioName(name))
         return false;
     for (const std::string& c : IllegalNameChars())
         if (name.find(c) != std::string::npos)
@@ -19,6 +19,20 @@ bool IsUsableScenarioName(const std::string& name)
         if (c < 0x20 || c == 0x7f)
             return false;
     return true;
+}
+
+bool IsReservedScenarioName(const std::string& name)
+{
+    return !name.empty() && (name[0] == '~' || name[0] == '.');
+}
+
+std::string ReservedScenarioNameMessage(const std::string& name)
+{
+    return "The scenario name \"" + name + "\" begins with \"" + name.substr(0, 1) +
+           "\".\nNames that begin with \"~\" or \".\" are kept for the workbench's own folders beside the "
+           "scenarios (working backups, copies in progress), which the project never lists: a scenario of such a "
+           "name would not be listed either, and could be taken for one of them.\nPlease choose a name that begins "
+           "with another character.";
 }
 
 } // namespace nivor

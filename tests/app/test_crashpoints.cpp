@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -378,9 +379,13 @@ TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainSilently)
             } else {
                 fs::remove(JoinPath(b, kMoveJournalSpace));
             }
+            // Removed in place, the backup's mark goes last.
             std::vector<fs::path> order;
             for (const auto& e : fs::directory_iterator(left))
                 order.push_back(e.path());
+            if (!renamed)
+                std::stable_partition(order.begin(), order.end(),
+                                      [](const fs::path& e) { return e.filename() != ".working-backup"; });
             for (std::size_t j = 0; j < gone && j < order.size(); ++j)
                 fs::remove_all(order[j]);
             const std::string notes = Joined(OpenAgain(project, "Loam Maize"));

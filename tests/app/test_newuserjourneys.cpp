@@ -33,6 +33,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenariolock.h"
+#include "shared/scenarionames.h"
 #include "shared/resultslight.h"
 #include "shared/store.h"
 
@@ -405,6 +406,109 @@ TEST_F(NewUserJourney, CopyingInAScenarioOfAnExistingNameIsRefused)
     EXPECT_TRUE(script.fileRequests().empty());
 }
 
+// A scenario name that begins with "~" or "." is refused wherever one is
+// given, with one box that says why, and nothing is made: typed in New
+// Scenario and Save As (where "~Loam Maize" is the open scenario's working
+// backup), or the folder name of a scenario copied in.
+TEST_F(NewUserJourney, ScenarioNamesBeginningWithTildeOrDotAreRefusedWhereverTheyAreGiven)
+{
+    ASSERT_TRUE(CopyFolderTree(kRepo + "/examples/Example", Project("Other")).ok);
+    ASSERT_TRUE(RenameFile(Scenario("Other"), Scenario("Other", "~Old Field")).ok);
+    ASSERT_TRUE(StartIn(Project("Example")));
+    const std::vector<std::string> listed = {"Loam Maize"};
+    {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO)
+            .expectFolder(Scenario("Other", "~Old Field"))
+            .expectMessage(IDOK, ReservedScenarioNameMessage("~Old Field") + "\nNothing was copied: rename the "
+                                     "folder " + Scenario("Other", "~Old Field") + ", then copy it again.");
+        Form()->OnScenarioListRightClick();
+        EXPECT_TRUE(script.fileRequests().empty());
+    }
+    EXPECT_FALSE(PathExists(Scenario("Example", "~Old Field")));
+
+    ASSERT_NE(OpenScenario(), nullptr);
+    const std::map<std::string, std::string> backup = Contents(Scenario("Example", "~Loam Maize"));
+    struct Case {
+        int command;
+        std::vector<std::string> names;
+    } cases[] = {
+        {ID_NEW_SCENARIO, {"~Loam Maize", ".Loam Maize"}},
+        {ID_SAVE_SCENARIO_AS, {"~Field B", ".Field B"}},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompter script;
+        for (const std::string& name : c.names)
+            script.expectMessage(IDOK, ReservedScenarioNameMessage(name));
+        SetModalHook([&c](CDialog& d) {
+            const int field =
+                c.command == ID_NEW_SCENARIO ? int(CScenarioNew::IDC_NAME) : int(CScenarioSaveAs::IDC_NAME);
+            for (const std::string& name : c.names) {
+                d.SetDlgItemText(field, name);
+                d.OnOK();
+            }
+            d.EndDialog(IDCANCEL);
+        });
+        ChooseScenarioMenuItem(c.command);
+        SetModalHook({});
+        for (const ScriptedMessage& m : script.messages())
+            EXPECT_EQ(m.caption, "Create New Scenario");
+    }
+    EXPECT_EQ(OpenScenarioDir(), Scenario("Example"));
+    EXPECT_EQ(Contents(Scenario("Example", "~Loam Maize")), backup);
+    for (const char* made : {".Loam Maize", "~Field B", ".Field B"})
+        EXPECT_FALSE(PathExists(Scenario("Example", made))) << made;
+    ActivateProjectWindow();
+    EXPECT_EQ(Row("Loam Maize"), 0);
+    EXPECT_EQ(List()->GetItemCount(), 1);
+}
+
+// Folders of names the workbench keeps for itself, made by hand or by an
+// earlier version that let a user give a scenario such a name, are nobody's
+// backup or copy: the open and Delete of their namesake leave each whole.
+// With "~Loam Maize" in the way the open keeps no backup, and says why.
+TEST_F(NewUserJourney, FoldersOfTheWorkbenchsOwnNamesAreLeftWholeByTheirNamesake)
+{
+    const std::vector<std::string> names = {"~Loam Maize", ".Loam Maize", ".~Loam Maize.saved.a1b2c3",
+                                            ".scenariocopy.a1b2c3"};
+    std::map<std::string, std::map<std::string, std::string>> before;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(CopyFolderTree(Scenario("Example"), Scenario("Example", name)).ok);
+        before[name] = Contents(Scenario("Example", name));
+    }
+    ASSERT_TRUE(StartIn(Project("Example")));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The working backup of the scenario could not be made:\n" +
+                                       Scenario("Example", "~Loam Maize") +
+                                       ": this is not a working backup made by the workbench");
+        CScenarioView* view = OpenScenario();
+        ASSERT_NE(view, nullptr);
+        // Changes cannot be discarded: Exit offers only to save them.
+        view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "edited");
+        script.expectMessage(IDCANCEL, "The changes to this scenario cannot be discarded: its working backup could "
+                                       "not be made.");
+        ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+        EXPECT_NE(ScenarioView(), nullptr);
+        script.expectMessage(IDOK, "The changes to this scenario cannot be discarded");
+        ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
+        ASSERT_TRUE(WaitScenarioClosed());
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(Contents(Scenario("Example", name)), before[name]) << name;
+    ActivateProjectWindow();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDNO, "Delete .ana File?");
+        List()->SetSelected(Row("Loam Maize"));
+        Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+    }
+    EXPECT_FALSE(PathExists(Scenario("Example")));
+    for (const std::string& name : names)
+        EXPECT_EQ(Contents(Scenario("Example", name)), before[name]) << name;
+    EXPECT_EQ(List()->GetItemCount(), 0);
+}
+
 // A scenario never run shows no stamps; one made from the open scenario
 // has no results, so it is not shown as current or as run.
 TEST_F(NewUserJourney, ANewScenarioFromTheOpenOneIsNotShownAsRun)
@@ -699,6 +803,7 @@ TEST_F(NewUserJourney, ClosingWindowsDuringABatchWaitsForTheRun)
 TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
 {
     ASSERT_TRUE(MakeDirectory(JoinPath(Cwd(), "Folder/Scenario.qvp")).ok);
+    ASSERT_TRUE(CopyFolderTree(Scenario("Example"), Scenario("Example", "~Loam Maize")).ok);
     const struct {
         std::string arg;
         std::string message;
@@ -707,6 +812,9 @@ TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
          "The scenario \"" + Cwd() + "/nowhere/Scenario.qvp\" cannot be opened: No such file or directory."},
         {"Folder/Scenario.qvp", "The scenario \"" + Cwd() + "/Folder/Scenario.qvp\" cannot be opened: it is a folder."},
         {"Example/Project.qvp", "\"Example/Project.qvp\" is not a scenario file"},
+        {"Example/~Loam Maize/Scenario.qvp", "The scenario \"" + Cwd() + "/Example/~Loam Maize/Scenario.qvp\" cannot "
+                                             "be opened.\n" + ReservedScenarioNameMessage("~Loam Maize") +
+                                             "\nRename its folder, then open it."},
     };
     for (const auto& c : cases) {
         WriteProfileString("ProjectRootDir", Project("Example"));
@@ -719,6 +827,7 @@ TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
         EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr) << c.arg;
         theApp.ExitInstance();
     }
+    std::filesystem::remove_all(Scenario("Example", "~Loam Maize"));
 
     // One held by another workbench is refused; the project window names
     // its project, not the scenario's folder.

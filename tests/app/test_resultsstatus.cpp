@@ -6,6 +6,7 @@
 #include "shared/cmasters.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/recordutil.h"
 #include "shared/store.h"
 
@@ -249,6 +250,57 @@ TEST(WorkingBackup, MakeRestoreAndDelete)
     const FileResult none = RestoreScenarioBackup(p.path(), "Field", stale);
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.error, p.file("~Field") + ": no such folder");
+}
+
+// "~Field" and ".~Field.saved.a1b2c3" made by hand, or scenarios an earlier
+// version let a user give those names, are nobody's backup: nothing of the
+// backup's life removes, moves or puts them back. A backup of an earlier
+// version, known by its journal space, still is one.
+TEST(WorkingBackup, OnlyAFolderTheWorkbenchMadeIsTakenForABackup)
+{
+    TempDir p;
+    p.write("Field/Scenario.qvp", "Field\nLoam\n1000\n1000\n1   0\r\n");
+    p.write("Field/qvzzzz.000", "the scenario's");
+    for (const char* other : {"~Field", ".~Field.saved.a1b2c3"}) {
+        p.write(std::string(other) + "/Scenario.qvp", std::string(other) + "\nLoam\n1000\n1000\n1   0\r\n");
+        p.write(std::string(other) + "/qvzzzz.000", other);
+    }
+    const auto untouched = [&p] {
+        EXPECT_EQ(p.read("Field/qvzzzz.000"), "the scenario's");
+        for (const char* other : {"~Field", ".~Field.saved.a1b2c3"}) {
+            EXPECT_EQ(p.read(std::string(other) + "/qvzzzz.000"), other);
+            // Nothing added (no mark, no journal) and nothing taken.
+            EXPECT_EQ(std::distance(fs::directory_iterator(p.file(other)), fs::directory_iterator{}), 2) << other;
+        }
+    };
+    std::vector<std::string> notes;
+    EXPECT_TRUE(FinishInterruptedSteps(p.path(), "Field", notes).ok);
+    EXPECT_EQ(notes, std::vector<std::string>{});
+    EXPECT_TRUE(KeptAsideFolders(p.path(), "Field").empty());
+    EXPECT_FALSE(ScenarioMatchesBackup(p.path(), "Field"));
+    bool stale = false;
+    const FileResult back = RestoreScenarioBackup(p.path(), "Field", stale);
+    EXPECT_FALSE(back.ok);
+    EXPECT_EQ(back.error, p.file("~Field") + ": not a working backup made by the workbench; it was left as it is");
+    EXPECT_TRUE(DeleteScenarioBackup(p.path(), "Field").ok);
+    const FileResult made = MakeScenarioBackup(p.path(), "Field");
+    EXPECT_FALSE(made.ok);
+    EXPECT_EQ(made.error.rfind(p.file("~Field") + ": this is not a working backup made by the workbench, and it "
+                                                  "stands where the backup of the scenario \"Field\" goes.", 0),
+              0u)
+        << made.error;
+    EXPECT_TRUE(DeleteScenarioSatellites(p.path(), "Field").ok);
+    untouched();
+
+    // Made before backups carried their mark: the journal space marked them.
+    for (const char* other : {"~Field", ".~Field.saved.a1b2c3"})
+        ASSERT_TRUE(ReserveMoveJournal(p.file(other)).ok);
+    EXPECT_EQ(KeptAsideFolders(p.path(), "Field"), std::vector<std::string>{p.file(".~Field.saved.a1b2c3")});
+    ASSERT_TRUE(MakeScenarioBackup(p.path(), "Field").ok);
+    EXPECT_EQ(p.read("~Field/qvzzzz.000"), "the scenario's");
+    EXPECT_TRUE(DeleteScenarioSatellites(p.path(), "Field").ok);
+    EXPECT_FALSE(fs::exists(p.file("~Field")));
+    EXPECT_FALSE(fs::exists(p.file(".~Field.saved.a1b2c3")));
 }
 
 TEST(WorkingBackup, FinishedCalibrationIsKept)

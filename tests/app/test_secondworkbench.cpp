@@ -33,6 +33,7 @@
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
+#include "tempdir.h"
 
 #include <QCoreApplication>
 
@@ -466,6 +467,20 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
         Form()->OnScenarioListRightClick();
         EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
     }
+    // Chosen through a link to it, the copy is refused all the same: the
+    // hold is the folder's, not the link's.
+    TempDir elsewhere;
+    const std::string link = elsewhere.file("Loam Maize");
+    fs::create_directory_symlink(m_scenario, link);
+    {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO)
+            .expectFolder(link)
+            .expectMessage(IDOK, openElsewhere + "\nNothing was copied: the copy could take changes not saved there. "
+                                                 "Close it there, then copy it again.");
+        Form()->OnScenarioListRightClick();
+    }
+    EXPECT_FALSE(PathExists(elsewhere.file(".~Loam Maize.lock")));
 
     // A batch of it alone runs nothing; a batch of both runs without it.
     AnswerBatchChoosing({"Loam Maize"});
@@ -529,9 +544,11 @@ TEST_F(SecondWorkbench, AScenarioThatCannotBeLockedOpensAndSaysSo)
     ASSERT_TRUE(MakeDirectory(ScenarioLockPath(m_scenario)).ok);
     ASSERT_TRUE(Start());
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "The scenario \"Loam Maize\" cannot be protected from a second workbench:\n" +
-                                   ScenarioLockPath(m_scenario) +
-                                   ": the lock file cannot be made (Is a directory)\nIt is open here;");
+    const std::string lock = ScenarioLockPath(m_scenario);
+    script.expectMessage(IDOK, "The scenario \"Loam Maize\" cannot be protected from a second workbench:\n" + lock +
+                                   " is a folder, where the scenario's lock file belongs, so the scenario cannot be "
+                                   "locked. Remove " + lock + " (the workbench makes its lock file itself).\nIt is "
+                                   "open here;");
     PressOn("Loam Maize", IDC_OPEN_SCENARIO);
     EXPECT_TRUE(theApp.IsScenarioOpen());
 }

@@ -7,11 +7,16 @@
 #include "shared/paths.h"
 #include "shared/scenariolock.h"
 
+#include "smallfs.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +85,7 @@ int FailWith(int error)
 int NoLocks(int, int) { return FailWith(ENOLCK); }
 int NotSupported(int, int) { return FailWith(EOPNOTSUPP); }
 int BadDescriptor(int, int) { return FailWith(EBADF); }
+int IoError(int, int) { return FailWith(EIO); }
 
 } // namespace
 
@@ -166,21 +172,111 @@ TEST(ScenarioLock, WhatCannotBeLockedIsUnprotectedAndSaysWhy)
         EXPECT_NE(UnprotectedText(lock).find("The scenario \"Field\" cannot be protected from a second workbench"),
                   std::string::npos);
     }
+}
 
-    // A link planted at the lock's name is never followed; a folder there is no lock file.
-    const std::string target = project.file("elsewhere.txt");
-    std::filesystem::create_symlink(target, ScenarioLockPath(dir));
-    ScenarioLock linked;
-    EXPECT_EQ(linked.Take(dir), State::Unprotected);
-    EXPECT_FALSE(std::filesystem::exists(target));
-    linked.Release();
-    EXPECT_TRUE(std::filesystem::is_symlink(ScenarioLockPath(dir)));
-    std::filesystem::remove(ScenarioLockPath(dir));
-    std::filesystem::create_directory(ScenarioLockPath(dir));
-    ScenarioLock folder;
-    EXPECT_EQ(folder.Take(dir), State::Unprotected);
-    EXPECT_NE(folder.Problem().find("the lock file cannot be made (Is a directory)"), std::string::npos)
-        << folder.Problem();
+// Only a holder removes its lock file: a workbench whose flock fails (a
+// network file system locked by one client and not by another) leaves the
+// holder's file where it is, so a third still finds the scenario held.
+TEST(ScenarioLock, AFlockThatFailsHereLeavesTheHoldersLockFileAlone)
+{
+    TempDir project;
+    const std::string dir = project.file("Field");
+    std::filesystem::create_directory(dir);
+    ScenarioLock holder;
+    ASSERT_EQ(holder.Take(dir), State::Held);
+    struct stat held {};
+    ASSERT_EQ(::lstat(ScenarioLockPath(dir).c_str(), &held), 0);
+    for (FlockCall failing : {NoLocks, NotSupported, BadDescriptor, IoError}) {
+        ScenarioLock cannot;
+        EXPECT_EQ(cannot.Take(dir, failing), State::Unprotected);
+        EXPECT_FALSE(cannot.Holds());
+        cannot.Release();
+        struct stat now {};
+        ASSERT_EQ(::lstat(ScenarioLockPath(dir).c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, held.st_ino);
+        ScenarioLock third;
+        EXPECT_EQ(third.Take(dir), State::HeldElsewhere);
+    }
+}
+
+// Through a link to the scenario folder, or to the project, the hold is the
+// folder's own: whoever holds one way, the other is refused.
+TEST(ScenarioLock, IsTakenOnTheFoldersRealPath)
+{
+    TempDir project, elsewhere;
+    const std::string dir = project.file("Loam Maize");
+    std::filesystem::create_directory(dir);
+    std::filesystem::create_directory_symlink(dir, elsewhere.file("Shortcut"));
+    std::filesystem::create_directory_symlink(project.path(), elsewhere.file("Project"));
+    for (const std::string& link : {elsewhere.file("Shortcut"), elsewhere.file("Project") + "/Loam Maize/"}) {
+        SCOPED_TRACE(link);
+        ScenarioLock real, linked;
+        ASSERT_EQ(real.Take(dir), State::Held);
+        EXPECT_EQ(linked.Take(link), State::HeldElsewhere);
+        real.Release();
+        ASSERT_EQ(linked.Take(link), State::Held);
+        EXPECT_EQ(linked.Name(), "Loam Maize");
+        EXPECT_TRUE(std::filesystem::exists(project.file(".~Loam Maize.lock")));
+        EXPECT_EQ(real.Take(dir), State::HeldElsewhere);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.file("Shortcut")));
+}
+
+// A link, a folder or a FIFO at the lock's name: the open returns at once,
+// unprotected, names what is in the way and what to remove, and leaves it.
+TEST(ScenarioLock, WhatStandsAtTheLockNameIsNamedAndLeftAtOnce)
+{
+    TempDir project;
+    const std::string dir = project.file("Field");
+    std::filesystem::create_directory(dir);
+    const std::string path = ScenarioLockPath(dir), target = project.file("elsewhere.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a symbolic link", [&] { std::filesystem::create_symlink(target, path); }},
+        {"a folder", [&] { std::filesystem::create_directory(path); }},
+        {"a named pipe (FIFO)", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        ScenarioLock lock;
+        std::future<State> taken = std::async(std::launch::async, [&] { return lock.Take(dir); });
+        if (taken.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the open waits on " << path;
+            // A writer lets a reader blocked in open(2) go.
+            const int unblock = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            taken.wait();
+            ::close(unblock);
+        }
+        EXPECT_EQ(taken.get(), State::Unprotected);
+        EXPECT_EQ(lock.Problem(), path + " is " + c.what + ", where the scenario's lock file belongs, so the "
+                                         "scenario cannot be locked. Remove " + path +
+                                         " (the workbench makes its lock file itself).");
+        lock.Release();
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        std::filesystem::remove(path);
+    }
+}
+
+// A read-only project says why the lock file cannot be made, not why the
+// open of a file that is not there failed.
+TEST(ScenarioLock, AReadOnlyProjectSaysWhyTheLockFileCannotBeMade)
+{
+    SmallFs fs;
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    const std::string dir = fs.file("Field");
+    std::filesystem::create_directory(dir);
+    ASSERT_TRUE(fs.SetReadOnly(true));
+    {
+        ScenarioLock lock;
+        EXPECT_EQ(lock.Take(dir), State::Unprotected);
+        EXPECT_EQ(lock.Problem(), ScenarioLockPath(dir) + ": the lock file cannot be made (Read-only file system)");
+    }
+    ASSERT_TRUE(fs.SetReadOnly(false));
 }
 
 TEST(ScenarioLock, ACommandHoldsWhatNoWindowHereHasAndNamesWhatIsHeldElsewhere)
