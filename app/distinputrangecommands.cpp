@@ -9,7 +9,8 @@
 void RegisterDistInputRangeCommands()
 {
     CScenarioView::PlugCommand(ID_DIST_INPUT_RANGE, [](CScenarioView& view) {
-        // The record is saved after OK and Cancel alike: pages write some fields at once.
+        // Cancel drops the choices made on the pages, which they apply only
+        // with OK; what a page wrote at once is saved however the sheet closes.
         RunDistInputRangeSheet(&view, view.GetScenario(), view.GetScenarioName(), view.GetProjectDir());
     });
 }

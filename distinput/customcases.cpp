@@ -55,8 +55,8 @@ bool ReadCustomSets(const std::string& scenarioDir, int property, std::vector<st
     return true;
 }
 
-bool WriteCustomDistributionCases(const std::string& scenarioDir, const CDistInputSettings& s, bool append,
-                                  std::string& error)
+bool WriteCustomDistributionCases(const std::string& scenarioDir, const std::string& runDir,
+                                  const CDistInputSettings& s, bool append, std::string& error)
 {
     std::vector<std::vector<float>> sets[4];
     for (int p = 0; p < 4; ++p) {
@@ -71,7 +71,7 @@ bool WriteCustomDistributionCases(const std::string& scenarioDir, const CDistInp
         }
     }
     for (int n = 1; n <= s.nParameterSets; ++n) {
-        const std::string path = nivor::JoinPath(scenarioDir, "DistInput/Input/layercase" + std::to_string(n) + ".par");
+        const std::string path = nivor::JoinPath(runDir, "DistInput/Input/layercase" + std::to_string(n) + ".par");
         std::string text;
         if (append) {
             const std::string found = nivor::FindPathNoCase(path);

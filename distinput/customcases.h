@@ -21,10 +21,11 @@ std::string CustomValueLine(const std::string& prefix, int layer, float value);
 bool ReadCustomSets(const std::string& scenarioDir, int property, std::vector<std::vector<float>>& sets,
                     std::string& error);
 
-// Writes (or, with `appendToSampledFiles`, appends to) the case files of cases 1..nParameterSets.
+// Writes (or, with `appendToSampledFiles`, appends to) the case files of cases 1..nParameterSets
+// in the "DistInput" of `runDir`, from the sets of the scenario in `scenarioDir`.
 // False with a message when the file, a section or a set is missing, or a value is no number:
 // a case without its values would run on the scenario's own.
-bool WriteCustomDistributionCases(const std::string& scenarioDir, const CDistInputSettings& settings,
-                                  bool appendToSampledFiles, std::string& error);
+bool WriteCustomDistributionCases(const std::string& scenarioDir, const std::string& runDir,
+                                  const CDistInputSettings& settings, bool appendToSampledFiles, std::string& error);
 
 #endif

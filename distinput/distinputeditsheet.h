@@ -46,7 +46,11 @@ public:
 
 // Runs the sheet on a copy of the records of `scenario`, named `scenarioName`
 // in the project in `projectDir`, and saves the copy's settings to
-// "qvzzzz.006" after OK and Cancel alike (pages write some fields at once).
+// "qvzzzz.006" however the sheet closes. The pages apply the user's choices
+// only with OK: Cancel drops them. What they write at once is saved after
+// Cancel too, since it follows files: the number of sets the layer-entry
+// dialog saved to its file, the model type of a chosen cultivar's file, a
+// mark the model input or the site does not allow.
 // The scenario's records take the settings when that save succeeded;
 // otherwise they keep what the file holds. The programs are those of the
 // installation the scenario's state names. Returns the sheet's result; 0,

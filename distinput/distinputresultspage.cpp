@@ -8,6 +8,7 @@
 #include "platform/outputwindow.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
+#include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
@@ -25,6 +26,7 @@ DialogTemplate PageTemplate(const DistInputResultsKind& kind)
             {IDC_DISTINPUT_RESULTS_PROGRESS, Ctl::Progress, "", Sty::Hidden, Cell(0, 0)},
             {IDC_DISTINPUT_RESULTS_LABEL, Ctl::Static, kind.label, 0, Cell(0, 1)},
             {IDC_DISTINPUT_GENERATE, Ctl::Button, "Generate/Run Selected Scenarios", 0, Cell(2, 1)},
+            {IDC_DISTINPUT_RESULTS_NOTE, Ctl::Static, "", Sty::MultiLine | Sty::Hidden, Cell(3, 0, 1, 3)},
         }};
 }
 
@@ -82,23 +84,25 @@ void CDistInputResultsPage::LoadResults()
     core.setMaxCols(1);
     m_nLastSortColumn = -1;
 
+    // Shown each time the page is: what it cannot show is told on the page.
     const std::string wanted = nivor::JoinPath(m_scenarioDir, m_kind.table);
     const std::string path = nivor::FindPathNoCase(wanted);
     if (path.empty()) {
-        NivorMessageBox(this, MissingResultsMessage(wanted), "NIVOR2", MB_OK);
+        showNote(MissingResultsMessage(wanted));
         return;
     }
     std::string text;
     if (const nivor::FileResult read = nivor::ReadFileBytes(path, text); !read.ok) {
-        NivorMessageBox(this, "Could not read " + read.error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        showNote("Could not read " + read.error);
         return;
     }
     nivor::FitTable table;
     std::string error;
     if (!nivor::ParseFitTable(text, m_kind.table, table, error)) {
-        NivorMessageBox(this, error, "NIVOR2", MB_OK | MB_ICONEXCLAMATION);
+        showNote(error);
         return;
     }
+    showNote("");
     // The grid is sized to the table: every row and column of it, no more.
     const int cols = int(table.FieldCount()) + 1;
     m_grid->SetMaxCols(cols);
@@ -122,6 +126,13 @@ void CDistInputResultsPage::LoadResults()
     // Room for the widest text and the cell's margins.
     for (int c = 2; c <= cols; ++c)
         m_grid->SetColWidth(c, m_grid->GetMaxTextColWidth(c) + 2);
+}
+
+void CDistInputResultsPage::showNote(const std::string& text)
+{
+    SetDlgItemText(IDC_DISTINPUT_RESULTS_NOTE, text);
+    if (CWnd* note = GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE))
+        note->ShowWindow(text.empty() ? SW_HIDE : SW_SHOW);
 }
 
 void CDistInputResultsPage::OnGridClick(long column, long row)
@@ -157,8 +168,7 @@ void CDistInputResultsPage::OnGenerateScenarios()
     CWnd* button = GetDlgItem(IDC_DISTINPUT_GENERATE);
     button->EnableWindow(false);
     if (nivor::IsScenarioUpToDate(m_scenarioDir) == 0) {
-        NivorMessageBox(this, "Scenario data is not up to date.\nRun scenario before running Distributed Input.",
-                        "NIVOR2", MB_OK);
+        NivorMessageBox(this, nivor::NotCurrentMessage("running Distributed Input"), "NIVOR2", MB_OK);
         button->EnableWindow(true);
         return;
     }

@@ -38,6 +38,9 @@ enum : int {
     IDC_DISTINPUT_GENERATE = 1965,
     IDC_DISTINPUT_RESULTS_LABEL = 1966,
     IDC_DISTINPUT_RESULTS_PROGRESS = 1967,
+    // Why the grid is empty: no table, or one that cannot be read (shown
+    // only then; showing a page asks for no box).
+    IDC_DISTINPUT_RESULTS_NOTE = 1968,
 };
 
 class CDistInputResultsPage : public CPropertyPage {
@@ -54,7 +57,8 @@ public:
     bool OnInitDialog() override;
     bool OnSetActive() override;
 
-    // Fills the grid from the page's table of the scenario folder.
+    // Fills the grid from the page's table of the scenario folder; without
+    // a table to show, the grid stays empty and the page's note says why.
     void LoadResults();
     // A click in the heading row sorts the rows by that column.
     void OnGridClick(long column, long row);
@@ -66,6 +70,9 @@ public:
     std::vector<int> TickedCases() const;
 
 private:
+    // The note below the grid, hidden when empty.
+    void showNote(const std::string& text);
+
     const DistInputResultsKind& m_kind;
     const std::string m_scenarioDir;
     const std::string m_scenarioName;

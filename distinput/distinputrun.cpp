@@ -6,16 +6,18 @@
 #include "distinput/fittables.h"
 #include "shared/backgroundjob.h"
 #include "shared/casepool.h"
+#include "shared/casescenariofile.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -26,39 +28,38 @@ const char kError[] = "Error in run";
 const char kCancelled[] = "Run Cancelled";
 const char kWriteHint[] = "\nFree space or fix the folder's permissions, then run the cases again.";
 
-// The previous run's "DistInput" (its case outputs may be large) is renamed
-// aside at once and deleted in the background while this run samples and
-// runs its cases, instead of before them. The destructor waits for the
-// delete, so nothing of it outlives the run; a folder left aside by a run
-// that was killed goes with it.
-class PreviousRunRemoval {
+// The scenario's results: those of its last complete run.
+const char kResults[] = "DistInput";
+// A run works in kRunFolder + six characters beside them: its own
+// "DistInput" and the sampler's work files. Once it completes, its
+// "DistInput" waits as kNewResults + the same six characters, and the last
+// complete results as kPreviousResults + them while the two are swapped.
+const char kRunFolder[] = ".DistInput-run-";
+const char kNewResults[] = ".DistInput-new-";
+const char kPreviousResults[] = ".DistInput-previous-";
+
+// What runs that never completed left (their working folders, results
+// that were never swapped in or an earlier content a swap left) is
+// listed at once and deleted in the background while this run samples and
+// runs its cases. The destructor waits for the delete, so nothing of it
+// outlives the run.
+class LeftoverRemoval {
 public:
-    PreviousRunRemoval(const std::string& scenario, const std::string& dist)
+    explicit LeftoverRemoval(const std::string& scenario)
     {
-        std::vector<std::string> aside;
-        for (const std::string& name : nivor::FindFilesToList(scenario, kAside + std::string("*"),
-                                                              nivor::FindKind::Folders))
-            aside.push_back(nivor::JoinPath(scenario, name));
-        const std::string old = nivor::FindPathNoCase(dist);
-        // A folder that holds a scenario is never deleted.
-        if (!old.empty() && !nivor::PathExists(nivor::JoinPath(old, "Scenario.qvp"))) {
-            std::string name = nivor::JoinPath(scenario, kAside + std::string("XXXXXX"));
-            if (::mkdtemp(name.data()) && std::rename(old.c_str(), name.c_str()) == 0) {
-                aside.push_back(name);
-            } else {
-                ::rmdir(name.c_str());
-                nivor::DeleteFolderTree(old, "Scenario.qvp");
-            }
-        }
-        if (!aside.empty())
-            m_deleting.Start([aside] {
-                for (const std::string& folder : aside)
+        std::vector<std::string> leftovers;
+        for (const char* prefix : {kRunFolder, kNewResults, kPreviousResults})
+            for (const std::string& name :
+                 nivor::FindFilesToList(scenario, prefix + std::string("*"), nivor::FindKind::Folders))
+                leftovers.push_back(nivor::JoinPath(scenario, name));
+        if (!leftovers.empty())
+            m_deleting.Start([leftovers] {
+                for (const std::string& folder : leftovers)
                     nivor::DeleteFolderTree(folder, "Scenario.qvp");
             });
     }
 
 private:
-    static constexpr const char* kAside = ".DistInput-previous-";
     nivor::BackgroundJob<void> m_deleting;
 };
 
@@ -69,13 +70,11 @@ struct CaseFit {
 };
 
 // One run: its own runner and template writer over the setup's folders and
-// settings, the callbacks, and the case list it keeps whole at every end.
+// settings, the callbacks, and the working folder its results are built in.
 class DistRun {
 public:
     DistRun(const DistRunSetup& setup, const DistRunCallbacks& cb)
         : m_setup(setup), m_cb(cb), m_cases(std::max(setup.settings.nParameterSets, 0)),
-          m_dist(nivor::JoinPath(setup.scenarioDir, "DistInput")),
-          m_caseList(nivor::JoinPath(m_dist, "SuccessfulCaseNumbers.out")),
           m_runner(setup.settings, setup.site), m_templates(setup.settings, setup.site),
           m_successful(static_cast<std::size_t>(m_cases), false)
     {
@@ -89,31 +88,27 @@ public:
         m_templates.m_strScenarioDir = setup.scenarioDir;
     }
 
+    // Whatever the end, nothing of the working folder stays.
+    ~DistRun() { discard(); }
+
     DistRunResult Run()
     {
         if (m_setup.scenarioDir.empty())
             return end(DistRunEnd::Error, kError);
-        // Every case is judged by the engine's comparison with the measured
-        // data: without them no case could succeed, however well it ran.
-        if (nivor::FindPathNoCase(nivor::JoinPath(m_setup.scenarioDir, "expdata.dat")).empty()) {
-            nivor::Notify("This scenario has no measured data (no expdata.dat in " + m_setup.scenarioDir +
-                              ").\nEvery case of a distributed-input run is compared with them: enter the observed "
-                              "data, run the scenario, then run distributed input again.",
-                          nivor::NotifyIcon::Warning);
+        // Refused before any file changes.
+        if (const std::string refusal = DistRunRefusal(m_setup.scenarioDir); !refusal.empty()) {
+            nivor::Notify(refusal, nivor::NotifyIcon::Warning);
             return end(DistRunEnd::Error, kError);
         }
-        // A fresh folder: nothing of an earlier run may pass for this one's.
-        const PreviousRunRemoval previousRun(m_setup.scenarioDir, m_dist);
-        for (const char* folder : {"", "/Output", "/NIVOROut", "/Overview", "/Input"})
-            nivor::MakeDirectory(m_dist + folder);
-        if (!nivor::WriteFileAtomic(m_caseList, "Good Parameter Case Numbers\r\n").ok)
+        if (!finishCutSteps())
+            return end(DistRunEnd::Error, kError);
+        const LeftoverRemoval leftovers(m_setup.scenarioDir);
+        if (!makeRunFolder())
             return end(DistRunEnd::Error, kError);
         if (cancelled())
             return cancel();
         if (std::optional<DistRunResult> early = prepareInputs())
             return *early;
-        if (!createTables())
-            return fail();
         const int workers = m_cases > 0 ? m_runner.PrepareSlaveFolders() : 0;
         if (m_cases > 0 && workers < 1) {
             m_runner.DeleteSlaveFolders();
@@ -125,22 +120,22 @@ public:
         writeTables(runCases(workers, started));
         if (cancelled())
             return cancel();
-        finishList();
-        if (m_successes == 0) {
-            // The working copies go however the run ends: what a case did
-            // is in the case list and the run's log.
-            m_runner.DeleteSlaveFolders();
+        // The working copies go however the run ends: what a case did is
+        // in the case list and the run's log.
+        m_runner.DeleteSlaveFolders();
+        if (m_successes == 0 || !finishList()) {
             progress(static_cast<int>(started) + 1);
-            return end(DistRunEnd::Error, kError);
+            return fail();
         }
         progress(static_cast<int>(started));
         status("Creating results files");
-        m_runner.DeleteSlaveFolders();
         if (!m_setup.settings.bSaveCaseOutputs) {
             // The tables are written: the per-case copies were kept only for them.
             for (const char* folder : {"Output", "NIVOROut", "Overview"})
                 nivor::DeleteFilesByPattern(nivor::JoinPath(m_dist, folder), "*");
         }
+        if (!install())
+            return fail();
         progress(static_cast<int>(started) + 1);
         return end(DistRunEnd::Complete, "Run Complete", m_successes);
     }
@@ -157,27 +152,112 @@ private:
             m_cb.progress(position);
     }
     bool cancelled() const { return m_cb.cancel && m_cb.cancel->load(); }
-    DistRunResult end(DistRunEnd how, const char* label, int successful = 0) const
+    DistRunResult end(DistRunEnd how, const char* label, int successful = 0)
     {
+        discard();
         status("");
         return DistRunResult{how, successful, label};
     }
-    void finishList() const { nivor::WriteFileAtomic(m_caseList, CaseListText(m_successful)); }
-    // A run that stops early still leaves a complete case list: every case unsuccessful.
-    DistRunResult fail() const
+    // The case list, every case not gathered unsuccessful; false (said) when it cannot be written.
+    bool finishList() const
     {
-        finishList();
-        return end(DistRunEnd::Error, kError);
+        const nivor::FileResult r = nivor::WriteFileAtomic(m_caseList, CaseListText(m_successful));
+        if (!r.ok)
+            nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
+        return r.ok;
     }
-    // A cancelled run leaves the case list (the cases not run unsuccessful) and the whole rows
-    // of the tables, and takes the workers' copies away.
+    // A run that stops early leaves the last complete results as they were.
+    DistRunResult fail() { return end(DistRunEnd::Error, kError); }
+    // A cancelled run too, and takes the workers' copies away.
     DistRunResult cancel()
     {
-        finishList();
         status("Removing the working copies");
         m_runner.DeleteSlaveFolders();
+        discard();
         progress(m_cases + 1);
-        return end(DistRunEnd::Cancelled, kCancelled, m_successes);
+        return end(DistRunEnd::Cancelled, kCancelled);
+    }
+
+    // What a crash cut in the scenario folder is finished or undone before
+    // anything a run left there is deleted: a swap of the results it cut
+    // needs the folders it names. False (said) when that cannot be done.
+    bool finishCutSteps() const
+    {
+        std::vector<std::string> notes;
+        const nivor::FileResult r = nivor::FinishCutSteps(m_setup.scenarioDir, notes);
+        std::string told;
+        for (const std::string& note : notes)
+            told += (told.empty() ? "" : "\n\n") + note;
+        if (!r.ok) {
+            nivor::Notify("What an interrupted earlier run left could not be put in order:\n" + r.error +
+                              (told.empty() ? "" : "\n\n" + told),
+                          nivor::NotifyIcon::Error);
+            return false;
+        }
+        if (!told.empty())
+            nivor::Notify(told, nivor::NotifyIcon::Information);
+        return true;
+    }
+
+    // The run's working folder beside the scenario's results, with the
+    // folders of its "DistInput"; false (said) when it cannot be made.
+    bool makeRunFolder()
+    {
+        std::string folder = nivor::JoinPath(m_setup.scenarioDir, kRunFolder + std::string("XXXXXX"));
+        if (!::mkdtemp(folder.data())) {
+            nivor::Notify("The run's working folder could not be made in " + m_setup.scenarioDir + ": " +
+                              std::strerror(errno) + kWriteHint,
+                          nivor::NotifyIcon::None);
+            return false;
+        }
+        m_runFolder = folder;
+        m_dist = nivor::JoinPath(folder, kResults);
+        m_caseList = nivor::JoinPath(m_dist, "SuccessfulCaseNumbers.out");
+        m_runner.m_strRunDir = folder;
+        m_templates.m_strRunDir = folder;
+        for (const char* sub : {"", "/Output", "/NIVOROut", "/Overview", "/Input"}) {
+            if (const nivor::FileResult r = nivor::MakeDirectory(m_dist + sub); !r.ok) {
+                nivor::Notify("Could not make " + r.error + kWriteHint, nivor::NotifyIcon::None);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The complete run's "DistInput" takes the place of the scenario's in
+    // one step a crash cannot cut in two; false (said) when it cannot, and
+    // the last complete results stay.
+    bool install()
+    {
+        const std::string suffix = m_runFolder.substr(m_runFolder.size() - 6);
+        const std::string results = nivor::JoinPath(m_setup.scenarioDir, kResults);
+        const std::string fresh = nivor::JoinPath(m_setup.scenarioDir, kNewResults + suffix);
+        // Beside the results first: a crash here leaves them whole, and the
+        // next run removes this one's.
+        nivor::FileResult r{true, {}};
+        if (!nivor::StepRename(m_dist, fresh))
+            r = {false, m_dist + ": cannot move to " + fresh + " (" + std::strerror(errno) + ")"};
+        if (r.ok)
+            r = nivor::ReplaceFolder(results, fresh, nivor::JoinPath(m_setup.scenarioDir, kPreviousResults + suffix));
+        if (!r.ok) {
+            // A replacement that failed put the earlier results back, or its
+            // record has the scenario's recovery do it.
+            if (nivor::IsRealFolder(fresh))
+                nivor::DeleteFolderTree(fresh, "Scenario.qvp");
+            nivor::Notify("The results could not take the place of the last complete run's in " + results + ":\n" +
+                              r.error,
+                          nivor::NotifyIcon::Error);
+        }
+        return r.ok;
+    }
+
+    // The working folder goes, with whatever of the run it still holds.
+    void discard()
+    {
+        if (m_runFolder.empty())
+            return;
+        nivor::DeleteFolderTree(m_runFolder, "Scenario.qvp");
+        m_runFolder.clear();
     }
 
     // The sampled values, the user's layer sets and the templates; an end of
@@ -189,7 +269,7 @@ private:
             return cancelled() ? cancel() : fail();
         if (s.bCustomDistribution) {
             std::string error;
-            if (!WriteCustomDistributionCases(m_setup.scenarioDir, s, s.bVaryLayers != 0, error)) {
+            if (!WriteCustomDistributionCases(m_setup.scenarioDir, m_runFolder, s, s.bVaryLayers != 0, error)) {
                 nivor::Notify(error, nivor::NotifyIcon::Error);
                 return fail();
             }
@@ -207,19 +287,6 @@ private:
             return end(DistRunEnd::NothingToVary, "No variable parameters selected.");
         }
         return std::nullopt;
-    }
-
-    // Empty tables, so that a run that makes no row leaves none of an earlier run's.
-    bool createTables() const
-    {
-        bool made = true;
-        for (const char* table : {"rmse.unc", "r2.unc"}) {
-            if (const nivor::FileResult r = nivor::WriteFileAtomic(nivor::JoinPath(m_dist, table), ""); !r.ok) {
-                nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
-                made = false;
-            }
-        }
-        return made;
     }
 
     // Every case on the workers, each in its own slave folder (worker w in
@@ -247,7 +314,7 @@ private:
                 CaseFit f;
                 std::string comp2exp;
                 f.fit = m_runner.RunCase(caseDir, n) && m_runner.CheckRunLog(caseDir) &&
-                        m_runner.SaveCaseOutputs(caseDir, m_setup.scenarioDir, n) &&
+                        m_runner.SaveCaseOutputs(caseDir, n) &&
                         nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp)
                             .ok &&
                         ReadCaseFitLines(comp2exp, n, f.lines);
@@ -293,7 +360,8 @@ private:
     const DistRunSetup& m_setup;
     const DistRunCallbacks& m_cb;
     const int m_cases;
-    const std::string m_dist, m_caseList;
+    // The working folder, its "DistInput" and the case list in it.
+    std::string m_runFolder, m_dist, m_caseList;
     CDistInputRunner m_runner;
     CDistInputTemplateWriter m_templates;
     std::vector<bool> m_successful;
@@ -305,4 +373,21 @@ private:
 DistRunResult RunDistributedInput(const DistRunSetup& setup, const DistRunCallbacks& cb)
 {
     return DistRun(setup, cb).Run();
+}
+
+std::string DistRunRefusal(const std::string& scenarioDir)
+{
+    if (nivor::IsScenarioUpToDate(scenarioDir) != 1)
+        return nivor::NotCurrentMessage("running Distributed Input");
+    // Every case is judged by the engine's comparison with the measured
+    // data: without them no case could succeed, however well it ran.
+    if (nivor::FindPathNoCase(nivor::JoinPath(scenarioDir, "expdata.dat")).empty())
+        return "This scenario has no measured data (no expdata.dat in " + scenarioDir +
+               ").\nEvery case of a distributed-input run is compared with them: enter the observed data, run the "
+               "scenario, then run distributed input again.";
+    const std::string results = nivor::JoinPath(scenarioDir, kResults);
+    if (nivor::EntryPresent(nivor::JoinPath(results, "Scenario.qvp")))
+        return results + " holds a scenario (Scenario.qvp), which a distributed-input run would replace with its "
+                         "results.\nMove that scenario elsewhere, then run distributed input again.";
+    return "";
 }

@@ -6,9 +6,15 @@
 // (shared/casepool.h; the calling thread runs no case and alone reports progress), the fit
 // tables (written once, in case order, after the last case), the case list, and the clean-up.
 // Plain C++: the progress dialog shows what the callbacks report.
-// A cancel (the flag set from any thread) terminates the programs the workers wait for,
-// starts no further case, deletes the slave folders and ends with "Run Cancelled". The slave
-// folders go on every other end too; a scenario without measured data runs nothing.
+// The run builds its "DistInput" in a working folder of its own beside the scenario's
+// (".DistInput-run-XXXXXX"), which takes the place of the scenario's "DistInput" only when the
+// run completes (shared/filesteps.h: a crash leaves the one or the other whole, and the scenario
+// folder's recovery finishes or undoes the step). A cancel (the flag set from any thread)
+// terminates the programs the workers wait for, starts no further case and ends with "Run
+// Cancelled"; a cancel, a failure or a kill leaves the last complete run's results as they were
+// and nothing of its own (what a killed run left goes with the next run). The slave folders go
+// on every end. A scenario whose results are not current, or without measured data, runs
+// nothing.
 
 #include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
@@ -40,11 +46,17 @@ enum class DistRunEnd { Complete, Error, NothingToVary, Cancelled };
 
 struct DistRunResult {
     DistRunEnd end = DistRunEnd::Error;
+    // Cases whose rows the results hold: 0 unless the run completed.
     int successful = 0;
     // "Run Complete", "Error in run", "No variable parameters selected.", "Run Cancelled"
     std::string label;
 };
 
 DistRunResult RunDistributedInput(const DistRunSetup& setup, const DistRunCallbacks& callbacks);
+
+// Why the scenario in scenarioDir cannot have a distributed-input run ("" when it can): its
+// results are not current (the cases vary the inputs of its last run), it has no measured data
+// to judge the cases by, or its "DistInput" holds a scenario, which a run would replace.
+std::string DistRunRefusal(const std::string& scenarioDir);
 
 #endif

@@ -69,9 +69,14 @@ std::string CDistInputRunner::scenarioDir() const
     return m_strScenarioDir;
 }
 
+std::string CDistInputRunner::runDir() const
+{
+    return m_strRunDir.empty() ? m_strScenarioDir : m_strRunDir;
+}
+
 std::string CDistInputRunner::DistInputPath(const std::string& relative) const
 {
-    return nivor::JoinPath(scenarioDir(), "DistInput/" + relative);
+    return nivor::JoinPath(runDir(), "DistInput/" + relative);
 }
 
 bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
@@ -225,7 +230,7 @@ bool CDistInputRunner::RunLhsSampling()
     const CDistInputSettings& s = m_settings;
     m_strDistribution = s.nDistribution != 0 ? "NORMAL-B" : "LOGNORMAL-B";
     m_groups.clear();
-    const std::string dir = scenarioDir();
+    const std::string dir = runDir();
     auto sample = [&](const std::string& input, const std::string& sampleFile, const std::string& caseFile) {
         std::string message;
         if (runTool("\\pest\\RUNLHS", {input}, dir, {}, &message) &&
@@ -236,7 +241,7 @@ bool CDistInputRunner::RunLhsSampling()
     };
     if (s.nCrops >= 1) {
         CDistInputTemplateWriter crops(m_settings, m_site);
-        crops.m_strScenarioDir = dir;
+        crops.m_strScenarioDir = scenarioDir();
         if (!crops.LoadCropList().ok)
             return false;
         m_groups = GroupVariedCrops(s, crops.m_strCropList);
@@ -313,7 +318,7 @@ nivor::FileResult CDistInputRunner::copySlaveFiles(const std::string& dir, const
 {
     nivor::FileResult r = nivor::CopyScenarioFiles(dir, caseDir, nivor::FileSync::NoSync);
     if (r.ok)
-        r = nivor::CopyDistInputDir(dir, caseDir, nivor::FileSync::NoSync);
+        r = nivor::CopyDistInputDir(runDir(), caseDir, nivor::FileSync::NoSync);
     if (r.ok && !metName.empty())
         r = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(slave, metName), {}, nivor::FileSync::NoSync);
     return r;
@@ -398,7 +403,7 @@ bool nivor::EngineEndedNormally(const std::string& output)
            output.find("observed data are not available --- model run successful") != std::string::npos;
 }
 
-bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, const std::string& dir, int n) const
+bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, int n) const
 {
     const std::string number = std::to_string(n);
     const std::pair<const char*, std::string> copies[] = {{"COMP2EXP.OUT", "Output/comp2exp" + number + ".OUT"},
@@ -409,7 +414,7 @@ bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, const std::st
     for (const auto& [from, to] : copies) {
         const std::string source = nivor::FindPathNoCase(nivor::JoinPath(caseDir, from));
         if (source.empty() ||
-            !nivor::CopyOneFile(source, nivor::JoinPath(dir, "DistInput/" + to), true, nivor::TargetName::Existing, sync).ok)
+            !nivor::CopyOneFile(source, DistInputPath(to), true, nivor::TargetName::Existing, sync).ok)
             return false;
     }
     return true;

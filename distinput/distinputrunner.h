@@ -34,6 +34,9 @@ public:
     // slave folder and titles the sampling files; the project folder the slave folders go
     // below and the weather folder each gets a copy of. Set by the run that owns the runner.
     std::string m_strScenarioDir;
+    // The folder that holds the run's "DistInput" and where the sampling programs run ("" = the
+    // scenario folder): a run builds its results apart from the last complete ones.
+    std::string m_strRunDir;
     std::string m_strExecutableDir; // the installation's program folder
     std::string m_strScenarioName;
     std::string m_strProjectDir;
@@ -64,7 +67,7 @@ public:
                                 std::string& error) const;
     bool LayerParameterLines(std::string& sampling, std::string& names, std::string& error) const;
 
-    // The scenario's "DistInput" folder and files below it.
+    // The run's "DistInput" folder and files below it.
     std::string DistInputPath(const std::string& relative) const;
 
     // Slave folders for m_nSlaves workers; 0 (message shown) when one cannot be prepared.
@@ -79,15 +82,17 @@ public:
     bool RunCase(const std::string& caseDir, int caseNumber, const std::function<void()>& tick = {});
     bool CheckHydraulicProperties(const std::string& caseDir) const;
     bool CheckRunLog(const std::string& caseDir) const;
-    bool SaveCaseOutputs(const std::string& caseDir, const std::string& scenarioDir, int caseNumber) const;
+    // Into the run's "DistInput".
+    bool SaveCaseOutputs(const std::string& caseDir, int caseNumber) const;
     void DeleteSlaveFolders();
 
 private:
     std::string scenarioDir() const;
+    std::string runDir() const;
     bool runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
                  const std::function<void()>& tick, std::string* message) const;
     bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
-    // The scenario's files, its DistInput templates and (metName not "") the weather folder
+    // The scenario's files, the run's DistInput templates and (metName not "") the weather folder
     // into one slave folder; the first failure, with its path and reason.
     nivor::FileResult copySlaveFiles(const std::string& dir, const std::string& caseDir, const std::string& slave,
                                      const std::string& metName) const;

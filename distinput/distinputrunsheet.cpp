@@ -162,6 +162,11 @@ bool CDISTINPUT_Run_Main::OnApply()
 
 void CDISTINPUT_Run_Main::OnRunDistributedInput()
 {
+    // Refused as a calibration is: no progress dialog, nothing changed.
+    if (const std::string refusal = DistRunRefusal(m_scenarioDir); !refusal.empty()) {
+        NivorMessageBox(this, refusal, "NIVOR2", MB_OK);
+        return;
+    }
     if (!OnApply())
         return;
     CDISTINPUT_Run_Compute compute(m_scenarioDir, m_scenarioName, m_projectDir, m_metDir, m_records, m_executableDir,

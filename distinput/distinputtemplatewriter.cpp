@@ -74,14 +74,26 @@ std::string CDistInputTemplateWriter::path(const std::string& name) const
     return nivor::JoinPath(m_strScenarioDir, name);
 }
 
+std::string CDistInputTemplateWriter::distPath(const std::string& name) const
+{
+    return nivor::JoinPath(m_strRunDir.empty() ? m_strScenarioDir : m_strRunDir, "DistInput/" + name);
+}
+
+SoilTemplateOptions CDistInputTemplateWriter::options() const
+{
+    SoilTemplateOptions o = Options(m_settings);
+    o.folderRoot = m_strRunDir;
+    return o;
+}
+
 PestResult CDistInputTemplateWriter::WritePar2ParFiles()
 {
-    return writer().WritePar2ParFiles(Options(m_settings));
+    return writer().WritePar2ParFiles(options());
 }
 
 PestResult CDistInputTemplateWriter::WriteModelInputTemplate()
 {
-    return writer().WriteModelInputTemplate(Options(m_settings));
+    return writer().WriteModelInputTemplate(options());
 }
 
 int CDistInputTemplateWriter::ReadBrooksCoreyMethods()
@@ -170,7 +182,7 @@ PestResult CDistInputTemplateWriter::WriteCultivarTemplates()
         for (const auto& [name, text] : {std::pair<std::string, const std::string*>{"cul" + k + ".tpl", &cul},
                                          {"p2pcul" + k + ".tpl", &p2pT},
                                          {"p2pcul" + k + ".in", &p2pI}}) {
-            const nivor::FileResult written = nivor::WriteFileAtomic(path("DistInput/" + name), *text);
+            const nivor::FileResult written = nivor::WriteFileAtomic(distPath(name), *text);
             if (!written.ok)
                 return fail("Error: Couldn't write " + name + "\n" + written.error);
         }

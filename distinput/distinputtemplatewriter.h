@@ -1,7 +1,7 @@
 #ifndef DISTINPUT_DISTINPUTTEMPLATEWRITER_H
 #define DISTINPUT_DISTINPUTTEMPLATEWRITER_H
 
-// The templates and par2par files of a distributed-input run, in the scenario's "DistInput"
+// The templates and par2par files of a distributed-input run, in the run's "DistInput"
 // folder: per cultivar group k "cul<k>.tpl", "p2pcul<k>.tpl" and "p2pcul<k>.in"; the soil's
 // "par2par.tpl" and "par2par.in"; and the model-input template "qvdat.tpl". The soil files are
 // the calibration writer's, with the distributed-input marks; the cultivar templates mark only
@@ -24,8 +24,10 @@ public:
     {
     }
 
-    // Folder the files are read from and written to.
+    // Folder the scenario's files are read from, and whose "DistInput" the files go to unless
+    // m_strRunDir is given: the folder that holds the "DistInput" of a run under way.
     std::string m_strScenarioDir;
+    std::string m_strRunDir;
     // The crop-selection lines, each followed by a tab, as last read by WriteCultivarTemplates.
     std::string m_strCropList;
 
@@ -43,7 +45,10 @@ public:
 
 private:
     CPestFileWriter writer() const;
+    SoilTemplateOptions options() const;
     std::string path(const std::string& name) const;
+    // A file of the "DistInput" the files go to.
+    std::string distPath(const std::string& name) const;
     const CDistInputSettings& m_settings;
     const CMasterp& m_site;
     // The files are written without the calibration's markers: its settings stay at their defaults.

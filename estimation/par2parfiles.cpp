@@ -24,6 +24,13 @@ std::string NivorDatPath(const CPestFileWriter& w)
     return nivor::FindPathNoCase(w.ScenarioPath("nivor.dat"));
 }
 
+// A file of the options' folder, where the options put it.
+std::string OptionsFolderPath(const CPestFileWriter& w, const SoilTemplateOptions& o, const std::string& name)
+{
+    const std::string relative = o.folder + "/" + name;
+    return o.folderRoot.empty() ? w.ScenarioPath(relative) : nivor::JoinPath(o.folderRoot, relative);
+}
+
 // The two par2par files side by side.
 struct Pair {
     std::string t, i;
@@ -350,7 +357,7 @@ PestResult CPestFileWriter::WritePar2ParFiles(const SoilTemplateOptions& o)
 
     for (const auto& [name, text] : {std::pair<const char*, const std::string*>{"par2par.tpl", &out.t},
                                      {"par2par.in", &out.i}}) {
-        const nivor::FileResult written = nivor::WriteFileAtomic(ScenarioPath(o.folder + "/" + name), *text);
+        const nivor::FileResult written = nivor::WriteFileAtomic(OptionsFolderPath(*this, o, name), *text);
         if (!written.ok)
             return Fail(std::string("Error: Couldn't write ") + name + "\n" + written.error);
     }
@@ -704,7 +711,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate(const SoilTemplateOptions& o
         b.CopyRest();
     if (!b.error.empty())
         return Fail(b.error);
-    const nivor::FileResult written = nivor::WriteFileAtomic(ScenarioPath(o.folder + "/qvdat.tpl"), b.out);
+    const nivor::FileResult written = nivor::WriteFileAtomic(OptionsFolderPath(*this, o, "qvdat.tpl"), b.out);
     if (!written.ok)
         return Fail("Error: Couldn't write qvdat.tpl\n" + written.error);
     return {};

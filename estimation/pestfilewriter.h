@@ -52,6 +52,9 @@ struct CultivarTemplateSet {
 // its own folder and without the pesticide and nutrient sections.
 struct SoilTemplateOptions {
     std::string folder = "pest";     // below the scenario folder
+    // The folder that holds `folder` ("" = the scenario folder): a run that
+    // builds its files apart from the scenario's last complete ones.
+    std::string folderRoot;
     bool wc3BarMarker = false;       // wc3bar_ is a parameter
     bool wc15BarMarker = false;      // wc15bar_ is a parameter
     bool deriveA2 = false;           // a2_ follows from the water contents

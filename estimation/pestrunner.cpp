@@ -113,11 +113,6 @@ std::string trimmed(const std::string& s)
 
 } // namespace
 
-std::string nivor::NotCurrentMessage(const std::string& step)
-{
-    return "Scenario data is not up to date.\nRun scenario before " + step + ".";
-}
-
 nivor::ToolLauncher CPestRunner::SetLauncher(nivor::ToolLauncher l)
 {
     return std::exchange(launcher(), l ? std::move(l) : nivor::ToolLauncher(plainLaunch));

@@ -14,6 +14,7 @@
 // by a message box: the pages decide what to show, and the parallel loops
 // call RunPest and RunParrep from workers.
 
+#include "shared/casescenariofile.h" // NotCurrentMessage
 #include "shared/fileio.h"
 #include "shared/loopbackport.h"
 #include "shared/process.h"
@@ -54,11 +55,6 @@ struct SuiteCommand {
     std::string stdinFile;
     std::string stdoutFile;
 };
-
-// "Scenario data is not up to date.\nRun scenario before <step>.": the
-// step (a calibration, the parameter sets, ...) works on the inputs and
-// outputs of the scenario's last run.
-std::string NotCurrentMessage(const std::string& step);
 
 using ToolLauncher = std::function<RunResult(const ProcessSpec& spec, const ToolStart& start)>;
 // Waits for a process started without waiting (the parallel master and agents).

@@ -31,6 +31,11 @@ int IsScenarioUpToDate(const std::string& folder)
     return status;
 }
 
+std::string NotCurrentMessage(const std::string& step)
+{
+    return "Scenario data is not up to date.\nRun scenario before " + step + ".";
+}
+
 std::string CaseScenarioFileText(const std::string& folderName, int caseNumber, int64_t comp2expTime, bool runOk)
 {
     const std::string time = std::to_string(comp2expTime);

@@ -22,6 +22,11 @@ std::string CaseScenarioDescription(int caseNumber);
 // The leading integer of the fifth line of folder/"Scenario.qvp" (0 = the
 // results are not current); 0 when the file or the line cannot be read.
 int IsScenarioUpToDate(const std::string& folder);
+// "Scenario data is not up to date.\nRun scenario before <step>.": the
+// step (a calibration, the parameter sets, a distributed-input run, ...)
+// works on the inputs and outputs of the scenario's last run, and is
+// refused unless IsScenarioUpToDate gives 1.
+std::string NotCurrentMessage(const std::string& step);
 
 // The case scenario's "Scenario.qvp": folder name, description, the time
 // of its "COMP2EXP.OUT" twice, and "2   0" (results current) after a

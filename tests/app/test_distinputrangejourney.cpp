@@ -8,6 +8,8 @@
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "distinput/distinputeditsheet.h"
+#include "distinput/distinputresultspage.h"
+#include "platform/spreadsheet3.h"
 #include "shared/convert.h"
 #include "shared/distinputsettings.h"
 #include "shared/paths.h"
@@ -106,9 +108,9 @@ TEST_F(DistInputRangeJourney, EveryPageNarrowsToASmallScreen)
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     ASSERT_TRUE(RunScenarioFromMenu());
     DefineInputRange([&](CDISTINPUT_EditRunSheet& sheet) {
-        // The result pages' notes on a scenario with no distributed-input run.
+        // On a scenario with no distributed-input run the result pages say
+        // so on the page, with no box (the script fails on any).
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "rmse.unc").expectMessage(IDOK, "r2.unc");
         sheet.show();
         std::vector<QWidget*> pages;
         for (int page = 0; page < sheet.GetPageCount(); ++page) {
@@ -116,6 +118,12 @@ TEST_F(DistInputRangeJourney, EveryPageNarrowsToASmallScreen)
             pages.push_back(sheet.GetPage(page));
         }
         QCoreApplication::processEvents();
+        for (CDistInputResultsPage* results : {static_cast<CDistInputResultsPage*>(sheet.m_rmseResults.get()),
+                                               static_cast<CDistInputResultsPage*>(sheet.m_r2Results.get())}) {
+            EXPECT_NE(results->GetDlgItemText(IDC_DISTINPUT_RESULTS_NOTE).find("has no distributed-input results yet"),
+                      std::string::npos);
+            EXPECT_EQ(results->Grid()->GetDataRowCnt(), 0);
+        }
         ExpectPagesNarrowTo(sheet, pages);
         sheet.PressButton(PSBTN_CANCEL);
     });

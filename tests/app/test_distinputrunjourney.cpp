@@ -1,13 +1,15 @@
 // A user's path to a distributed-input run: the workbench starts as main() starts it, opens the
-// example scenario from the project window, picks Distributed Input > Run Distributed Input,
-// is stopped by a negative set count, chooses a custom seed and runs; the example varies
-// nothing, so the run says so. The options are saved with the scenario.
+// example scenario from the project window, picks Distributed Input > Run Distributed Input and
+// is refused while the scenario has never run; runs it, is stopped by a negative set count,
+// chooses a custom seed and runs; the example varies nothing, so the run says so and leaves
+// no results. The options are saved with the scenario.
 
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "distinput/distinputrunsheet.h"
 #include "shared/distinputsettings.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
@@ -44,6 +46,23 @@ TEST_F(DistInputRunJourney, OptionsAreCheckedSavedAndARunWithoutVariedInputsSays
     std::string label;
     bool okShown = false;
     ScriptedPrompter script;
+    // Results not current: refused as a calibration is, with no progress dialog.
+    script.expectMessage(IDOK, "Scenario data is not up to date.\nRun scenario before running Distributed Input.");
+    SetModalHook([&](CDialog& dlg) {
+        auto* sheet = dynamic_cast<CDISTINPUT_RunSheet*>(&dlg);
+        ASSERT_NE(sheet, nullptr) << "unexpected dialog " << dlg.GetDlgId();
+        ++sheets;
+        sheet->m_mainPage.GetDlgItemAs<CButton>(M::IDC_RUN)->Click();
+        EXPECT_TRUE(sheet->PressButton(PSBTN_CANCEL));
+    });
+    ChooseScenarioMenuItem(ID_DIST_INPUT_RUN);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(script.messages().size(), 1u);
+    EXPECT_FALSE(nivor::PathExists(scenario + "/DistInput"));
+
+    SetModalHook(nullptr);
+    ASSERT_TRUE(RunScenarioFromMenu());
     script.expectMessage(IDOK, "cannot be negative").expectMessage(IDOK, "You are not using any parameters");
     SetModalHook([&](CDialog& dlg) {
         if (auto* compute = dynamic_cast<CDISTINPUT_Run_Compute*>(&dlg)) {
@@ -77,11 +96,11 @@ TEST_F(DistInputRunJourney, OptionsAreCheckedSavedAndARunWithoutVariedInputsSays
     });
     ChooseScenarioMenuItem(ID_DIST_INPUT_RUN);
     SetModalHook(nullptr);
-    EXPECT_EQ(sheets, 1);
+    EXPECT_EQ(sheets, 2);
     EXPECT_EQ(label, "No variable parameters selected.");
     EXPECT_TRUE(okShown);
-    EXPECT_EQ(apptest::Lines(scenario + "/DistInput/SuccessfulCaseNumbers.out"),
-              std::vector<std::string>{"Good Parameter Case Numbers"});
+    EXPECT_FALSE(nivor::PathExists(scenario + "/DistInput"));
+    EXPECT_TRUE(nivor::FindFilesToList(scenario, ".DistInput*", nivor::FindKind::Folders).empty());
 
     CDistInputSettings saved;
     ASSERT_TRUE(LoadStore(saved, scenario).ok);

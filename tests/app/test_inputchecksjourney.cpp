@@ -217,9 +217,9 @@ TEST_F(InputChecksJourney, AReversedRangeIsNamedThenACancelledRunCleansUp)
     EXPECT_EQ(label, "Run Cancelled");
     EXPECT_TRUE(closed);
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(Cwd(), "NIVOR2_slaves")));
-    const std::vector<std::string> list = apptest::Lines(m_scenario + "/DistInput/SuccessfulCaseNumbers.out");
-    ASSERT_EQ(list.size(), 42u);
-    EXPECT_EQ(list[40], "Case 40    : unsuccessful");
+    // Nothing of the cancelled run passes for results: the scenario had none.
+    EXPECT_FALSE(nivor::PathExists(m_scenario + "/DistInput"));
+    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, ".DistInput*", nivor::FindKind::Folders).empty());
 }
 
 TEST_F(InputChecksJourney, GridsRefuseWhatTheirPageDoesNotAllow)

@@ -27,6 +27,8 @@ DistInputProject WriteDistInputProject(const std::string& project, CDistInputSet
     nivor::WriteFileAtomic(nivor::JoinPath(where.scenarioDir, "ipnames.dat"), ip);
     CMastero control{};
     WriteControlFile(where.scenarioDir, control);
+    // Its results current, as a run of the scenario leaves them.
+    nivor::WriteFileAtomic(nivor::JoinPath(where.scenarioDir, "Scenario.qvp"), "Field\r\nfixture\r\n100\r\n100\r\n1   0\r\n");
     for (const char* file : {"examples/Example/Loam Maize/expdata.dat", "tests/data/estimation/scenario/mzcer040.cul",
                              "tests/data/estimation/scenario/QVCropSel.qvq"}) {
         std::string bytes;

@@ -9,6 +9,7 @@
 #include "distinput/par2paroutputs.h"
 #include "distinput/fittables.h"
 #include "distinput/runoptions.h"
+#include "cutatstep.h"
 #include "goldenfile.h"
 #include "notifycapture.h"
 #include "smallfs.h"
@@ -27,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -205,16 +208,19 @@ TEST_F(DistInputTest, RunLogAndCaseOutputs)
     dir.write("case/NIVOR2.LOG", "DIRIRirudazu: NIVOR.DAT: not found\n");
     EXPECT_FALSE(runner.CheckRunLog(dir.file("case")));
 
-    for (const char* folder : {"scen/DistInput/Output", "scen/DistInput/NIVOROut", "scen/DistInput/Overview"})
+    // Into the run's "DistInput", apart from the scenario's.
+    runner.m_strScenarioDir = dir.file("scen");
+    runner.m_strRunDir = dir.file("run");
+    for (const char* folder : {"run/DistInput/Output", "run/DistInput/NIVOROut", "run/DistInput/Overview"})
         nivor::MakeDirectory(dir.file(folder));
     dir.write("case/COMP2EXP.OUT", "c");
     dir.write("case/NIVOR.OUT", "n");
-    EXPECT_FALSE(runner.SaveCaseOutputs(dir.file("case"), dir.file("scen"), 7));
-    EXPECT_EQ(dir.read("scen/DistInput/Output/comp2exp7.OUT"), "c");
-    EXPECT_EQ(dir.read("scen/DistInput/NIVOROut/NIVOR7.OUT"), "n");
+    EXPECT_FALSE(runner.SaveCaseOutputs(dir.file("case"), 7));
+    EXPECT_EQ(dir.read("run/DistInput/Output/comp2exp7.OUT"), "c");
+    EXPECT_EQ(dir.read("run/DistInput/NIVOROut/NIVOR7.OUT"), "n");
     dir.write("case/OVERVIEW.OUT", "o");
-    EXPECT_TRUE(runner.SaveCaseOutputs(dir.file("case"), dir.file("scen"), 7));
-    EXPECT_EQ(dir.read("scen/DistInput/Overview/OVERVIEW7.OUT"), "o");
+    EXPECT_TRUE(runner.SaveCaseOutputs(dir.file("case"), 7));
+    EXPECT_EQ(dir.read("run/DistInput/Overview/OVERVIEW7.OUT"), "o");
 }
 
 TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
@@ -229,7 +235,7 @@ TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
     s.bCustomDistribution = s.bCustom3Bar = 1;
     s.nParameterSets = 3;
     std::string error;
-    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), s, false, error)) << error;
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), dir.path(), s, false, error)) << error;
     EXPECT_EQ(dir.read("DistInput/Input/layercase1.par"),
               "single point\r\n"
               "wc3bar_1        0.27                        1.0    0.0\r\n"
@@ -245,7 +251,7 @@ TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
     dir.write("DistInput/Input/layercase2.par", "single point\r\nbd_1   1.5   1.0   0.0\r\n");
     for (int n : {1, 3})
         dir.write("DistInput/Input/layercase" + std::to_string(n) + ".par", "single point\r\n");
-    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), s, true, error)) << error;
+    ASSERT_TRUE(WriteCustomDistributionCases(dir.path(), dir.path(), s, true, error)) << error;
     const std::vector<std::string> two = Lines(dir.read("DistInput/Input/layercase2.par"));
     ASSERT_EQ(two.size(), 8u);
     EXPECT_EQ(two[1], "bd_1   1.5   1.0   0.0");
@@ -254,11 +260,11 @@ TEST_F(DistInputTest, UserSetsGoIntoTheCaseFiles)
 
     // Too few sets, or a value that is no number: refused, naming the file.
     s.nParameterSets = 4;
-    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), s, false, error));
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), dir.path(), s, false, error));
     EXPECT_NE(error.find("holds 3 sets; the run needs 4"), std::string::npos) << error;
     s.nParameterSets = 1;
     ASSERT_TRUE(custdist::SaveSets(dir.path(), 0, {{"0.2", "x1"}}).ok);
-    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), s, false, error));
+    EXPECT_FALSE(WriteCustomDistributionCases(dir.path(), dir.path(), s, false, error));
     EXPECT_NE(error.find("QVCustomDistribution.dat: \"Field capacity (1/3 bar)\", set 1, layer 2"), std::string::npos)
         << error;
 }
@@ -467,6 +473,24 @@ protected:
         m_where = WriteDistInputProject(m_project.path(), s);
     }
     std::string dist(const std::string& name) const { return m_project.read("Field/DistInput/" + name); }
+    // Every file below the scenario's "DistInput" with its bytes, and every folder ("name/").
+    std::map<std::string, std::string> results() const
+    {
+        std::map<std::string, std::string> files;
+        const std::filesystem::path root = m_project.file("Field/DistInput");
+        if (!std::filesystem::exists(root))
+            return files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string name = std::filesystem::relative(e.path(), root).string();
+            files[e.is_directory() ? name + "/" : name] = e.is_directory() ? "" : m_project.read("Field/DistInput/" + name);
+        }
+        return files;
+    }
+    // What runs left beside the results.
+    std::vector<std::string> workingFolders() const
+    {
+        return nivor::FindFilesToList(m_project.file("Field"), ".DistInput*", nivor::FindKind::Folders);
+    }
     // A whole run as the dialog starts it, on `processors` processors.
     DistRunResult Run(const DistRunCallbacks& cb = {}, int processors = 2) const
     {
@@ -544,12 +568,13 @@ TEST_F(DistInputRunTest, TheTablesAreTheSameForOneAndFourWorkers)
     EXPECT_EQ(Lines(tables[0][0]).size(), 7u);
 }
 
-TEST_F(DistInputRunTest, ZeroSetsEndInErrorWithAnEmptyCaseList)
+TEST_F(DistInputRunTest, ZeroSetsEndInErrorAndLeaveNoResults)
 {
     s.nParameterSets = 0;
     const DistRunResult result = Run();
     EXPECT_EQ(result.label, "Error in run");
-    EXPECT_EQ(dist("SuccessfulCaseNumbers.out"), "Good Parameter Case Numbers\r\nTotal Successful Cases: 0");
+    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput")));
+    EXPECT_TRUE(workingFolders().empty());
 }
 
 TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
@@ -620,25 +645,31 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     runner.DeleteSlaveFolders();
 }
 
-TEST_F(DistInputRunTest, ThePreviousRunsFolderIsGoneWhenTheRunEnds)
+TEST_F(DistInputRunTest, ACompleteRunReplacesTheResultsAndWhatKilledRunsLeftGoes)
 {
-    // The previous run's folder, and one a killed run left aside, are gone
-    // by the end; nothing of them passes for this run's.
+    // Nothing of the previous results, nor of what killed runs left beside
+    // them, passes for this run's.
     s.nParameterSets = 2;
     m_project.write("Field/DistInput/Output/comp2exp9.OUT", "an earlier run's case 9");
     m_project.write("Field/DistInput/rmse.unc", "Set-ID,stale\r\n");
-    m_project.write("Field/.DistInput-previous-Ab12Cd/Output/comp2exp1.OUT", "left by a killed run");
+    for (const char* left : {".DistInput-previous-Ab12Cd", ".DistInput-run-Ef34Gh", ".DistInput-new-Ij56Kl"})
+        m_project.write("Field/" + std::string(left) + "/Output/comp2exp1.OUT", "left by a killed run");
     EXPECT_EQ(Run().label, "Run Complete");
     EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp9.OUT")));
     EXPECT_TRUE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp2.OUT")));
     EXPECT_EQ(dist("rmse.unc").find("stale"), std::string::npos);
     EXPECT_EQ(Lines(dist("rmse.unc")).size(), 3u);
-    EXPECT_TRUE(nivor::FindFilesToList(m_project.file("Field"), ".DistInput*", nivor::FindKind::Folders).empty());
+    EXPECT_TRUE(workingFolders().empty());
+    // The sampler's work files stayed in the run's own folder.
+    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/lhs_2.out")));
 
-    // A "DistInput" that holds a scenario is never deleted.
+    // A "DistInput" that holds a scenario is never replaced: the run is refused.
     m_project.write("Field/DistInput/Scenario.qvp", "a real scenario");
-    Run();
-    EXPECT_EQ(m_project.read("Field/DistInput/Scenario.qvp"), "a real scenario");
+    const auto before = results();
+    EXPECT_EQ(Run().label, "Error in run");
+    ASSERT_EQ(m_notes.texts().size(), 1u);
+    EXPECT_NE(m_notes.texts()[0].find("holds a scenario"), std::string::npos) << m_notes.texts()[0];
+    EXPECT_TRUE(results() == before);
 }
 
 TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
@@ -653,57 +684,124 @@ TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)
               std::vector<std::string>{"~slave1"});
 }
 
-// Without measured data no case could be judged: the run says so before it
-// samples or copies anything, and the last run's results stay.
-TEST_F(DistInputRunTest, AScenarioWithoutMeasuredDataRunsNothingAndSaysWhy)
+// Without measured data no case could be judged; on results that are not
+// current the cases would vary inputs the scenario no longer has. The run
+// says so before it samples or copies anything, and the last run's results stay.
+TEST_F(DistInputRunTest, AScenarioNotCurrentOrWithoutMeasuredDataRunsNothingAndSaysWhy)
 {
+    const struct {
+        const char* name;
+        const char* file;
+        const char* bytes; // nullptr: the file goes
+        std::string said;
+    } cases[] = {
+        {"not current", "Scenario.qvp", "Field\r\nfixture\r\n100\r\n100\r\n0   1\r\n",
+         "Scenario data is not up to date.\nRun scenario before running Distributed Input."},
+        {"never run", "Scenario.qvp", "Field\r\nfixture\r\n0\r\n0\r\n2   0\r\n",
+         "Scenario data is not up to date.\nRun scenario before running Distributed Input."},
+        {"no Scenario.qvp", "Scenario.qvp", nullptr,
+         "Scenario data is not up to date.\nRun scenario before running Distributed Input."},
+        {"no measured data", "expdata.dat", nullptr,
+         "This scenario has no measured data (no expdata.dat in " + m_where.scenarioDir + ")."},
+    };
     s.nParameterSets = 2;
     m_project.write("Field/DistInput/rmse.unc", "Set-ID,last run\r\n");
-    EXPECT_TRUE(nivor::DeleteOneFile(m_project.file("Field/expdata.dat")).ok);
-    const DistRunResult result = Run();
-    EXPECT_EQ(result.label, "Error in run");
-    ASSERT_EQ(m_notes.texts().size(), 1u);
-    EXPECT_NE(m_notes.texts()[0].find("no measured data"), std::string::npos) << m_notes.texts()[0];
-    EXPECT_EQ(dist("rmse.unc"), "Set-ID,last run\r\n");
-    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = m_project.read(std::string("Field/") + c.file);
+        if (c.bytes)
+            m_project.write(std::string("Field/") + c.file, c.bytes);
+        else
+            ASSERT_TRUE(nivor::DeleteOneFile(m_project.file(std::string("Field/") + c.file)).ok);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : nivor::FindFilesToList(m_where.scenarioDir, "*", nivor::FindKind::Files))
+            before[name] = m_project.read("Field/" + name);
+        m_notes.messages.clear();
+        const DistRunResult result = Run();
+        EXPECT_EQ(result.label, "Error in run");
+        ASSERT_EQ(m_notes.texts().size(), 1u);
+        EXPECT_EQ(m_notes.texts()[0].rfind(c.said, 0), 0u) << m_notes.texts()[0];
+        EXPECT_EQ(DistRunRefusal(m_where.scenarioDir).rfind(c.said, 0), 0u);
+        std::map<std::string, std::string> after;
+        for (const std::string& name : nivor::FindFilesToList(m_where.scenarioDir, "*", nivor::FindKind::Files))
+            after[name] = m_project.read("Field/" + name);
+        EXPECT_TRUE(after == before) << "a file of the scenario changed";
+        EXPECT_EQ(dist("rmse.unc"), "Set-ID,last run\r\n");
+        EXPECT_TRUE(workingFolders().empty());
+        EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+        m_project.write(std::string("Field/") + c.file, kept);
+    }
+    EXPECT_EQ(DistRunRefusal(m_where.scenarioDir), "");
 }
 
-// No case succeeds (every engine run fails): the working copies still go.
-TEST_F(DistInputRunTest, ARunWithoutASuccessfulCaseRemovesItsCopies)
+// However a run ends short of complete, the last complete run's results
+// stay byte for byte, and nothing of its own passes for them.
+TEST_F(DistInputRunTest, ACancelAFailureOrAKillKeepsTheLastCompleteResults)
 {
-    s.nParameterSets = 2;
-    m_project.write("Field/NIVOR.DAT", "");  // the engine refuses an empty file
-    EXPECT_EQ(Run().label, "Error in run");
-    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
-}
+    s.nParameterSets = 3;
+    ASSERT_EQ(Run().label, "Run Complete");
+    const auto complete = results();
+    ASSERT_EQ(complete.count("rmse.unc"), 1u);
+    ASSERT_EQ(Lines(complete.at("rmse.unc")).size(), 4u);
+    s.nParameterSets = 6;
 
-TEST_F(DistInputRunTest, ACancelStopsTheWorkersAndTakesTheirCopiesAway)
-{
-    // Cancelled as the first case starts: no further case runs, the running ones are stopped,
-    // the case list is still whole and the slave folders are gone.
-    s.nParameterSets = 8;
     std::atomic<bool> cancel{false};
     int started = 0;
-    DistRunCallbacks cb;
-    cb.cancel = &cancel;
-    cb.status = [&](const std::string& text) {
+    DistRunCallbacks cancelAtFirstCase;
+    cancelAtFirstCase.cancel = &cancel;
+    cancelAtFirstCase.status = [&](const std::string& text) {
         if (text.rfind("Running parameter set", 0) == 0) {
             ++started;
             cancel = true;
         }
     };
-    const DistRunResult result = Run(cb);
-    EXPECT_EQ(result.end, DistRunEnd::Cancelled);
-    EXPECT_EQ(result.label, "Run Cancelled");
+    const struct {
+        const char* name;
+        std::function<std::string()> run; // the run's label, or how it was ended
+        const char* label;
+    } ends[] = {
+        {"cancelled as the first case starts", [&] { cancel = false; return Run(cancelAtFirstCase).label; },
+         "Run Cancelled"},
+        {"cancelled before it starts", [&] { cancel = true; return Run(cancelAtFirstCase).label; }, "Run Cancelled"},
+        {"no case succeeds",
+         [&] {
+             const std::string model = m_project.read("Field/NIVOR.DAT");
+             m_project.write("Field/NIVOR.DAT", ""); // the engine refuses an empty file
+             const std::string label = Run().label;
+             m_project.write("Field/NIVOR.DAT", model);
+             return label;
+         },
+         "Error in run"},
+        {"nothing is varied",
+         [&] {
+             s.abCropVaried[0] = 0;
+             const std::string label = Run().label;
+             s.abCropVaried[0] = 1;
+             return label;
+         },
+         "No variable parameters selected."},
+        // One worker: the copies are made on the calling thread (threads a
+        // pool kept before the fork are not the child's).
+        {"killed while the agents' folders are copied",
+         [&] {
+             return RunCutAt(3, {}, [&] { return Run({}, 1).end == DistRunEnd::Complete; }) == nivor::kCrashSeamExit
+                        ? std::string("killed")
+                        : std::string("not killed");
+         },
+         "killed"},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(e.run(), e.label);
+        EXPECT_TRUE(results() == complete) << "the last complete results changed";
+        // The workers' copies go on every end but a kill.
+        EXPECT_EQ(nivor::PathExists(m_project.file("NIVOR2_slaves")), std::string(e.label) == "killed");
+    }
+    // A cancel starts no further case.
     EXPECT_EQ(started, 1);
-    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
-    const std::vector<std::string> list = Lines(dist("SuccessfulCaseNumbers.out"));
-    ASSERT_EQ(list.size(), 10u);
-    EXPECT_EQ(list[8], "Case 8     : unsuccessful");
-    EXPECT_LT(result.successful, 8);
-
-    // Cancelled before it starts: nothing is sampled.
-    const DistRunResult early = Run(cb);
-    EXPECT_EQ(early.label, "Run Cancelled");
-    EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Input/cul1case1.par")));
+    // Only the killed run left its working folder; the next run takes it away.
+    EXPECT_EQ(workingFolders().size(), 1u);
+    ASSERT_EQ(Run().label, "Run Complete");
+    EXPECT_TRUE(workingFolders().empty());
+    EXPECT_EQ(Lines(dist("rmse.unc")).size(), 7u);
 }

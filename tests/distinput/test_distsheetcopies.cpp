@@ -108,15 +108,16 @@ std::string OtherImages(const std::string& folder)
     return all;
 }
 
-// The example scenario in folder, as a run leaves it (with "nivor.dat"),
-// read as its window reads it, with an edit of the site description that
-// waits for Save Scenario.
+// The example scenario in folder, as a run leaves it (with "nivor.dat", its
+// results current), read as its window reads it, with an edit of the site
+// description that waits for Save Scenario.
 std::unique_ptr<ScenarioRecords> OpenExample(const std::string& folder)
 {
     auto records = CopyExampleScenario(folder);
     EXPECT_TRUE(nivor::WriteFileAtomic(folder + "/nivor.dat", "=  Loam Maize\n==========\n=  SOIL HORIZON PHYSICAL "
                                                               "PROPERTIES\n=  horizon lines\n3\n0 1 1.30 0.45\n")
                     .ok);
+    EXPECT_TRUE(nivor::WriteFileAtomic(folder + "/Scenario.qvp", "Loam Maize\r\nrun\r\n100\r\n100\r\n1   0\r\n").ok);
     SetRecordText(records->masters.county, "Story");
     return records;
 }

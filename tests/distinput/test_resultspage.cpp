@@ -72,37 +72,51 @@ TEST(ResultsPages, ShowTheirTableSizedToItWithOnlyTheTicksEditable)
     EXPECT_TRUE(s.rmse.TickedCases().empty());
 }
 
-TEST(ResultsPages, HeadingOnlyAndMissingTables)
+// Showing a page is no command: what it cannot show, its note says, with
+// its grid empty, and no box comes however often the tabs are turned (the
+// script fails on any).
+TEST(ResultsPages, APageWithNothingToShowSaysSoInItsNoteAndShowsNoBox)
 {
     CaseFixture f;
     ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/rmse.unc", "Set-ID,LAI,ET,\n").ok);
     EXPECT_TRUE(DeleteOneFile(f.source() + "/DistInput/r2.unc").ok);
     ScriptedPrompter script;
     ResultsSheet s(f);
+    // A table of headings only: the columns, no rows, nothing to say.
     EXPECT_EQ(s.rmse.Grid()->GetMaxRows(), 0);
     EXPECT_EQ(s.rmse.Grid()->GetMaxCols(), 4);
     EXPECT_EQ(s.rmse.Grid()->Core().header(3), "LAI");
-    EXPECT_EQ(s.rmse.Grid()->GetDataRowCnt(), 0);
+    EXPECT_FALSE(s.rmse.GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE)->IsWindowVisible());
 
-    script.expectMessage(IDOK);
+    for (int turn = 0; turn < 2; ++turn) {
+        ASSERT_TRUE(s.sheet.SetActivePage(&s.r2));
+        // The scenario's own folder, "/" between names, and what makes the table.
+        EXPECT_EQ(s.r2.GetDlgItemText(IDC_DISTINPUT_RESULTS_NOTE),
+                  "Can not find " + f.source() +
+                      "/DistInput/r2.unc!\nThis scenario has no distributed-input results yet: make them with "
+                      "Distributed Input > Run Distributed Input.");
+        EXPECT_TRUE(s.r2.GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE)->IsWindowVisible());
+        EXPECT_EQ(s.r2.Grid()->GetDataRowCnt(), 0);
+        EXPECT_EQ(s.r2.Grid()->GetMaxCols(), 1);
+        ASSERT_TRUE(s.sheet.SetActivePage(&s.rmse));
+    }
+
+    // Once there is a table, the note goes.
+    ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/r2.unc", "Set-ID,LAI,\n4,0.1,\n").ok);
     ASSERT_TRUE(s.sheet.SetActivePage(&s.r2));
-    ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
-    // The scenario's own folder, "/" between names, and what makes the table.
-    EXPECT_EQ(script.messages().at(0).text, "Can not find " + f.source() +
-                                                "/DistInput/r2.unc!\nThis scenario has no distributed-input results "
-                                                "yet: make them with Distributed Input > Run Distributed Input.");
-    EXPECT_EQ(s.r2.Grid()->GetDataRowCnt(), 0);
-    EXPECT_EQ(s.r2.Grid()->GetMaxCols(), 1);
+    EXPECT_FALSE(s.r2.GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE)->IsWindowVisible());
+    EXPECT_EQ(s.r2.Grid()->GetDataRowCnt(), 1);
+    EXPECT_TRUE(script.messages().empty());
 }
 
-TEST(ResultsPages, ABadCaseNumberIsReportedWithItsLine)
+TEST(ResultsPages, ABadCaseNumberIsReportedWithItsLineOnThePageTheSheetOpensOn)
 {
     CaseFixture f;
     ASSERT_TRUE(WriteFileAtomic(f.source() + "/DistInput/rmse.unc", "Set-ID,LAI,\n4,0.1,\nfour,0.2,\n").ok);
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "DistInput/rmse.unc:3: case number");
     ResultsSheet s(f);
+    EXPECT_NE(s.rmse.GetDlgItemText(IDC_DISTINPUT_RESULTS_NOTE).find("DistInput/rmse.unc:3: case number"),
+              std::string::npos);
     EXPECT_EQ(s.rmse.Grid()->GetDataRowCnt(), 0);
 }
 
