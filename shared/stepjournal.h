@@ -72,6 +72,26 @@ std::string StepJournalText(const StepJournal& journal);
 // version, or naming anything but plain names.
 bool ParseStepJournal(const std::string& text, StepJournal& journal);
 
+// The names a folder held when a step began that lets others add files to
+// it (the runs of a calibration, for which the scenario's inputs were set
+// aside), and the patterns of the files the step's undo looks at: a file of
+// the folder that matches a pattern and is not among the names was added
+// since. Kept beside the step's other files and read at the next open, in
+// the journal's escaping:
+//
+//   NIVOR2 names present
+//   pattern *.dat
+//   name Loam%20Maize.dat
+struct NamesPresent {
+    std::vector<std::string> patterns, names;
+    bool operator==(const NamesPresent&) const = default;
+};
+// The record as text. Every pattern and name must be plain (IsPlainName).
+std::string NamesPresentText(const NamesPresent& record);
+// False for a text that is not such a record (cut, damaged, naming
+// anything but plain names).
+bool ParseNamesPresent(const std::string& text, NamesPresent& record);
+
 } // namespace nivor
 
 #endif
