@@ -170,7 +170,7 @@ bool ParseStepJournal(const std::string& text, StepJournal& j)
     j = {};
     // Written whole and synced before the step's first rename: a text that
     // does not end its last line is no journal of ours.
-    if (text.empty() || text.back() != '\n')
+    if (text.empty() || text.back() != '\n' || text.size() > kStepJournalMostBytes)
         return false;
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) {
