@@ -6,7 +6,6 @@
 #include "shared/stepjournal.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <set>
 #include <sys/stat.h>
@@ -40,7 +39,7 @@ FileResult moveBack(const std::string& folder, const std::vector<std::string>& n
 // what the runs added as a put-back in the same session would.
 constexpr const char* kPresentName = ".names-present";
 // More than any folder's names take: a larger record is no record of ours.
-constexpr long long kMostPresentBytes = 16LL << 20;
+constexpr std::size_t kMostPresentBytes = 16u << 20;
 
 // The files of the record's patterns that were not there at the set-aside:
 // a run that did not complete leaves none of its own files either (the
@@ -66,16 +65,14 @@ std::string removeAdded(const std::string& folder, const NamesPresent& record)
 enum class Record { Absent, Read, Unreadable };
 
 // The record of a folder of inputs; only a regular file of a size such a
-// record can have is read.
+// record can have is read, and a link is not followed.
 Record readRecord(const std::string& folder, NamesPresent& record)
 {
     const std::string path = JoinPath(folder, kPresentName);
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? Record::Absent : Record::Unreadable;
+    if (!EntryPresent(path))
+        return Record::Absent;
     std::string text;
-    if (!S_ISREG(st.st_mode) || st.st_size > kMostPresentBytes || !ReadFileBytes(path, text).ok ||
-        !ParseNamesPresent(text, record))
+    if (!ReadFileBytes(path, text, {kMostPresentBytes, ReadLinks::Refuse}).ok || !ParseNamesPresent(text, record))
         return Record::Unreadable;
     return Record::Read;
 }
