@@ -5,6 +5,7 @@
 #include "app/scenariocopy.h"
 #include "app/workingbackup.h"
 #include "shared/fileops.h"
+#include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/scenariolock.h"
 
@@ -14,6 +15,9 @@
 namespace nivor {
 
 namespace {
+
+// The hidden folder a copy of a project is built in, beside its target.
+constexpr const char* kProjectCopyStem = ".projectcopy.";
 
 std::string canonical(const std::string& p)
 {
@@ -35,16 +39,6 @@ bool isEmptyFolder(const std::string& dir)
 {
     std::error_code ec;
     return std::filesystem::is_empty(dir, ec) && !ec;
-}
-
-// The folder's entries go; the folder, which the user chose empty, stays.
-FileResult emptyFolder(const std::string& dir)
-{
-    for (const std::string& entry : FindFilesToList(dir, "*", FindKind::Both))
-        if (entry != "." && entry != "..")
-            if (FileResult r = DeleteFolderTree(JoinPath(dir, entry)); !r.ok)
-                return r;
-    return {true, {}};
 }
 
 void fillPaths(const std::string& projectDir, ProjectPaths& out)
@@ -209,7 +203,6 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     if (!message.empty())
         return false;
     const std::string dir = ResolvePathNoCase(JoinPath(location, name));
-    const bool madeHere = !PathExists(dir);
     // No copy carries the journal of a step a crash cut: each scenario's is
     // finished first, or the scenario is left out. One open here had its
     // steps finished at its open, and its folder is its window's.
@@ -224,7 +217,20 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
             notes.push_back(f.error);
         }
     }
-    FileResult r = MakeDirectory(dir);
+    // A copy an earlier Save Project As here could not finish.
+    for (const CutCopy& cut : RemoveCutCopies(location, kProjectCopyStem, kProjectFileName)) {
+        if (cut.link)
+            continue; // not ours, and nothing is done through it
+        if (!cut.removed.ok)
+            notes.push_back("A copy of a project cut short when the workbench stopped could not be removed: " +
+                            cut.removed.error);
+        else if (cut.inside.empty())
+            notes.push_back("A folder left by a copy of a project that the workbench stopped during was removed (" +
+                            cut.path + "); it was empty.");
+        else
+            notes.push_back("An unfinished copy of the project \"" + cut.inside +
+                            "\", cut short when the workbench stopped, was removed (" + cut.path + ").");
+    }
     // Neither a scenario's working backup ("~" + name, left over or of an
     // open scenario), its removal or a scenario copy cut short, nor a
     // scenario's lock file, nor a version-control placeholder belongs to
@@ -235,15 +241,17 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
                         IsScenarioCopyName(rel) || leftOut.count(rel))) ||
                PathName(rel) == ".gitkeep";
     };
-    if (r.ok)
-        r = CopyFolderTree(projectDir, dir, notProjectData);
-    if (r.ok)
-        r = WriteProjectHeader(dir, description);
+    // Built whole beside the target and renamed into place: a cut copy is
+    // never found under the project's name, and the project stays.
+    const FileResult r = MakeFolderWhole(
+        location, PathName(dir), kProjectCopyStem,
+        [&](const std::string& copy) {
+            FileResult made = CopyFolderTree(projectDir, copy, notProjectData);
+            return made.ok ? WriteProjectHeader(copy, description) : made;
+        },
+        true);
     if (!r.ok) {
-        // A cut copy is no project to work in: it goes, and the project stays.
         message = "The project could not be copied to " + dir + ":\n" + r.error;
-        const FileResult gone = madeHere ? DeleteFolderTree(dir) : emptyFolder(dir);
-        message += gone.ok ? "\nNothing of the copy was kept." : "\nWhat was copied could not be removed: " + gone.error;
         return false;
     }
     fillPaths(dir, out);

@@ -90,7 +90,10 @@ std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir);
 // Copies projectDir into location/name (checked first), leaving out the
 // working backups ("~" folders), their removals and scenario copies cut
 // short, and ".gitkeep" files, and writes the new "Project.qvp" (four
-// lines). The steps a crash cut in each of its scenarios `scenarioDirs`
+// lines). The copy is built whole in a hidden folder beside the target
+// (".projectcopy." and six letters and digits) and renamed into place, so
+// that a crash never leaves part of a project under the name; one such
+// folder a crash left in location is removed first, and said in message. The steps a crash cut in each of its scenarios `scenarioDirs`
 // (ProjectScenarioDirs, as the caller holds them) are finished first
 // (FinishCutStepsOf); a scenario where one cannot be finished is left out.
 // A scenario `openHere` (in a window of this workbench, which finished its

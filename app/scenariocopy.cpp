@@ -5,18 +5,12 @@
 #include "app/workingbackup.h"
 #include "shared/fileio.h"
 
-#include "shared/filelock.h"
-#include "shared/filesteps.h"
 #include "shared/fileops.h"
+#include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/scenarionames.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace nivor {
 
@@ -113,116 +107,35 @@ namespace {
 
 constexpr const char* kCopyStem = ".scenariocopy.";
 
-// The hidden copy folder, held by a lock for as long as the copy goes, so
-// that RemoveCutScenarioCopies in another workbench leaves it alone.
-class CopyFolderLock {
-public:
-    explicit CopyFolderLock(const std::string& folder)
-        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
-    {
-        int error = 0;
-        if (m_fd >= 0 && TryLockExclusive(m_fd, error) != LockTry::Taken) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~CopyFolderLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CopyFolderLock(const CopyFolderLock&) = delete;
-    CopyFolderLock& operator=(const CopyFolderLock&) = delete;
-    bool held() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
-// The copy's names on the disk before it takes its place: its own and
-// those of the folders in it (the calibration's "pest"), which a crash
-// after the rename would otherwise find empty. Links are not followed.
-void syncCopy(const std::string& copy)
-{
-    for (const std::string& entry : FindFilesToList(copy, "*", FindKind::Folders)) {
-        struct stat st {};
-        const std::string path = JoinPath(copy, entry);
-        if (entry != "." && entry != ".." && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            SyncFolder(path);
-    }
-    SyncFolder(copy);
-}
-
 } // namespace
 
 FileResult MakeScenarioFolder(const std::string& projectDir, const std::string& name, const ScenarioFill& fill)
 {
     if (IsReservedScenarioName(name))
         return {false, ReservedScenarioNameMessage(name)};
-    const std::string target = JoinPath(projectDir, name);
-    if (!FindPathNoCase(target).empty())
-        return {false, target + ": already exists"};
-    std::string work;
-    if (FileResult made = MakeUniqueFolder(projectDir, kCopyStem, work); !made.ok)
-        return made;
-    const CopyFolderLock lock(work);
-    const std::string copy = JoinPath(work, name);
-    FileResult r = MakeDirectory(copy);
-    if (r.ok)
-        r = fill(copy);
-    if (r.ok) {
-        syncCopy(copy);
-        // Into place whole, never over a folder made meanwhile.
-        if (!FindPathNoCase(target).empty())
-            r = {false, target + ": already exists"};
-        else if (!StepRename(copy, target))
-            r = {false, copy + ": cannot move to " + target + " (" + std::strerror(errno) + ")"};
-        else
-            SyncFolder(projectDir);
-    }
-    const FileResult gone = DeleteFolderTree(work);
-    if (!r.ok) {
-        r.error += gone.ok ? "\nNothing of the copy was kept."
-                           : "\nWhat was copied could not be removed: " + gone.error +
-                                 "\nDelete that folder before trying again.";
-    }
-    return r;
+    return MakeFolderWhole(projectDir, name, kCopyStem, fill);
 }
 
 bool IsScenarioCopyName(const std::string& entry) { return entry.rfind(kCopyStem, 0) == 0; }
 
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes)
 {
-    for (const std::string& folder : FindFilesToList(projectDir, std::string(kCopyStem) + "*", FindKind::Both)) {
-        const std::string path = JoinPath(projectDir, folder);
-        std::error_code ec;
-        const std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
-        // A link of that name is no copy of ours: only the link goes, and
-        // the note names it as what it is.
-        if (!ec && std::filesystem::is_symlink(st)) {
-            const std::string target = std::filesystem::read_symlink(path, ec).string();
-            if (std::filesystem::remove(path, ec))
-                notes.push_back("A link named like an unfinished copy of a scenario was removed (" + path +
+    for (const CutCopy& cut : RemoveCutCopies(projectDir, kCopyStem, kScenarioFileName)) {
+        if (cut.link) {
+            // A link of that name is no copy of ours: only the link goes,
+            // and the note names it as what it is.
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(cut.path, ec).string();
+            if (std::filesystem::remove(cut.path, ec))
+                notes.push_back("A link named like an unfinished copy of a scenario was removed (" + cut.path +
                                 (target.empty() ? std::string() : ", which pointed to " + target) +
                                 "); what it pointed to was not touched.");
             continue;
         }
-        if (ec || !std::filesystem::is_directory(st))
-            continue;
-        // A copy in progress holds the scenario one level down: a folder
-        // with a scenario of its own at the top is a scenario an earlier
-        // version let the user give that name, and stays.
-        if (!FindPathNoCase(JoinPath(path, kScenarioFileName)).empty())
-            continue;
-        const CopyFolderLock lock(path);
-        if (!lock.held())
-            continue; // a copy still going
-        std::vector<std::string> inside = FindFilesToList(path, "*", FindKind::Folders);
-        std::erase_if(inside, [](const std::string& f) { return f == "." || f == ".."; });
-        const std::string what = inside.empty() ? std::string("a scenario") : "the scenario \"" + inside.front() + "\"";
-        if (DeleteFolderTree(path).ok)
+        const std::string what = cut.inside.empty() ? std::string("a scenario") : "the scenario \"" + cut.inside + "\"";
+        if (cut.removed.ok)
             notes.push_back("An unfinished copy of " + what + ", cut short when the workbench stopped, was removed (" +
-                            path + ").");
+                            cut.path + ").");
     }
 }
 

@@ -3,10 +3,12 @@
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/stepjournal.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <set>
+#include <sys/stat.h>
 
 namespace nivor {
 
@@ -30,6 +32,49 @@ FileResult moveBack(const std::string& folder, const std::vector<std::string>& n
     if (!r.ok && !HasMoveJournal(folder))
         (void)ReserveMoveJournal(folder);
     return r;
+}
+
+// The names of the patterns the folder held at the set-aside, kept in the
+// folder of inputs, so that an open after a crash during the runs removes
+// what the runs added as a put-back in the same session would.
+constexpr const char* kPresentName = ".names-present";
+// More than any folder's names take: a larger record is no record of ours.
+constexpr std::size_t kMostPresentBytes = 16u << 20;
+
+// The files of the record's patterns that were not there at the set-aside:
+// a run that did not complete leaves none of its own files either (the
+// engine's raw outputs of a calibration's model runs, the temporaries of a
+// program stopped while it wrote). Names beginning with "." or "~" are the
+// workbench's own (a step's journal kept for the user) and stay. The
+// failures, one a line.
+std::string removeAdded(const std::string& folder, const NamesPresent& record)
+{
+    const std::set<std::string> present(record.names.begin(), record.names.end());
+    std::set<std::string> added;
+    for (const std::string& pattern : record.patterns)
+        for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files))
+            if (!present.count(name) && name[0] != '.' && name[0] != '~')
+                added.insert(name);
+    std::string stayed;
+    for (const std::string& name : added)
+        if (const FileResult gone = DeleteOneFile(JoinPath(folder, name)); !gone.ok)
+            stayed += "\n" + gone.error;
+    return stayed;
+}
+
+enum class Record { Absent, Read, Unreadable };
+
+// The record of a folder of inputs; only a regular file of a size such a
+// record can have is read, and a link is not followed.
+Record readRecord(const std::string& folder, NamesPresent& record)
+{
+    const std::string path = JoinPath(folder, kPresentName);
+    if (!EntryPresent(path))
+        return Record::Absent;
+    std::string text;
+    if (!ReadFileBytes(path, text, {kMostPresentBytes, ReadLinks::Refuse}).ok || !ParseNamesPresent(text, record))
+        return Record::Unreadable;
+    return Record::Read;
 }
 
 // "inputs-aside." and the six letters and digits of a unique folder.
@@ -71,6 +116,9 @@ FileResult ModelInputsAside::SetAside(const std::string& scenarioDir, const std:
                 return dropFolder(r);
             m_names.push_back(name);
         }
+    if (FileResult r = WriteFileAtomic(JoinPath(m_folder, kPresentName), NamesPresentText({patterns, m_present}));
+        !r.ok)
+        return dropFolder(r);
     // Last: the put-back's journal space marks the folder whole, for an
     // open after a crash during the runs.
     if (FileResult r = ReserveMoveJournal(m_folder); !r.ok)
@@ -83,6 +131,9 @@ FileResult ModelInputsAside::PutBack()
 {
     if (m_folder.empty())
         return {true, {}};
+    // What the runs added goes first, while the folder still marks the
+    // inputs as set aside: an open after a crash from here on does the rest.
+    const std::string stayed = removeAdded(m_scenarioDir, {m_patterns, m_present});
     // The inputs the runs rewrote are what the renames replace: they go
     // with the folder.
     if (FileResult r = moveBack(m_folder, m_names, m_scenarioDir); !r.ok) {
@@ -90,15 +141,6 @@ FileResult ModelInputsAside::PutBack()
                   m_folder + ".";
         return r;
     }
-    // A run that did not complete leaves none of its own files either (the
-    // engine's raw outputs of a calibration's model runs, the temporaries of
-    // a program stopped while it wrote).
-    std::string stayed;
-    for (const std::string& pattern : m_patterns)
-        for (const std::string& name : FindFilesToList(m_scenarioDir, pattern, FindKind::Files))
-            if (std::find(m_present.begin(), m_present.end(), name) == m_present.end())
-                if (const FileResult gone = DeleteOneFile(JoinPath(m_scenarioDir, name)); !gone.ok)
-                    stayed += "\n" + gone.error;
     const std::string folder = m_folder;
     m_folder.clear();
     m_names.clear();
@@ -139,6 +181,19 @@ FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, st
                                          r.error + "\nThe originals are kept in " + folder + "."};
         };
         bool putBack = false;
+        const bool setAside = HasMoveJournal(folder) || PathExists(JoinPath(folder, kMoveJournalSpace));
+        if (setAside) {
+            NamesPresent record;
+            const Record read = readRecord(folder, record);
+            if (read == Record::Read) {
+                if (const std::string stayed = removeAdded(scenarioDir, record); !stayed.empty())
+                    notes.push_back("Files that runs which did not finish had added to " + scenarioDir +
+                                    " could not be removed:" + stayed);
+            } else if (read == Record::Unreadable) {
+                notes.push_back(JoinPath(folder, kPresentName) + " could not be read as the record of the files " +
+                                scenarioDir + " held before the runs: files the runs added to it were left.");
+            }
+        }
         if (HasMoveJournal(folder)) {
             // A put-back that was cut: the rest of it, into this folder only.
             if (const FileResult r = FinishMoveEntriesIn(folder, scenarioDir); !r.ok) {
@@ -150,9 +205,19 @@ FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, st
         } else if (PathExists(JoinPath(folder, kMoveJournalSpace))) {
             // Set aside whole, and the runs may have rewritten the scenario's copies.
             std::vector<std::string> names;
-            for (const std::string& file : FindFilesToList(folder, "*", FindKind::Files))
-                if (file != kMoveJournalSpace && file != kMoveJournalName && !IsWriteTemporaryName(file))
+            for (const std::string& file : FindFilesToList(folder, "*", FindKind::Files)) {
+                if (file == kMoveJournalSpace || file == kMoveJournalName || file == kPresentName ||
+                    IsWriteTemporaryName(file))
+                    continue;
+                // Only what the set-aside copied there: a file of its own.
+                struct stat st {};
+                const std::string path = JoinPath(folder, file);
+                if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                     names.push_back(file);
+                else
+                    notes.push_back(path + " is not a file of the scenario's inputs (a link, a pipe or a device); "
+                                    "it was not put into the scenario.");
+            }
             if (const FileResult r = moveBack(folder, names, scenarioDir); !r.ok) {
                 if (first.ok)
                     first = cannot(r);

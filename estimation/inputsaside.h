@@ -17,7 +17,10 @@
 // A folder set aside whole holds the mark ".move-journal-space" (the space
 // the put-back's journal takes); the mark goes first when the folder is
 // removed, so that a folder without it (a copy or a removal cut short)
-// holds nothing the scenario needs.
+// holds nothing the scenario needs. Before the mark it holds
+// ".names-present": the patterns and the names of the scenario's files they
+// matched at the set-aside, so that the put-back at an open after a crash
+// removes what the runs added, as PutBack does.
 
 #include "shared/fileio.h"
 
@@ -50,10 +53,13 @@ public:
     // What a workbench that stopped during the runs left in scenarioDir,
     // dealt with when the scenario opens again: the inputs of a folder set
     // aside whole are put back (a put-back that was cut is finished), and
-    // the folder goes. Only plain folders named as above are looked at; a
-    // link of such a name is named and left alone. `notes` receives a
-    // sentence for each folder put back; the error names a folder whose
-    // inputs could not be put back, which is kept.
+    // the files the runs added (of the patterns, not there at the
+    // set-aside) are removed, and the folder goes. Only plain folders named
+    // as above are looked at; a link of such a name is named and left
+    // alone, and only regular files of the folder are put back (any other
+    // entry is named). `notes` receives a sentence for each folder put
+    // back; the error names a folder whose inputs could not be put back,
+    // which is kept.
     [[nodiscard]] static FileResult PutBackLeftAside(const std::string& scenarioDir, std::vector<std::string>& notes);
 
 private:

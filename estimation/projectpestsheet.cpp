@@ -114,6 +114,12 @@ void CProjectPEST_ScenarioSel::OnWrite()
         ShowError(error);
         return;
     }
+    if (!m_writer.notes.empty()) {
+        std::string told;
+        for (const std::string& note : m_writer.notes)
+            told += (told.empty() ? "" : "\n\n") + note;
+        NivorMessageBox(this, told, "NIVOR2", MB_ICONINFORMATION | MB_OK);
+    }
     enable(IDC_PROJECT_CHECK, true);
     enable(IDC_PROJECT_RUN, false);
     enable(IDC_PROJECT_VIEW_RECORD, false);

@@ -7,6 +7,7 @@
 #include "shared/pestfolder.h"
 #include "shared/programs.h"
 #include "shared/filesteps.h"
+#include "shared/hiddencopy.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenarionames.h"
 #include "shared/strformat.h"
@@ -19,6 +20,9 @@
 namespace nivor {
 
 namespace {
+
+// The hidden folder a write builds the next folder in, beside the project's.
+constexpr const char* kBuildStem = ".ProjectPEST-new.";
 
 bool contains(const std::string& s, const char* part)
 {
@@ -316,6 +320,7 @@ std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolde
 
 std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected, bool sameSoil)
 {
+    notes.clear();
     if (selected.size() < 2)
         return "must select more than 1 scenario.";
     // Held until their copies are made: one open in another workbench may
@@ -467,13 +472,15 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     const std::string project = PathFolder(folder);
     // A replacement of the folder that a crash cut is finished (or the
     // earlier folder put back) before this one starts: the two must not mix.
-    // The steps only: other workbenches write in the project folder too, and
-    // a temporary there may be one's write under way. What was finished
-    // tells of the folder this write replaces now, and the page shows only
-    // an error: the notes are not passed on.
-    std::vector<std::string> notes;
-    if (const FileResult cut = FinishCutSteps(project, notes, Temporaries::Leave); !cut.ok)
+    // That step only: a record of any other in the project folder is not
+    // this write's to settle (it may name a scenario, or come from
+    // elsewhere), and is kept and told of; a temporary there may be another
+    // workbench's write under way.
+    if (const FileResult cut = FinishReplaceFolder(folder, kBuildStem, notes); !cut.ok)
         return "File Error: " + cut.error;
+    // A folder a crash cut while it was being built, which no step needs
+    // now (one another workbench builds in is held, and passed over).
+    (void)RemoveCutCopies(project, kBuildStem);
     if (PathExists(folder)) {
         // Never a project or a scenario, whatever the folder is called.
         for (const char* guard : {"Project.qvp", "Scenario.qvp"})
@@ -483,8 +490,9 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     // The new folder is built beside the earlier one under a name of its
     // own; the files name the copies by their final paths.
     std::string built;
-    if (const FileResult r = MakeUniqueFolder(project, ".ProjectPEST-new.", built); !r.ok)
+    if (const FileResult r = MakeUniqueFolder(project, kBuildStem, built); !r.ok)
         return "File Error: " + r.error;
+    const HiddenFolderLock building(built);
     const auto fail = [&](const std::string& error) {
         const FileResult gone = PathExists(built) ? DeleteFolderTree(built) : FileResult{true, {}};
         return error + (gone.ok ? std::string() : "\n" + gone.error);

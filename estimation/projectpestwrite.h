@@ -117,6 +117,9 @@ public:
     // The scenarios open in this workbench's windows: they are copied as
     // their windows hold them. Every other one is held while it is copied.
     OpenHere openHere;
+    // What the last write found a crash had left in the project folder: a
+    // step of its own it finished or undid, records of others it kept.
+    std::vector<std::string> notes;
 
 private:
     std::string readRecords(const std::vector<std::string>& selected);

@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace nivor {
 
@@ -68,19 +71,54 @@ bool swapIntoPlace(const std::string& tmp, const std::string& path)
 } // namespace
 
 namespace {
+// What an entry that is not a regular file is, for a message.
+std::string notAFile(mode_t mode)
+{
+    const char* what = S_ISFIFO(mode) ? "a FIFO (named pipe)"
+                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
+                       : S_ISSOCK(mode)                 ? "a socket"
+                                                        : "not a regular file";
+    return std::string("is ") + what + ", not a file; it was not read";
+}
+
+// The most a file read whole may hold when its reader sets no cap: what
+// the computer's memory holds. A longer one (a sparse file of a terabyte)
+// is refused at once rather than read for hours or ended by bad_alloc.
+std::size_t memoryCap()
+{
+    static const std::size_t cap = [] {
+        const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+        return pages > 0 && page > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(page) : SIZE_MAX;
+    }();
+    return cap;
+}
+
+std::string tooLarge(std::size_t size, std::size_t cap, bool memory)
+{
+    return "is " + std::to_string(size) + " bytes, more than " +
+           (memory ? "this computer's memory (" + std::to_string(cap) + " bytes) can hold"
+                   : "the " + std::to_string(cap) + " bytes such a file can have") +
+           "; it was not read";
+}
+
 // Reads the file `name` names from folder `at` (AT_FDCWD: the current
 // folder); messages name it as pathOf() gives it, made only for a message:
 // a project window reads a thousand files at every start. At most `most`
-// bytes are read: the file's beginning when it is longer.
+// bytes are read: the file's beginning when it is longer; a file longer
+// than `limits.cap` is refused.
 template <class PathOf>
 FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::string& bytes,
-                           size_t most = SIZE_MAX)
+                           size_t most = SIZE_MAX, const ReadLimits& limits = {})
 {
     bytes.clear();
-    const int fd = ::openat(at, name, O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO's open would wait for a writer for good.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (limits.links == ReadLinks::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::openat(at, name, flags);
     if (fd < 0) {
         const int error = errno;
         const std::string path = pathOf();
+        if (error == ELOOP && limits.links == ReadLinks::Refuse)
+            return fail(path, "is a symbolic link; it was not followed");
         errno = error;
         return failErrno(path, "cannot open for reading");
     }
@@ -89,34 +127,68 @@ FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::
     // the loop still reads to the end if the file has grown since. A project
     // window opens a thousand small files this way at every start.
     struct stat st {};
-    size_t size = 65536;
-    // The length the file gave, when it gave one (files under /proc say 0).
-    size_t length = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        length = static_cast<size_t>(st.st_size);
-        size = length + 1; // one byte more, to see the end in the same read
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return failErrno(pathOf(), "cannot open for reading");
     }
-    bytes.resize(std::min(size, most));
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        // A folder reads as before: read(2) refuses it.
+        return fail(pathOf(), S_ISDIR(st.st_mode) ? "read error" : notAFile(st.st_mode));
+    }
+    const bool memory = limits.cap == ReadLimits{}.cap;
+    const size_t cap = memory ? memoryCap() : limits.cap;
+    // The length the file gave, when it gave one (files under /proc say 0).
+    const size_t length = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    if (length > cap && most > cap) {
+        ::close(fd);
+        return fail(pathOf(), tooLarge(length, cap, memory));
+    }
+    // One byte more than the length, to see the end in the same read.
+    const size_t size = length > 0 ? length + 1 : 65536;
     size_t have = 0;
-    bool bad = false;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have == most)
+    bool bad = false, noMemory = false;
+    try {
+        bytes.resize(std::min(size, most));
+        for (;;) {
+            if (have == bytes.size()) {
+                if (have == most)
+                    break;
+                bytes.resize(std::min(most, have + std::max<size_t>(have / 2, 65536)));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                bad = n < 0;
                 break;
-            bytes.resize(std::min(most, have + std::max<size_t>(have / 2, 65536)));
+            }
+            have += static_cast<size_t>(n);
+            if (have > cap && most > cap) {
+                // Grown past the cap while it was read.
+                ::close(fd);
+                bytes.clear();
+                bytes.shrink_to_fit();
+                return fail(pathOf(), tooLarge(have, cap, memory));
+            }
+            // A regular file that gave all its length and not the byte asked
+            // beyond it has ended: no further read needed to see it.
+            if (length > 0 && have == length && have < bytes.size())
+                break;
         }
-        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            bad = n < 0;
-            break;
-        }
-        have += static_cast<size_t>(n);
-        // A regular file that gave all its length and not the byte asked
-        // beyond it has ended: no further read needed to see it.
-        if (length > 0 && have == length && have < bytes.size())
-            break;
+    } catch (const std::bad_alloc&) {
+        noMemory = true;
+    } catch (const std::length_error&) {
+        noMemory = true;
+    }
+    if (noMemory) {
+        ::close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return fail(pathOf(), "is " + std::to_string(std::max(length, have)) +
+                                  " bytes, too large to be read into memory; it was not read");
     }
     ::close(fd);
     bytes.resize(have);
@@ -131,6 +203,12 @@ FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::
 FileResult ReadFileBytes(const std::string& path, std::string& bytes)
 {
     return readFileBytesAt(AT_FDCWD, path.c_str(), [&path]() -> const std::string& { return path; }, bytes);
+}
+
+FileResult ReadFileBytes(const std::string& path, std::string& bytes, const ReadLimits& limits)
+{
+    return readFileBytesAt(
+        AT_FDCWD, path.c_str(), [&path]() -> const std::string& { return path; }, bytes, SIZE_MAX, limits);
 }
 
 FileResult ReadFileHead(const std::string& path, size_t most, std::string& bytes)
@@ -291,8 +369,8 @@ namespace {
 
 // A second name for the existing file at path, "<path>.tmpXXXXXX", holding
 // its old bytes while the new ones go in: a hard link where the file system
-// has them, else a copy. False (errno set) when neither can be made.
-bool keepOldBytes(const std::string& path, std::string& side)
+// has them, else a copy.
+FileResult keepOldBytes(const std::string& path, std::string& side)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string tmpl = path + ".tmpXXXXXX";
@@ -303,15 +381,20 @@ bool keepOldBytes(const std::string& path, std::string& side)
         ::unlink(tmpl.c_str()); // only the unused name is wanted
         if (StepLink(path, tmpl)) {
             side = tmpl;
-            return true;
+            return {true, {}};
         }
         if (errno != EEXIST)
             break;
     }
     std::string old;
-    if (!ReadFileBytes(path, old).ok)
-        return false;
-    return writeTemporary(path, {old}, FileSync::Durable, side).ok;
+    FileResult r = ReadFileBytes(path, old);
+    if (r.ok)
+        r = writeTemporary(path, {old}, FileSync::Durable, side);
+    if (r.ok)
+        return r;
+    // The reason, without the path the message names already.
+    const std::string reason = r.error.rfind(path + ": ", 0) == 0 ? r.error.substr(path.size() + 2) : r.error;
+    return fail(path, "cannot keep the old file while it is replaced (" + reason + ")");
 }
 
 // A name of our own for a file the group removes ("<path>.tmpXXXXXX", made
@@ -326,6 +409,278 @@ std::string asideName(const std::string& path)
     return name;
 }
 
+void removeAll(const std::vector<std::string>& names)
+{
+    for (const std::string& t : names)
+        if (!t.empty())
+            ::unlink(t.c_str());
+}
+
+// How each file of a group went in, so that a failure half-way can put it
+// back: an existing file trades names with its temporary where the file
+// system can swap them (its old bytes then wait under the temporary's
+// name); elsewhere its old bytes are kept under a side name before it is
+// replaced. A file that existed is never removed: one the group removes
+// goes to its aside name, the last steps of all.
+enum class Way { None, Swapped, Replaced, Created, SetAside };
+
+// One group write (WriteFilesAtomic), step by step. Steps number the files
+// to write, then the files to remove that are there.
+class GroupWrite {
+public:
+    explicit GroupWrite(const std::vector<FileToWrite>& files) : m_files(files), m_count(files.size()) {}
+
+    // The files are in one folder, which the journal's plain names speak
+    // of; the files to remove that are there, each with its identity.
+    FileResult check(const std::vector<std::string>& deletes);
+    // Every file's bytes in its temporary, and a name of our own for each
+    // file the group removes.
+    FileResult writeTemporaries();
+    // Past the first rename a crash would leave some files new and some
+    // old: the journal lets the next open finish the group. A group it
+    // cannot record does not start.
+    FileResult journal();
+    // Every step, in order; on failure `m_done` is the step that failed.
+    FileResult putInPlace();
+    // The steps done, put back last first; the lines of what stays changed
+    // are added to the failure, and the count of them returned.
+    std::size_t undo(FileResult& failure);
+    // Done or told: the leftovers go, and with them the journal.
+    void finish(bool succeeded);
+
+    std::size_t steps() const { return m_count + m_gone.size(); }
+    // The index `failed` reports for the step that failed.
+    std::size_t failedIndex() const { return m_failed; }
+
+private:
+    const std::string& pathOf(std::size_t k) const { return k < m_count ? m_files[k].path : m_gone[k - m_count]; }
+    std::size_t deleteIndex(std::size_t g) const { return m_count + m_goneIndex[g]; }
+    bool putBack(std::size_t k);
+    void keepAside(const std::string& path, const std::string& keptAt) const;
+
+    const std::vector<FileToWrite>& m_files;
+    const std::size_t m_count;
+    std::string m_folder;
+    std::vector<std::string> m_gone; // the files to remove that are there
+    std::vector<FileIdentity> m_goneIds;
+    std::vector<std::size_t> m_goneIndex; // each one's place among the deletes
+    // Each file's temporary, the name its journal entry gives: it holds the
+    // new bytes until they are in place, and again after an undo.
+    std::vector<std::string> m_journalled;
+    // What the temporary, side and aside names still hold, to be removed at
+    // the end ("" for a name that holds nothing of ours).
+    std::vector<std::string> m_tmps, m_sides, m_asides;
+    std::vector<Way> m_way;
+    std::string m_journal;
+    std::size_t m_done = 0, m_failed = 0;
+};
+
+FileResult GroupWrite::check(const std::vector<std::string>& deletes)
+{
+    m_folder = m_count ? PathFolder(m_files.front().path) : deletes.empty() ? "" : PathFolder(deletes.front());
+    for (std::size_t k = 0; k < m_count; ++k)
+        if (PathFolder(m_files[k].path) != m_folder) {
+            m_failed = k;
+            return fail(m_files[k].path, "is not in the folder of the other files saved with it; nothing was changed");
+        }
+    for (std::size_t k = 0; k < deletes.size(); ++k) {
+        const std::string& path = deletes[k];
+        m_failed = m_count + k;
+        if (PathFolder(path) != m_folder)
+            return fail(path, "is not in the folder of the other files saved with it; nothing was changed");
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 ||
+            std::find(m_gone.begin(), m_gone.end(), path) != m_gone.end())
+            continue;
+        if (S_ISDIR(st.st_mode))
+            return fail(path, "is a folder; nothing was changed");
+        m_gone.push_back(path);
+        m_goneIds.push_back(IdentityOf(st));
+        m_goneIndex.push_back(k);
+    }
+    return {true, {}};
+}
+
+FileResult GroupWrite::writeTemporaries()
+{
+    m_tmps.reserve(m_count);
+    for (const FileToWrite& f : m_files) {
+        std::string tmp;
+        if (const FileResult r = writeTemporary(f.path, {f.bytes}, FileSync::Durable, tmp); !r.ok) {
+            m_failed = m_tmps.size();
+            return r;
+        }
+        m_tmps.push_back(std::move(tmp));
+    }
+    m_journalled = m_tmps;
+    for (std::size_t g = 0; g < m_gone.size(); ++g) {
+        m_asides.push_back(asideName(m_gone[g]));
+        if (m_asides.back().empty()) {
+            m_failed = deleteIndex(g);
+            return failErrno(m_gone[g], "cannot be removed");
+        }
+    }
+    return {true, {}};
+}
+
+FileResult GroupWrite::journal()
+{
+    if (m_count <= 1 && m_gone.empty())
+        return {true, {}};
+    StepJournal j;
+    for (std::size_t k = 0; k < m_count; ++k) {
+        FileIdentity id;
+        if (!IdentityOf(m_tmps[k], id)) {
+            m_failed = k;
+            return failErrno(m_files[k].path, "write failed");
+        }
+        j.entries.push_back({"put", id, PathName(m_files[k].path), PathName(m_tmps[k])});
+    }
+    for (std::size_t g = 0; g < m_gone.size(); ++g)
+        j.entries.push_back({"delete", m_goneIds[g], PathName(m_gone[g]), PathName(m_asides[g])});
+    m_failed = 0;
+    return WriteStepJournal(m_folder, j, m_journal);
+}
+
+FileResult GroupWrite::putInPlace()
+{
+    m_way.assign(steps(), Way::None);
+    m_sides.assign(m_count, {});
+    for (m_done = 0; m_done < steps(); ++m_done) {
+        const std::size_t k = m_done;
+        if (k >= m_count) {
+            const std::size_t g = k - m_count;
+            if (!StepRename(m_gone[g], m_asides[g])) {
+                m_failed = deleteIndex(g);
+                return failErrno(m_gone[g], "cannot be removed");
+            }
+            m_way[k] = Way::SetAside;
+            continue;
+        }
+        m_failed = k;
+        const std::string& path = m_files[k].path;
+        struct stat st {};
+        const bool existed = ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        if (existed && exchangeNames(m_tmps[k], path)) {
+            m_way[k] = Way::Swapped;
+            continue;
+        }
+        // A folder in the way is not kept: the rename below fails on it.
+        if (existed)
+            if (FileResult r = keepOldBytes(path, m_sides[k]); !r.ok)
+                return r;
+        if (!StepRename(m_tmps[k], path))
+            return failErrno(path, "cannot replace the file");
+        m_tmps[k].clear();
+        m_way[k] = existed ? Way::Replaced : Way::Created;
+    }
+    return {true, {}};
+}
+
+// Puts step k back. The new bytes go back under their temporary's name,
+// where the group's journal finds them, before the old ones return: an
+// undo that a crash cuts leaves a group whose every new file the next open
+// finds, and finishes; none is lost half-way.
+bool GroupWrite::putBack(std::size_t k)
+{
+    const std::string& path = pathOf(k);
+    switch (m_way[k]) {
+    case Way::Swapped: return exchangeNames(m_tmps[k], path);
+    case Way::Replaced: {
+        const std::string& tmp = m_journalled[k];
+        const bool linked = StepLink(path, tmp);
+        if (!linked && !StepRename(path, tmp))
+            return false;
+        m_tmps[k] = tmp;
+        if (StepRename(m_sides[k], path)) {
+            m_sides[k].clear();
+            return true;
+        }
+        // The file is never left absent: its new bytes come back.
+        const int error = errno;
+        if (!linked && StepRename(tmp, path))
+            m_tmps[k].clear();
+        errno = error;
+        return false;
+    }
+    case Way::Created:
+        if (!StepRename(path, m_journalled[k]))
+            return false;
+        m_tmps[k] = m_journalled[k];
+        return true;
+    case Way::SetAside:
+        if (!StepRename(m_asides[k - m_count], path))
+            return false;
+        m_asides[k - m_count].clear();
+        return true;
+    case Way::None: return true;
+    }
+    return true;
+}
+
+// Old bytes that could not be put back wait under a temporary's name,
+// recorded as set aside, so that no clean-up takes them for leftovers and
+// each open names them until their file is put right.
+void GroupWrite::keepAside(const std::string& path, const std::string& keptAt) const
+{
+    StepJournal j;
+    j.kind = StepKind::Aside;
+    FileIdentity id;
+    std::string ignored;
+    if (IdentityOf(keptAt, id)) {
+        j.entries = {{"file", id, PathName(path), PathName(keptAt)}};
+        (void)WriteStepJournal(m_folder, j, ignored);
+    }
+}
+
+std::size_t GroupWrite::undo(FileResult& failure)
+{
+    std::size_t changed = 0;
+    std::string notBack;
+    for (std::size_t k = m_done; k-- > 0;) {
+        if (putBack(k))
+            continue;
+        ++changed;
+        const std::string& path = pathOf(k);
+        std::string keptAt;
+        if (m_way[k] == Way::Swapped)
+            keptAt = std::exchange(m_tmps[k], {});
+        else if (m_way[k] == Way::Replaced)
+            keptAt = std::exchange(m_sides[k], {});
+        else if (m_way[k] == Way::SetAside)
+            keptAt = std::exchange(m_asides[k - m_count], {});
+        notBack += "\n" + path + " was changed and could not be put back" +
+                   (keptAt.empty() ? std::string() : "; its old bytes are in " + keptAt);
+        if (!keptAt.empty())
+            keepAside(path, keptAt);
+    }
+    failure.error += notBack;
+    return changed;
+}
+
+void GroupWrite::finish(bool succeeded)
+{
+    if (succeeded) {
+        // What the temporary and side names still hold: old bytes no
+        // longer needed; and the files the group removed.
+        removeAll(m_tmps);
+        removeAll(m_sides);
+        removeAll(m_asides);
+        SyncFolder(m_folder);
+        EndStepJournal(m_journal);
+        return;
+    }
+    // Undone: the journal goes first, while the new bytes it names are
+    // still there, so that no crash leaves a record the next open could
+    // neither finish nor undo; the leftovers are then only temporaries.
+    if (!m_way.empty())
+        SyncFolder(m_folder);
+    EndStepJournal(m_journal);
+    removeAll(m_tmps);
+    removeAll(m_sides);
+    removeAll(m_asides);
+}
+
 } // namespace
 
 FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, std::size_t* replaced, std::size_t* failed)
@@ -338,206 +693,29 @@ FileResult WriteFilesAtomic(const std::vector<FileToWrite>& files, const std::ve
 {
     if (replaced)
         *replaced = 0;
-    const std::size_t count = files.size();
-    // One folder, which the journal's plain names speak of.
-    const std::string folder = count ? PathFolder(files.front().path) : deletes.empty() ? "" : PathFolder(deletes.front());
-    for (std::size_t k = 0; k < count; ++k)
-        if (PathFolder(files[k].path) != folder) {
-            if (failed)
-                *failed = k;
-            return fail(files[k].path, "is not in the folder of the other files saved with it; nothing was changed");
-        }
-    // The files to remove that are there, each with its identity.
-    std::vector<std::string> gone;
-    std::vector<FileIdentity> goneIds;
-    for (std::size_t k = 0; k < deletes.size(); ++k) {
-        const std::string& path = deletes[k];
-        if (PathFolder(path) != folder) {
-            if (failed)
-                *failed = count + k;
-            return fail(path, "is not in the folder of the other files saved with it; nothing was changed");
-        }
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            if (failed)
-                *failed = count + k;
-            return fail(path, "is a folder; nothing was changed");
-        }
-        gone.push_back(path);
-        goneIds.push_back(IdentityOf(st));
+    GroupWrite group(files);
+    FileResult r = group.check(deletes);
+    if (r.ok)
+        r = group.writeTemporaries();
+    if (r.ok)
+        r = group.journal();
+    if (!r.ok) {
+        group.finish(false);
+        if (failed)
+            *failed = group.failedIndex();
+        return r;
     }
-    const auto deleteIndex = [&](std::size_t g) {
-        return count + static_cast<std::size_t>(std::find(deletes.begin(), deletes.end(), gone[g]) - deletes.begin());
-    };
-    std::vector<std::string> tmps, asides;
-    tmps.reserve(count);
-    const auto removeAll = [](const std::vector<std::string>& names) {
-        for (const std::string& t : names)
-            if (!t.empty())
-                ::unlink(t.c_str());
-    };
-    for (const FileToWrite& f : files) {
-        std::string tmp;
-        const FileResult r = writeTemporary(f.path, {f.bytes}, FileSync::Durable, tmp);
-        if (!r.ok) {
-            removeAll(tmps);
-            if (failed)
-                *failed = tmps.size();
-            return r;
-        }
-        tmps.push_back(std::move(tmp));
+    std::size_t changed = group.steps();
+    r = group.putInPlace();
+    if (!r.ok) {
+        if (failed)
+            *failed = group.failedIndex();
+        changed = group.undo(r);
     }
-    for (std::size_t g = 0; g < gone.size(); ++g) {
-        asides.push_back(asideName(gone[g]));
-        if (asides.back().empty()) {
-            const FileResult r = failErrno(gone[g], "cannot be removed");
-            removeAll(tmps);
-            removeAll(asides);
-            if (failed)
-                *failed = deleteIndex(g);
-            return r;
-        }
-    }
-
-    // Past the first rename a crash would leave some files new and some old:
-    // the journal lets the next open finish the group. A group it cannot
-    // record does not start.
-    std::string journal;
-    if (count > 1 || !gone.empty()) {
-        StepJournal j;
-        for (std::size_t k = 0; k < count; ++k) {
-            FileIdentity id;
-            if (!IdentityOf(tmps[k], id)) {
-                removeAll(tmps);
-                removeAll(asides);
-                return failErrno(files[k].path, "write failed");
-            }
-            j.entries.push_back({"put", id, PathName(files[k].path), PathName(tmps[k])});
-        }
-        for (std::size_t g = 0; g < gone.size(); ++g)
-            j.entries.push_back({"delete", goneIds[g], PathName(gone[g]), PathName(asides[g])});
-        if (const FileResult r = WriteStepJournal(folder, j, journal); !r.ok) {
-            removeAll(tmps);
-            removeAll(asides);
-            if (failed)
-                *failed = 0;
-            return r;
-        }
-    }
-
-    // How each file went in, so that a failure half-way can put it back:
-    // an existing file trades names with its temporary where the file system
-    // can swap them (its old bytes then wait under the temporary's name);
-    // elsewhere its old bytes are kept under a side name before it is
-    // replaced. A file that existed is never removed: one the group removes
-    // goes to its aside name, the last steps of all.
-    enum class Way { None, Swapped, Replaced, Created, SetAside };
-    const std::size_t steps = count + gone.size();
-    std::vector<Way> way(steps, Way::None);
-    std::vector<std::string> sides(count);
-    std::size_t done = 0;
-    FileResult failure{true, {}};
-    for (; done < steps; ++done) {
-        if (done >= count) {
-            const std::size_t g = done - count;
-            if (!StepRename(gone[g], asides[g])) {
-                failure = failErrno(gone[g], "cannot be removed");
-                break;
-            }
-            way[done] = Way::SetAside;
-            continue;
-        }
-        const std::string& path = files[done].path;
-        struct stat st {};
-        const bool existed = ::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-        if (existed && exchangeNames(tmps[done], path)) {
-            way[done] = Way::Swapped;
-            continue;
-        }
-        // A folder in the way is not kept: the rename below fails on it.
-        if (existed && !keepOldBytes(path, sides[done])) {
-            failure = failErrno(path, "cannot keep the old file while it is replaced");
-            break;
-        }
-        if (!StepRename(tmps[done], path)) {
-            failure = failErrno(path, "cannot replace the file");
-            break;
-        }
-        tmps[done].clear();
-        way[done] = existed ? Way::Replaced : Way::Created;
-    }
-
-    // Old bytes that could not be put back wait under a temporary's name,
-    // recorded as set aside, so that no clean-up takes them for leftovers
-    // and each open names them until their file is put right.
-    const auto keep = [&folder](const std::string& path, const std::string& keptAt) {
-        StepJournal j;
-        j.kind = StepKind::Aside;
-        FileIdentity id;
-        std::string ignored;
-        if (IdentityOf(keptAt, id)) {
-            j.entries = {{"file", id, PathName(path), PathName(keptAt)}};
-            (void)WriteStepJournal(folder, j, ignored);
-        }
-    };
-    std::size_t changed = failure.ok ? steps : 0;
-    std::string notBack;
-    if (!failure.ok && failed)
-        *failed = done < count ? done : deleteIndex(done - count);
-    if (!failure.ok) {
-        for (std::size_t k = done; k-- > 0;) {
-            const bool isDelete = k >= count;
-            const std::string& path = isDelete ? gone[k - count] : files[k].path;
-            bool back = true;
-            switch (way[k]) {
-            case Way::Swapped: back = exchangeNames(tmps[k], path); break;
-            case Way::Replaced:
-                back = StepRename(sides[k], path);
-                if (back)
-                    sides[k].clear();
-                break;
-            case Way::Created: back = StepUnlink(path); break;
-            case Way::SetAside:
-                back = StepRename(asides[k - count], path);
-                if (back)
-                    asides[k - count].clear();
-                break;
-            case Way::None: break;
-            }
-            if (back)
-                continue;
-            ++changed;
-            std::string keptAt;
-            if (way[k] == Way::Swapped) {
-                keptAt = tmps[k];
-                tmps[k].clear();
-            } else if (way[k] == Way::Replaced) {
-                keptAt = sides[k];
-                sides[k].clear();
-            } else if (way[k] == Way::SetAside) {
-                keptAt = asides[k - count];
-                asides[k - count].clear();
-            }
-            notBack += "\n" + path + " was changed and could not be put back" +
-                       (keptAt.empty() ? std::string() : "; its old bytes are in " + keptAt);
-            if (!keptAt.empty())
-                keep(path, keptAt);
-        }
-        failure.error += notBack;
-    }
-    // What the temporary and side names still hold: old bytes no longer
-    // needed, or new ones not put in; and the files the group removed.
-    removeAll(tmps);
-    removeAll(sides);
-    removeAll(asides);
-    SyncFolder(folder);
-    // Done or told: only a crash leaves the journal for the next open.
-    EndStepJournal(journal);
+    group.finish(r.ok);
     if (replaced)
         *replaced = changed;
-    return failure;
+    return r;
 }
 
 bool FileHolds(const std::string& path, std::string_view bytes)

@@ -21,7 +21,21 @@ struct FileResult {
 enum class LineEnd { LF, CRLF };
 
 // Whole file as bytes; ok=false with a message when it cannot be read.
+// Every read opens without waiting (a FIFO or a device at the name is
+// refused, never waited on) and reads a regular file only; a file too
+// large to hold in memory is refused with its size, never read in part.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// What a reader of a file found on disk (a record left by a crash, a mark
+// of the workbench's own) accepts beyond that: at most `cap` bytes, a
+// longer file being refused unread with its size named; and, with
+// ReadLinks::Refuse, no symbolic link at the name (refused, not followed).
+enum class ReadLinks { Follow, Refuse };
+struct ReadLimits {
+    std::size_t cap = static_cast<std::size_t>(-1);
+    ReadLinks links = ReadLinks::Follow;
+};
+FileResult ReadFileBytes(const std::string& path, std::string& bytes, const ReadLimits& limits);
 // The first `most` bytes of a file (all of a shorter one): a writer that
 // keeps only a long file's header reads no more than that.
 FileResult ReadFileHead(const std::string& path, std::size_t most, std::string& bytes);
@@ -96,7 +110,8 @@ private:
 // that a rename failing half-way (a folder in the way) puts back the ones
 // done; a file that existed is never removed. A group of more than one
 // file is journalled before its first rename (filesteps.h), so that the
-// next open finishes one that a crash cut. The folder is synced once
+// next open finishes one that a crash cut, even in the undo of a failure
+// (an undo keeps each file's new bytes under the name the journal gives). The folder is synced once
 // after the renames. A failure (a full disk, a read-only folder) changes no
 // file and leaves no temporary; error names the file and the reason, and
 // on further lines each file that could not be put back and where its old

@@ -167,12 +167,42 @@ std::string describe(const std::string& folder, const std::string& name)
     return name + " (" + std::to_string(st.st_size) + " bytes, changed " + when + ")";
 }
 
+// The most names one note lists: a folder from elsewhere may hold
+// thousands, and a note is read, not searched.
+constexpr std::size_t kNamesListed = 12;
+
+// "a, b and c"; past kNamesListed names "a, b, ... and 37 more".
 std::string listed(const std::vector<std::string>& names)
 {
     std::string out;
-    for (std::size_t k = 0; k < names.size(); ++k)
+    const std::size_t shown = names.size() > kNamesListed ? kNamesListed : names.size();
+    for (std::size_t k = 0; k < shown; ++k)
         out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    if (shown < names.size())
+        out += " and " + std::to_string(names.size() - shown) + " more";
     return out;
+}
+
+// Opens the workbench's space mark for writing, only when it is a regular
+// file of its own: never a link, and never waiting on a FIFO (whose open
+// for writing waits for a reader). -1 with errno set otherwise (EINVAL for
+// an entry of another kind). `create` adds O_CREAT.
+int openMark(const std::string& path, int create)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | create, 0644);
+    if (fd < 0) {
+        // A FIFO that no one reads, or a link.
+        if (errno == ENXIO || errno == ELOOP)
+            errno = EINVAL;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 // The sentence every refusal ends with: nothing was changed, the record stays.
@@ -234,6 +264,8 @@ FileResult WriteStepJournal(const std::string& folder, const StepJournal& journa
     const std::string dir = folderOrDot(folder);
     const std::string text = StepJournalText(journal);
     StepJournal again;
+    if (text.size() > kStepJournalMostBytes)
+        return fail(dir, "this step names too many entries to be recorded; nothing was changed");
     if (!ParseStepJournal(text, again) || !(again == journal))
         return fail(dir, "the names of this step cannot be recorded (each must be one plain name in this folder); "
                          "nothing was changed");
@@ -243,7 +275,7 @@ FileResult WriteStepJournal(const std::string& folder, const StepJournal& journa
     if (journal.kind == StepKind::Move) {
         // In the space kept for it where there is some.
         name = JoinPath(dir, kMoveJournalName);
-        fd = ::open(JoinPath(dir, kMoveJournalSpace).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = openMark(JoinPath(dir, kMoveJournalSpace), 0);
         reserved = fd >= 0;
         if (!reserved)
             fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -465,9 +497,10 @@ bool HasMoveJournal(const std::string& fromFolder) { return EntryPresent(JoinPat
 FileResult ReserveMoveJournal(const std::string& fromFolder)
 {
     const std::string space = JoinPath(fromFolder, kMoveJournalSpace);
-    const int fd = ::open(space.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = openMark(space, O_CREAT);
     if (fd < 0)
-        return failErrno(space, "cannot keep space");
+        return errno == EINVAL ? fail(space, "is not a file of the workbench's own; no space was kept")
+                               : failErrno(space, "cannot keep space");
     const int error = ::posix_fallocate(fd, 0, 64 * 1024);
     ::close(fd);
     return error ? fail(space, std::strerror(error)) : ok();
@@ -476,7 +509,7 @@ FileResult ReserveMoveJournal(const std::string& fromFolder)
 namespace {
 
 // Reads a journal found in a folder: a regular file of its own (no link
-// followed) holding a journal of ours.
+// followed, no FIFO waited on) of a journal's size, holding a journal of ours.
 FileResult readJournal(const std::string& path, StepJournal& j)
 {
     bool there = false;
@@ -485,15 +518,21 @@ FileResult readJournal(const std::string& path, StepJournal& j)
         return {false, path + " is a link to " + linkTarget(path) +
                            ", where a record of a step the workbench did not finish was looked for; it was not "
                            "followed, and nothing was changed."};
+    const auto refused = [&path](const std::string& why) {
+        return FileResult{false, "The record " + path + " of a step the workbench did not finish " + why + "." +
+                                     keptRecord(path)};
+    };
+    if (there && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return refused("is no file (a FIFO, a device or a socket); it was not read");
     // Another user's record in a shared folder speaks for none of ours.
     if (there && S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
-        return {false, "The record " + path + " of a step the workbench did not finish belongs to another user."
-                       + keptRecord(path)};
+        return refused("belongs to another user");
+    if (there && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kStepJournalMostBytes)
+        return refused("is " + std::to_string(st.st_size) + " bytes, more than such a record can be; it was not read");
     std::string text;
-    if (!there || !S_ISREG(st.st_mode) || !ReadFileBytes(path, text).ok || !ParseStepJournal(text, j))
-        return {false, "The record " + path +
-                           " of a step the workbench did not finish cannot be read, or names something other than "
-                           "plain entries of its own folder." + keptRecord(path)};
+    if (!there || !S_ISREG(st.st_mode) ||
+        !ReadFileBytes(path, text, {kStepJournalMostBytes, ReadLinks::Refuse}).ok || !ParseStepJournal(text, j))
+        return refused("cannot be read, or names something other than plain entries of its own folder");
     return ok();
 }
 
@@ -696,7 +735,7 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
         return {false, "A save of " + listed(names) + " in " + folderOrDot(folder) +
                            " was interrupted and cannot be finished here: the new bytes of " + listed(missing) +
                            " that it had written are not in this folder (it may be a copy of the folder the save "
-                           "was made in). The folder now holds " + listed(holds) +
+                           "was made in, or they were removed since). The folder now holds " + listed(holds) +
                            "; each may hold its earlier bytes or its new ones." + keptRecord(journal)};
     }
     std::size_t now = 0;
@@ -736,27 +775,109 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
 
 // --- The recovery of a folder ----------------------------------------------------
 
+namespace {
+
+// Names that journals of ours take in a folder.
+bool isJournalName(const std::string& name)
+{
+    return name == kMoveJournalName || name.rfind(kStepJournalStem, 0) == 0 ||
+           name.rfind(kOldGroupJournalStem, 0) == 0;
+}
+
+// The most paragraphs one recovery's result tells in full.
+constexpr std::size_t kProblemsTold = 10;
+
+// What a recovery could not do or refused, one paragraph each: the first
+// kProblemsTold in full, the rest counted, so that a folder from elsewhere
+// holding thousands of records makes a message that can still be read.
+class Problems {
+public:
+    void add(const std::string& what)
+    {
+        if (m_count++ < kProblemsTold)
+            m_text += (m_text.empty() ? "" : "\n\n") + what;
+    }
+    FileResult result(const std::string& folder) const
+    {
+        if (m_count == 0)
+            return ok();
+        std::string text = m_text;
+        if (m_count > kProblemsTold)
+            text += "\n\nAnd " + std::to_string(m_count - kProblemsTold) + " more records or files in " +
+                    folderOrDot(folder) + " as these: each is kept as it is.";
+        return {false, text};
+    }
+
+private:
+    std::string m_text;
+    std::size_t m_count = 0;
+};
+
+// The refusal of a folder that is a link: nothing in it is looked at.
+FileResult linkedFolder(const std::string& folder)
+{
+    return {false, folder + " is a link to " + linkTarget(folder) +
+                       ": what a crash may have left there was not looked at, and nothing in it was changed."};
+}
+
+// The write temporaries no step still needs are removed (links named as
+// temporaries are left and named); the notes name them, as one sentence
+// per kind however many there are.
+void removeTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                       const std::set<std::string>& needed, std::vector<std::string>& notes, Problems& problems)
+{
+    std::vector<std::string> removed, links;
+    for (const std::string& name : names) {
+        if (!IsWriteTemporaryName(name) || needed.count(name))
+            continue;
+        const std::string path = JoinPath(folder, name);
+        bool there = false;
+        const struct stat st = lstatOf(path, there);
+        if (!there)
+            continue; // a finished step's
+        if (S_ISLNK(st.st_mode))
+            links.push_back(name);
+        else if (!S_ISREG(st.st_mode))
+            continue;
+        else if (StepUnlink(path))
+            removed.push_back(name);
+        else
+            problems.add(path + ": cannot remove a leftover temporary file (" + std::strerror(errno) + ")");
+    }
+    if (links.size() == 1)
+        notes.push_back(JoinPath(folder, links[0]) + " is a link to " + linkTarget(JoinPath(folder, links[0])) +
+                        ", named as a write temporary; it was left as it is.");
+    else if (!links.empty())
+        notes.push_back("Links in " + folderOrDot(folder) + " named as write temporaries were left as they are: " +
+                        listed(links) + ".");
+    if (removed.size() == 1)
+        notes.push_back(JoinPath(folder, removed[0]) +
+                        ", left by an interrupted write, was removed: it held bytes that were never put in place.");
+    else if (!removed.empty())
+        notes.push_back("Files left by interrupted writes in " + folderOrDot(folder) +
+                        " were removed: they held bytes that were never put in place: " + listed(removed) + ".");
+}
+
+} // namespace
+
 FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes, Temporaries temporaries)
 {
     if (IsLink(folder))
-        return {false, folder + " is a link to " + linkTarget(folder) +
-                           ": what a crash may have left there was not looked at, and nothing in it was changed."};
+        return linkedFolder(folder);
     if (!IsRealFolder(folder))
         return ok();
-    std::string problems;
-    const auto told = [&problems](const std::string& what) { problems += (problems.empty() ? "" : "\n\n") + what; };
+    Problems problems;
     bool unread = false;
     std::set<std::string> needed; // temporaries a kept journal names
     const std::vector<std::string> names = namesIn(folder);
     for (const std::string& name : names) {
-        const bool isMove = name == kMoveJournalName;
-        if (!isMove && name.rfind(kStepJournalStem, 0) != 0 && name.rfind(kOldGroupJournalStem, 0) != 0)
+        if (!isJournalName(name))
             continue;
         const std::string journal = JoinPath(folder, name);
         StepJournal j;
         if (FileResult r = readJournal(journal, j); !r.ok) {
             unread = true;
-            told(r.error);
+            problems.add(r.error);
             continue;
         }
         FileResult r = ok();
@@ -766,7 +887,7 @@ FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& n
         // knowing the folder it goes into.
         if (j.kind == StepKind::Move)
             r = {false, "The record " + journal + " is of a move, which is not finished here." + keptRecord(journal)};
-        else if (isMove)
+        else if (name == kMoveJournalName)
             r = {false, "The record " + journal + " is no record of a move." + keptRecord(journal)};
         else if (j.kind == StepKind::Group)
             r = finishGroup(folder, journal, j, notes);
@@ -775,35 +896,58 @@ FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& n
         else
             r = finishAside(folder, journal, j, notes);
         if (!r.ok) {
-            told(r.error);
+            problems.add(r.error);
             for (const StepEntry& e : j.entries)
                 if (!e.other.empty())
                     needed.insert(e.other);
         }
     }
     // A journal that could not be read may need any of them.
-    if (!unread && temporaries == Temporaries::Remove) {
-        for (const std::string& name : names) {
-            if (!IsWriteTemporaryName(name) || needed.count(name))
-                continue;
-            const std::string path = JoinPath(folder, name);
-            bool there = false;
-            const struct stat st = lstatOf(path, there);
-            if (!there)
-                continue; // a finished step's
-            if (S_ISLNK(st.st_mode)) {
-                notes.push_back(path + " is a link to " + linkTarget(path) + ", named as a write temporary; it was "
-                                "left as it is.");
-            } else if (S_ISREG(st.st_mode)) {
-                if (StepUnlink(path))
-                    notes.push_back(path + ", left by an interrupted write, was removed: it held bytes that were "
-                                    "never put in place.");
-                else
-                    told(path + ": cannot remove a leftover temporary file (" + std::strerror(errno) + ")");
-            }
+    if (!unread && temporaries == Temporaries::Remove)
+        removeTemporaries(folder, names, needed, notes, problems);
+    return problems.result(folder);
+}
+
+FileResult FinishReplaceFolder(const std::string& folder, const std::string& replacementStem,
+                               std::vector<std::string>& notes)
+{
+    const std::string parent = folderOrDot(PathFolder(folder));
+    if (IsLink(parent))
+        return linkedFolder(parent);
+    if (!IsRealFolder(parent))
+        return ok();
+    // The caller's own replacement only: of this folder, by a folder and an
+    // aside name of the caller's making. A record that names a scenario, or
+    // any other step, is not this caller's to settle.
+    const auto own = [&](const StepJournal& j) {
+        if (j.kind != StepKind::Replace || replacementStem.empty() || j.aside.rfind(replacementStem, 0) != 0)
+            return false;
+        for (const StepEntry& e : j.entries)
+            if (e.op == "folder" ? e.name != PathName(folder)
+                                 : e.name.size() <= replacementStem.size() || e.name.rfind(replacementStem, 0) != 0)
+                return false;
+        return true;
+    };
+    Problems problems;
+    std::vector<std::string> others;
+    for (const std::string& name : namesIn(parent)) {
+        if (!isJournalName(name))
+            continue;
+        const std::string journal = JoinPath(parent, name);
+        StepJournal j;
+        if (!readJournal(journal, j).ok || !own(j)) {
+            others.push_back(name);
+            continue;
         }
+        if (FileResult r = finishReplace(parent, journal, j, notes); !r.ok)
+            problems.add(r.error);
     }
-    return problems.empty() ? ok() : FileResult{false, problems};
+    if (!others.empty())
+        notes.push_back(parent + " holds " + (others.size() == 1 ? "a record" : "records") +
+                        " of steps other than the replacement of " + PathName(folder) + ": " + listed(others) +
+                        ". " + (others.size() == 1 ? "It was" : "They were") +
+                        " kept as found, and nothing named in them was changed.");
+    return problems.result(parent);
 }
 
 } // namespace nivor

@@ -14,7 +14,9 @@
 // folder copied, unpacked or shared): a journal naming anything but plain
 // entries of its folder, or entries that are not the ones it journalled
 // (device and inode), is refused, kept and named, and nothing is touched;
-// links are never followed by a clean-up. Every rename, exchange, link and
+// so is one that is no regular file (a FIFO is never waited on) or larger
+// than a journal can be (never read). Links are never followed by a
+// clean-up, and a note lists a dozen names at most, counting the rest. Every rename, exchange, link and
 // unlink of a step goes through the Step* calls below, so that the tests'
 // seams (fileio.h's RenameFaults, and SetCrashAtStepForTests) reach each one.
 
@@ -140,6 +142,19 @@ bool HasMoveJournal(const std::string& fromFolder);
 enum class Temporaries { Remove, Leave };
 [[nodiscard]] FileResult FinishCutSteps(const std::string& folder, std::vector<std::string>& notes,
                                         Temporaries temporaries = Temporaries::Remove);
+
+// The recovery of a folder where its caller makes one step of its own and
+// no other (the project folder, where each Project P-Est write replaces its
+// folder): only a replacement of `folder` that a crash cut, made from a
+// folder and an aside name beginning with `replacementStem` (the names the
+// caller makes, for instance ".ProjectPEST-new."), is completed or undone,
+// as FinishCutSteps does it. Every other record in the folder `folder` is
+// in (a replacement naming another folder, a group write, one that cannot
+// be read) is kept as found, nothing it names is changed, and one note
+// names them; no temporary is removed. The result names what could not be
+// finished of the caller's own step.
+[[nodiscard]] FileResult FinishReplaceFolder(const std::string& folder, const std::string& replacementStem,
+                                             std::vector<std::string>& notes);
 
 } // namespace nivor
 

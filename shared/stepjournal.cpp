@@ -11,6 +11,7 @@ namespace nivor {
 namespace {
 
 constexpr std::string_view kHeader = "NIVOR2 cut step ";
+constexpr std::string_view kNamesHeader = "NIVOR2 names present";
 
 const struct {
     StepKind kind;
@@ -169,7 +170,7 @@ bool ParseStepJournal(const std::string& text, StepJournal& j)
     j = {};
     // Written whole and synced before the step's first rename: a text that
     // does not end its last line is no journal of ours.
-    if (text.empty() || text.back() != '\n')
+    if (text.empty() || text.back() != '\n' || text.size() > kStepJournalMostBytes)
         return false;
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < text.size();) {
@@ -222,6 +223,47 @@ bool ParseStepJournal(const std::string& text, StepJournal& j)
     if (j.kind == StepKind::Move && !haveTarget)
         return false;
     return wellFormed(j);
+}
+
+std::string NamesPresentText(const NamesPresent& record)
+{
+    std::string text(kNamesHeader);
+    text += "\n";
+    for (const std::string& p : record.patterns)
+        text += "pattern " + escaped(p) + "\n";
+    for (const std::string& n : record.names)
+        text += "name " + escaped(n) + "\n";
+    return text;
+}
+
+bool ParseNamesPresent(const std::string& text, NamesPresent& record)
+{
+    record = {};
+    if (text.empty() || text.back() != '\n')
+        return false;
+    bool first = true;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        const std::string_view line = std::string_view(text).substr(start, nl - start);
+        start = nl + 1;
+        if (first) {
+            first = false;
+            if (line != kNamesHeader)
+                return false;
+            continue;
+        }
+        const std::vector<std::string_view> w = words(line);
+        std::string name;
+        if (w.size() != 2 || !unescaped(w[1], name))
+            return false;
+        if (w[0] == "pattern")
+            record.patterns.push_back(std::move(name));
+        else if (w[0] == "name")
+            record.names.push_back(std::move(name));
+        else
+            return false;
+    }
+    return true;
 }
 
 } // namespace nivor

@@ -28,6 +28,7 @@
 //   NIVOR2 cut step aside             one file set aside, to be put back
 //   file 2049 131080 itmonthly.ss2 itmonthly.ss2.tmpZ9y8X7
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,14 +64,40 @@ struct StepJournal {
     bool operator==(const StepJournal&) const = default;
 };
 
+// The most bytes a journal can hold: thousands of entries of the longest
+// names a folder can hold, escaped. A longer file named as a journal is no
+// journal of ours, and is refused without being read.
+inline constexpr std::size_t kStepJournalMostBytes = 8u << 20;
+
 // Whether a name is one plain component of a folder.
 bool IsPlainName(std::string_view name);
 
 // The journal as text. Every name must be plain (IsPlainName).
 std::string StepJournalText(const StepJournal& journal);
 // False for a text that is not such a journal: cut, damaged, of another
-// version, or naming anything but plain names.
+// version, longer than kStepJournalMostBytes, or naming anything but plain
+// names.
 bool ParseStepJournal(const std::string& text, StepJournal& journal);
+
+// The names a folder held when a step began that lets others add files to
+// it (the runs of a calibration, for which the scenario's inputs were set
+// aside), and the patterns of the files the step's undo looks at: a file of
+// the folder that matches a pattern and is not among the names was added
+// since. Kept beside the step's other files and read at the next open, in
+// the journal's escaping:
+//
+//   NIVOR2 names present
+//   pattern *.dat
+//   name Loam%20Maize.dat
+struct NamesPresent {
+    std::vector<std::string> patterns, names;
+    bool operator==(const NamesPresent&) const = default;
+};
+// The record as text. Every pattern and name must be plain (IsPlainName).
+std::string NamesPresentText(const NamesPresent& record);
+// False for a text that is not such a record (cut, damaged, naming
+// anything but plain names).
+bool ParseNamesPresent(const std::string& text, NamesPresent& record);
 
 } // namespace nivor
 

@@ -18,8 +18,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 // Images hold the records' bytes as they lie in memory, little-endian.
@@ -58,11 +60,25 @@ StoreResult ReadImage(const std::string& path, std::size_t len, std::string& byt
     bytes.clear();
     if (found)
         *found = false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Opened without waiting, and never read when a FIFO or a device: a
+    // FIFO under an image's name would hold the open for good. (A folder
+    // fails at the read, as it always has.)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
         if (errno == ENOENT || !Exists(path))
             return {};
         return Failure("Unable to open read binary file " + path, std::strerror(errno));
+    }
+    struct stat kind {};
+    if (::fstat(fd, &kind) != 0 || (!S_ISREG(kind.st_mode) && !S_ISDIR(kind.st_mode))) {
+        ::close(fd);
+        return Failure("Unable to open read binary file " + path, path + ": is not a regular file; it was not read");
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        return Failure("Unable to open read binary file " + path, std::strerror(error));
     }
     if (found)
         *found = true;

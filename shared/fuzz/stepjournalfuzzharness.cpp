@@ -7,6 +7,15 @@ namespace nivor::fuzz {
 std::string CheckStepJournals(const uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    NamesPresent present, presentAgain;
+    if (ParseNamesPresent(text, present)) {
+        for (const std::vector<std::string>* list : {&present.patterns, &present.names})
+            for (const std::string& n : *list)
+                if (!IsPlainName(n))
+                    return "a record of names read names something other than a plain name";
+        if (!ParseNamesPresent(NamesPresentText(present), presentAgain) || !(presentAgain == present))
+            return "a record of names read is not read back the same";
+    }
     StepJournal journal, again;
     if (!ParseStepJournal(text, journal))
         return "";

@@ -10,8 +10,9 @@
 
 namespace nivor::fuzz {
 
-// "" when both readers kept their promise: a journal they accept is
-// written back to a text they read as the same journal.
+// "" when the readers kept their promise: a journal (or a record of the
+// names present) they accept names plain entries only and is written back
+// to a text they read as the same.
 std::string CheckStepJournals(const uint8_t* data, std::size_t size);
 
 } // namespace nivor::fuzz

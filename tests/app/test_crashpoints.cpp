@@ -221,6 +221,57 @@ TEST_F(CrashPoints, ANewScenarioOrSaveAsCutAtAnyRenameLeavesNoHalfCopy)
     }
 }
 
+// Save Project As cut at each step: the target is absent or the whole
+// project, whether it was made or chosen empty; the next Save Project As in
+// that place removes the hidden copy the cut left, says so, and is whole.
+TEST_F(CrashPoints, ASaveProjectAsCutAtAnyStepLeavesNoHalfProject)
+{
+    const auto saveAs = [this](const std::string& name, std::string& message) {
+        ProjectPaths paths;
+        return SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.file("to"), name, "copied", paths, message);
+    };
+    const auto hiddenCopies = [this] { return FindFilesToList(m_dir.file("to"), ".projectcopy.*", FindKind::Both); };
+    for (const bool chosenEmpty : {false, true}) {
+        Fresh();
+        fs::remove_all(m_dir.file("to"));
+        fs::create_directories(m_dir.file("to"));
+        std::string message;
+        ASSERT_TRUE(saveAs("Copy", message)) << message;
+        const Tree whole = TreeOf(m_dir.file("to/Copy"));
+        ASSERT_TRUE(whole.count("Loam Maize/qvzzzz.000") && whole.count("Project.qvp"));
+        int cuts = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(chosenEmpty ? "into an empty folder" : "a new folder") + ", cut before step " +
+                         std::to_string(k));
+            fs::remove_all(m_dir.file("to"));
+            fs::create_directories(m_dir.file(chosenEmpty ? "to/Copy" : "to"));
+            const int code = RunCutAt(k, {}, [&] {
+                std::string m;
+                return saveAs("Copy", m);
+            });
+            ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+            const std::string copy = m_dir.file("to/Copy");
+            const bool made = PathExists(copy) && !fs::is_empty(copy);
+            if (made) {
+                EXPECT_EQ(TreeOf(copy), whole);
+            }
+            const std::string again = made ? "Again" : "Copy";
+            const bool leftHidden = !hiddenCopies().empty();
+            ASSERT_TRUE(saveAs(again, message)) << message;
+            EXPECT_TRUE(hiddenCopies().empty());
+            EXPECT_EQ(TreeOf(m_dir.file("to/" + again)), whole);
+            if (leftHidden) {
+                EXPECT_NE(message.find("/to/.projectcopy."), std::string::npos) << message;
+            }
+            if (code == 0)
+                break;
+            ++cuts;
+        }
+        // Every file of the project is a step of its own.
+        EXPECT_GT(cuts, static_cast<int>(whole.size())) << chosenEmpty;
+    }
+}
+
 // A sheet's OK saves its images as a group; cut at each rename, the next open
 // finishes the group (every new image was on disk before the first rename)
 // and removes the leftover temporaries, saying so: the images are all the
@@ -549,8 +600,9 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
             ModelInputsAside inputs;
             if (!inputs.SetAside(scenario).ok)
                 return false;
-            // What the runs write into the scenario's own inputs.
-            for (const char* file : {"plgen.dat", "old.cul"})
+            // What the runs write into the scenario's own inputs, and
+            // inputs of their own.
+            for (const char* file : {"plgen.dat", "old.cul", "added.cul", "Added.DAT"})
                 if (!WriteFileAtomic(JoinPath(scenario, file), "written by a run\n").ok)
                     return false;
             CountStepForTests(); // the runs
@@ -583,23 +635,54 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
 
 // A run of parameter sets sets the calibration folder's files aside inside
 // it: a crash during the runs leaves them there, and the scenario's open
-// puts them back as it does the scenario's own.
+// puts them back as it does the scenario's own and removes the files the
+// sets made, so that the scenario is its saved self and the open does not
+// call it unsaved.
 TEST_F(CrashPoints, CalibrationFilesLeftAsideByACrashAreBackAfterTheOpen)
 {
     Fresh();
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
     const std::string pest = JoinPath(scenario, "pest");
     const Tree saved = TreeOf(pest);
     // The child ends during the runs, before any put-back.
     ASSERT_EQ(RunCutAt(0, {}, [&] {
                   ModelInputsAside inputs;
                   return inputs.SetAside(pest, {"*"}).ok &&
-                         WriteFileAtomic(JoinPath(pest, "main.pst"), "written by the sets\n").ok;
+                         WriteFileAtomic(JoinPath(pest, "main.pst"), "written by the sets\n").ok &&
+                         WriteFileAtomic(JoinPath(pest, "main.jco"), "made by the sets\n").ok;
               }),
               0);
     ASSERT_EQ(m_dir.read("p/Loam Maize/pest/main.pst"), "written by the sets\n");
     const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
     EXPECT_EQ(TreeOf(pest), saved);
     EXPECT_NE(notes.find("were put back"), std::string::npos) << notes;
+    EXPECT_EQ(notes.find("may not have been saved"), std::string::npos) << notes;
+    EXPECT_TRUE(KeptAsideFolders(project, "Loam Maize").empty());
+}
+
+// A folder of inputs set aside holds what the open finds there, which may
+// come from anyone: a link in it is not put into the scenario as an input,
+// and is named; the inputs of its own go back.
+TEST_F(CrashPoints, ALinkInAFolderOfInputsSetAsideIsNotPutBack)
+{
+    Fresh();
+    const std::string outside = m_dir.write("elsewhere.cul", "not the scenario's\n");
+    const Tree saved = TreeOf(scenario);
+    ASSERT_EQ(RunCutAt(0, {}, [&] {
+                  ModelInputsAside inputs;
+                  if (!inputs.SetAside(scenario).ok)
+                      return false;
+                  fs::create_symlink(outside, JoinPath(inputs.Folder(), "linked.cul"));
+                  return WriteFileAtomic(JoinPath(scenario, "old.cul"), "written by a run\n").ok;
+              }),
+              0);
+    std::vector<std::string> notes;
+    ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
+    EXPECT_EQ(TreeOf(scenario), saved);
+    EXPECT_FALSE(EntryPresent(JoinPath(scenario, "linked.cul")));
+    EXPECT_NE(Joined(notes).find("/linked.cul is not a file of the scenario's inputs"), std::string::npos)
+        << Joined(notes);
+    EXPECT_EQ(m_dir.read("elsewhere.cul"), "not the scenario's\n");
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "app/projectops.h"
 
 #include "app/projectfile.h"
+#include "shared/hiddencopy.h"
 
 #include "tempdir.h"
 
@@ -143,6 +144,37 @@ TEST(ProjectOps, SaveAsCopiesTheWholeProjectAndReopens)
     EXPECT_EQ(CheckOpenProject(root.file("Proj2/Project.qvp"), dir, message), 1);
     EXPECT_EQ(dir, root.file("Proj2"));
     EXPECT_TRUE(message.empty());
+}
+
+// What Save Project As removes beside its target: only a hidden copy of its
+// own that no copy still going holds; a link of that name, what it points
+// to, names like it and a copy under way stay.
+TEST(ProjectOps, SaveAsRemovesOnlyItsOwnCutCopies)
+{
+    TempDir root, outside;
+    WriteProjectFile(root.file("Proj"), "old", {});
+    root.write("Proj/Meteorology/site.met", "met");
+    root.write("to/.projectcopy.cut123/Half/Meteorology/site.met", "me");
+    outside.write("Precious/keep.txt", "keep");
+    fs::create_directory_symlink(outside.file("Precious"), root.file("to/.projectcopy.link12"));
+    for (const char* near : {".projectcopy.ab12", ".projectcopy.abc1234", ".projectcopy.ab-12c", ".projectcopyx12345"})
+        root.write(std::string("to/") + near + "/keep.txt", "keep");
+    root.write("to/.projectcopy.going1/Other/file", "under way");
+    const HiddenFolderLock going(root.file("to/.projectcopy.going1"));
+    ASSERT_TRUE(going.held());
+
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), {}, root.file("to"), "Copy", "d", paths, message)) << message;
+    EXPECT_EQ(message, "Before the project was copied:\n\nAn unfinished copy of the project \"Half\", cut short when "
+                       "the workbench stopped, was removed (" + root.file("to/.projectcopy.cut123") + ").");
+    EXPECT_FALSE(fs::exists(root.file("to/.projectcopy.cut123")));
+    EXPECT_TRUE(fs::is_symlink(root.file("to/.projectcopy.link12")));
+    EXPECT_EQ(outside.read("Precious/keep.txt"), "keep");
+    for (const char* near : {".projectcopy.ab12", ".projectcopy.abc1234", ".projectcopy.ab-12c", ".projectcopyx12345"})
+        EXPECT_EQ(root.read(std::string("to/") + near + "/keep.txt"), "keep") << near;
+    EXPECT_EQ(root.read("to/.projectcopy.going1/Other/file"), "under way");
+    EXPECT_EQ(root.read("to/Copy/Meteorology/site.met"), "met");
 }
 
 TEST(ProjectOps, OpenRefusals)

@@ -16,6 +16,8 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/scenariolock.h"
+#include "shared/stepjournal.h"
 #include "shared/words.h"
 #include "smallfs.h"
 #include "cutatstep.h"
@@ -508,6 +510,48 @@ TEST_F(ProjectPest, CopyNamesFollowTheSuitesRulesAndNeverMeet)
     EXPECT_EQ(readFile(pestFile("pestargs.txt")), "\"Field_A\"\n\"Farmer_s_Field\"\n\"field_a_2\"\n\"PEST_2\"\n");
 }
 
+// Records in the project folder that are not of the write's own
+// replacement (one naming two scenario folders by their identities, a group
+// write that would take a live lock file away) come from elsewhere: the
+// write keeps them as found, changes nothing they name, and tells of them.
+TEST_F(ProjectPest, AWriteSettlesOnlyItsOwnStepInTheProjectFolder)
+{
+    addScenario("Field C");
+    nivor::ScenarioLock held;
+    ASSERT_EQ(held.Take(scenario("Field C")), nivor::ScenarioLock::State::Held);
+    const std::string lock = nivor::ScenarioLockPath(scenario("Field C"));
+    ASSERT_TRUE(nivor::EntryPresent(lock));
+    nivor::FileIdentity a, b, l;
+    ASSERT_TRUE(nivor::IdentityOf(scenario("Field A"), a) && nivor::IdentityOf(scenario("Field B"), b) &&
+                nivor::IdentityOf(lock, l));
+    // Settled, the first would remove "Field B"; the second, the lock file.
+    nivor::StepJournal replace;
+    replace.kind = nivor::StepKind::Replace;
+    replace.aside = ".Field A-aside";
+    replace.entries = {{"folder", b, "Field A", {}}, {"new", a, "Field B", {}}};
+    nivor::StepJournal group;
+    group.kind = nivor::StepKind::Group;
+    group.entries = {{"delete", l, nivor::PathName(lock), nivor::PathName(lock) + ".tmpAbC123"}};
+    std::string replaceRecord, groupRecord;
+    ASSERT_TRUE(nivor::WriteStepJournal(m_project, replace, replaceRecord).ok);
+    ASSERT_TRUE(nivor::WriteStepJournal(m_project, group, groupRecord).ok);
+    const std::string fieldB = readFile(nivor::JoinPath(scenario("Field B"), "pest/main.pst"));
+
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(write(), "");
+    EXPECT_EQ(readFile(nivor::JoinPath(scenario("Field B"), "pest/main.pst")), fieldB);
+    EXPECT_TRUE(nivor::EntryPresent(lock));
+    EXPECT_TRUE(nivor::EntryPresent(replaceRecord));
+    EXPECT_TRUE(nivor::EntryPresent(groupRecord));
+    std::string told;
+    for (const std::string& note : m_writer.notes)
+        told += note + "\n";
+    EXPECT_NE(told.find(nivor::PathName(replaceRecord)), std::string::npos) << told;
+    EXPECT_NE(told.find(nivor::PathName(groupRecord)), std::string::npos) << told;
+    EXPECT_NE(told.find("kept as found"), std::string::npos) << told;
+    EXPECT_TRUE(nivor::PathExists(pestFile("main.pst")));
+}
+
 // A write step cut short by a full disk leaves the earlier folder whole and
 // no half-built one.
 TEST_F(ProjectPest, AWriteCutShortLeavesTheEarlierFolderWhole)
@@ -536,10 +580,11 @@ TEST_F(ProjectPest, AWriteCutShortLeavesTheEarlierFolderWhole)
     EXPECT_TRUE(nivor::FindFilesToList(project, ".ProjectPEST-new.*", nivor::FindKind::Both).empty());
 }
 
-// The workbench killed at each step of a write's folder replacement: the
-// next write deals with what the cut left (the earlier folder put back, or
-// the new one kept) before it builds, and leaves one whole folder and no
-// record of the cut step.
+// The workbench killed at each step of a write (the folder it builds, and
+// its replacement of the earlier one): the next write deals with what the
+// cut left (the earlier folder put back, or the new one kept, a half-built
+// one removed) before it builds, and leaves one whole folder and no record
+// of the cut step.
 TEST_F(ProjectPest, AWriteKilledInsideItsReplacementIsSettledByTheNext)
 {
     m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
@@ -553,9 +598,12 @@ TEST_F(ProjectPest, AWriteKilledInsideItsReplacementIsSettledByTheNext)
             ASSERT_TRUE(code == 0 || code == nivor::kCrashSeamExit) << code;
             ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
             EXPECT_EQ(readFile(pst), joined);
-            // Neither the cut step's record nor the earlier folder it set aside stays.
+            // Neither the cut step's record, the earlier folder it set
+            // aside nor a folder the cut write was building stays.
             for (const std::string& name : nivor::FindFilesToList(m_project, ".*", nivor::FindKind::Both))
-                EXPECT_TRUE(name.rfind(".nivor-step.", 0) != 0 && name.find(".earlier") == std::string::npos) << name;
+                EXPECT_TRUE(name.rfind(".nivor-step.", 0) != 0 && name.find(".earlier") == std::string::npos &&
+                            name.rfind(".ProjectPEST-new.", 0) != 0)
+                    << name;
             if (code == 0)
                 break;
         }

@@ -283,3 +283,56 @@ TEST(FileIo, ReadWithinAnOpenFolderIsReadingByPath)
     EXPECT_FALSE(unopened.ok);
     EXPECT_EQ(unopened.error.rfind(dir.path() + "/none/x.txt: ", 0), 0u) << unopened.error;
 }
+
+// What is found on disk may be anything: a FIFO or a device is refused at
+// once (never waited on, never read), a file beyond its reader's cap or the
+// computer's memory is refused unread with its size, and a link is refused
+// where its reader says so. Each message names the path and why.
+TEST(FileIo, ReadRefusesWhatIsNoFileOrTooLarge)
+{
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    const std::string huge = dir.write("huge", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t(1) << 40), 0); // sparse: a terabyte of nothing
+    const std::string small = dir.write("small", std::string(100, 's'));
+    fs::create_symlink(small, dir.file("link"));
+    const bool moreMemoryThanHuge = ::sysconf(_SC_PHYS_PAGES) / 1024 * ::sysconf(_SC_PAGESIZE) >= (1L << 30);
+    struct Case {
+        const char* what;
+        std::string path;
+        nivor::ReadLimits limits;
+        const char* told; // "" = read
+    };
+    const Case cases[] = {
+        {"a FIFO", dir.file("fifo"), {}, "is a FIFO (named pipe), not a file; it was not read"},
+        {"a device", "/dev/null", {}, "is a device, not a file; it was not read"},
+        {"a terabyte", huge, {}, "bytes, more than this computer's memory ("},
+        {"a terabyte, capped", huge, {1 << 20}, "is 1099511627776 bytes, more than the 1048576 bytes such a file can have"},
+        {"beyond the cap", small, {99}, "is 100 bytes, more than the 99 bytes such a file can have"},
+        {"at the cap", small, {100}, ""},
+        {"a link followed", dir.file("link"), {}, ""},
+        {"a link refused", dir.file("link"), {100, nivor::ReadLinks::Refuse}, "is a symbolic link; it was not followed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (moreMemoryThanHuge && std::string(c.told).find("memory") != std::string::npos)
+            continue;
+        std::string bytes = "old";
+        const nivor::FileResult r = nivor::ReadFileBytes(c.path, bytes, c.limits);
+        EXPECT_EQ(r.ok, !*c.told) << r.error;
+        if (*c.told) {
+            EXPECT_EQ(r.error.rfind(c.path + ": ", 0), 0u) << r.error;
+            EXPECT_NE(r.error.find(c.told), std::string::npos) << r.error;
+            EXPECT_TRUE(bytes.empty());
+        } else {
+            EXPECT_EQ(bytes, std::string(100, 's'));
+        }
+    }
+    // The plain readers refuse the same without a cap of their own.
+    std::vector<std::string> lines;
+    EXPECT_FALSE(nivor::ReadTextLines(dir.file("fifo"), lines).ok);
+    const nivor::OpenFolder held(dir.path());
+    std::string bytes;
+    EXPECT_FALSE(nivor::ReadFileBytes(held, "fifo", bytes).ok);
+    EXPECT_FALSE(nivor::FileHolds(dir.file("fifo"), ""));
+}

@@ -17,10 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace nivor;
 namespace fs = std::filesystem;
@@ -521,4 +525,200 @@ TEST(CutSteps, AMovedProjectFinishesItsDiscard)
     EXPECT_TRUE(r.ok) << r.error;
     EXPECT_EQ(d.read("moved\nproject/s/qvzzzz.000"), "saved");
     EXPECT_EQ(d.read("moved\nproject/~s/.replaced.x/qvzzzz.000"), "edited");
+}
+
+namespace {
+
+// Runs `call`, which must return at once: when it has not within seconds
+// (an open waiting on the FIFO at `fifo`), the FIFO is opened at both ends
+// so that the call, and the test, can end, and the test fails.
+FileResult ReturnsAtOnce(const std::string& fifo, const std::function<FileResult()>& call)
+{
+    auto done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "waited on " << fifo;
+        const int fd = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        const FileResult r = done.get();
+        if (fd >= 0)
+            ::close(fd);
+        return r;
+    }
+    return done.get();
+}
+
+} // namespace
+
+// What the open and the recovery read that may come from anyone, each a
+// FIFO and then a sparse file of a terabyte: every call returns at once (a
+// FIFO is never waited on, a huge record never read), the entry is named,
+// and it stays where it was.
+TEST(CutSteps, FifosAndHugeFilesAreNamedNeverWaitedOnOrRead)
+{
+    using Call = std::function<FileResult(const TempDir&, std::vector<std::string>&)>;
+    const struct {
+        const char* what;
+        const char* entry;
+        Call call;
+        bool ok;    // the call succeeds around the entry
+        bool named; // and names it
+    } cases[] = {
+        {"a scenario's record", "s/.nivor-step.AAAAAA",
+         [](const TempDir& d, std::vector<std::string>& notes) { return FinishCutSteps(d.file("s"), notes); }, false, true},
+        {"a backup's record of a move", "~s/.move-in-progress",
+         [](const TempDir& d, std::vector<std::string>&) { return FinishMoveEntriesIn(d.file("~s"), d.file("s")); },
+         false, true},
+        {"a record in the project folder", ".nivor-step.AAAAAA",
+         [](const TempDir& d, std::vector<std::string>& notes) {
+             return FinishReplaceFolder(d.file("ProjectPEST"), ".ProjectPEST-new.", notes);
+         },
+         true, true},
+        // Inputs set aside and moved back; no space was kept for the record.
+        {"an aside folder's space mark", "s/.aside/.move-journal-space",
+         [](const TempDir& d, std::vector<std::string>&) {
+             return MoveEntriesIn(d.file("s/.aside"), {"a.dat"}, d.file("s"), {}, d.file("s/.aside/.replaced"));
+         },
+         true, false},
+        {"an aside folder's space mark kept", "s/.aside/.move-journal-space",
+         [](const TempDir& d, std::vector<std::string>&) { return ReserveMoveJournal(d.file("s/.aside")); }, false, true},
+        // On a file system without links, the old bytes are copied aside.
+        {"a store image a save replaces", "s/qvzzzz.000",
+         [](const TempDir& d, std::vector<std::string>&) {
+             SetRenameFaultsForTests({true, true, {}});
+             const FileResult r =
+                 WriteFilesAtomic({{d.file("s/qvzzzz.000"), "new 0"}, {d.file("s/qvzzzz.002"), "new 2"}});
+             SetRenameFaultsForTests({});
+             return r;
+         },
+         false, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (fifo ? ", a FIFO" : ", a terabyte"));
+            TempDir d;
+            d.write("s/qvzzzz.002", "saved 2");
+            d.write("s/.aside/a.dat", "set aside");
+            ASSERT_TRUE(MakeDirectory(d.file("s/.aside/.replaced")).ok);
+            ASSERT_TRUE(MakeDirectory(d.file("~s")).ok);
+            ASSERT_TRUE(MakeDirectory(d.file("ProjectPEST")).ok);
+            const std::string entry = d.file(c.entry);
+            if (fifo) {
+                ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+            } else {
+                d.write(c.entry, "");
+                ASSERT_EQ(::truncate(entry.c_str(), off_t(1) << 40), 0);
+            }
+            std::vector<std::string> notes;
+            const FileResult r = ReturnsAtOnce(entry, [&] { return c.call(d, notes); });
+            // A space mark that is a regular file, however large, serves.
+            if (!fifo && Has(c.what, "space mark"))
+                continue;
+            struct stat st {};
+            ASSERT_EQ(::lstat(entry.c_str(), &st), 0);
+            EXPECT_EQ(S_ISFIFO(st.st_mode), fifo);
+            EXPECT_EQ(r.ok, c.ok) << r.error;
+            if (c.named) {
+                EXPECT_TRUE(Has(r.error + Joined(notes), c.ok ? PathName(entry) : entry)) << r.error << Joined(notes);
+            }
+            EXPECT_EQ(st.st_size, fifo ? 0 : off_t(1) << 40);
+        }
+    }
+}
+
+// The project folder's recovery settles only its caller's own replacement:
+// a record of another step found there (a replacement whose new folder is a
+// scenario, a save whose delete is a scenario's live lock file) is kept as
+// found, nothing it names is touched, and the notes name it.
+TEST(CutSteps, TheProjectFolderSettlesOnlyItsOwnReplacement)
+{
+    TempDir d;
+    d.write("p/ProjectPEST/main.pst", "earlier");
+    d.write("p/.ProjectPEST-new.abc123/main.pst", "new");
+    d.write("p/Field A/qvzzzz.000", "the scenario");
+    d.write("p/.~Field A.lock", "");
+    ASSERT_EQ(RunCutAt(2, {true, false, {}},
+                       [&] {
+                           return ReplaceFolder(d.file("p/ProjectPEST"), d.file("p/.ProjectPEST-new.abc123"),
+                                                d.file("p/.ProjectPEST-new.abc123.earlier"))
+                               .ok;
+                       }),
+              kCrashSeamExit);
+    const auto id = [&](const std::string& name) {
+        FileIdentity i;
+        EXPECT_TRUE(IdentityOf(d.file("p/" + name), i)) << name;
+        return std::to_string(i.dev) + " " + std::to_string(i.ino);
+    };
+    // Identities as a crafted record would have them: each step would run.
+    d.write("p/.nivor-step.SCENAR", "NIVOR2 cut step replace\naside .ProjectPEST-new.x.earlier\nfolder " +
+                                        id(".ProjectPEST-new.abc123.earlier") + " ProjectPEST\nnew " + id("Field A") +
+                                        " Field%20A\n");
+    d.write("p/.nivor-step.LOCKED", "NIVOR2 cut step group\ndelete " + id(".~Field A.lock") +
+                                        " .~Field%20A.lock .~Field%20A.lock.tmpAAAAAA\n");
+    std::vector<std::string> notes;
+    const FileResult r = FinishReplaceFolder(d.file("p/ProjectPEST"), ".ProjectPEST-new.", notes);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_TRUE(Has(Joined(notes), "the earlier content is kept")) << Joined(notes);
+    EXPECT_TRUE(Has(Joined(notes), ".nivor-step.LOCKED and .nivor-step.SCENAR")) << Joined(notes);
+    EXPECT_EQ(TreeOf(d.file("p")).size(), 5u);
+    EXPECT_EQ(d.read("p/ProjectPEST/main.pst"), "earlier");
+    EXPECT_EQ(d.read("p/Field A/qvzzzz.000"), "the scenario");
+    EXPECT_TRUE(fs::exists(d.file("p/.~Field A.lock")));
+    EXPECT_TRUE(fs::exists(d.file("p/.nivor-step.SCENAR")));
+    EXPECT_TRUE(fs::exists(d.file("p/.nivor-step.LOCKED")));
+}
+
+// A note lists a dozen names and counts the rest: a folder from elsewhere
+// may hold thousands.
+TEST(CutSteps, ANoteListsADozenNamesAndCountsTheRest)
+{
+    TempDir d;
+    for (int k = 0; k < 40; ++k)
+        d.write("s/f" + std::to_string(100 + k) + ".tmpAAAAAA", "left");
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishCutSteps(d.file("s"), notes).ok);
+    ASSERT_EQ(notes.size(), 1u) << Joined(notes);
+    EXPECT_TRUE(Has(notes[0], "f111.tmpAAAAAA and 28 more.")) << notes[0];
+    EXPECT_FALSE(Has(notes[0], "f112"));
+    EXPECT_TRUE(TreeOf(d.file("s")).empty());
+}
+
+// A group whose last step fails is undone; a crash anywhere in that undo
+// leaves the group's new bytes where its record finds them, so the next
+// open finishes it: the folder holds the group's state before or after,
+// never a mix, and is not told to be a copy of another.
+TEST(CutSteps, ACrashInAFailedGroupsUndoIsFinishedByTheNextOpen)
+{
+    const Tree before = Files({{"a.bin", "old a"}, {"b.bin", "old b"}, {"d.bin", "old d"}});
+    const Tree after = Files({{"a.bin", "new a"}, {"b.bin", "new b"}, {"c.bin", "new c"}});
+    for (const FileSystemKind& kind : kFileSystemKinds) {
+        // The removal of d.bin, the last step, fails (a swap is no rename).
+        RenameFaults faults = kind.faults;
+        faults.failRenames = {faults.refuseSwaps ? 4 : 2};
+        int cuts = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(kind.what) + ", cut before step " + std::to_string(k));
+            TempDir d;
+            d.write("s/a.bin", "old a");
+            d.write("s/b.bin", "old b");
+            d.write("s/d.bin", "old d");
+            const int code = RunCutAt(k, faults, [&] {
+                return WriteFilesAtomic(
+                           {{d.file("s/a.bin"), "new a"}, {d.file("s/b.bin"), "new b"}, {d.file("s/c.bin"), "new c"}},
+                           {d.file("s/d.bin")})
+                    .ok;
+            });
+            ASSERT_TRUE(code == 1 || code == kCrashSeamExit) << code;
+            std::vector<std::string> notes;
+            const FileResult r = FinishCutSteps(d.file("s"), notes);
+            EXPECT_TRUE(r.ok) << r.error;
+            EXPECT_FALSE(Has(r.error + Joined(notes), "copy")) << r.error << Joined(notes);
+            const Tree s = TreeOf(d.file("s"));
+            EXPECT_TRUE(s == before || s == after) << Joined(notes);
+            if (code == 1) {
+                EXPECT_EQ(s, before);
+                break;
+            }
+            ++cuts;
+        }
+        EXPECT_GE(cuts, 4) << kind.what;
+    }
 }

@@ -81,6 +81,19 @@ TEST(StoreRaw, UnreadableFileGivesTheOpenMessage)
     EXPECT_EQ(r.message, "Unable to open read binary file " + path);
 }
 
+// A FIFO under an image's name is refused at once, never waited on.
+TEST(StoreRaw, AFifoGivesTheOpenMessageAtOnce)
+{
+    TempDir dir;
+    const std::string path = dir.file("qvzzzz.000");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    char buf[4];
+    const StoreResult r = ReadBinaryFile(path, buf, 4);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Unable to open read binary file " + path);
+    EXPECT_EQ(r.detail, path + ": is not a regular file; it was not read");
+}
+
 TEST(StoreRaw, WriteFailuresKeepTheOldFileAndGiveTheMessage)
 {
     TempDir dir;

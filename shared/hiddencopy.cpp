@@ -1,0 +1,143 @@
+#include "shared/hiddencopy.h"
+
+#include "shared/filelock.h"
+#include "shared/filesteps.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nivor {
+
+HiddenFolderLock::HiddenFolderLock(const std::string& folder)
+    : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+{
+    int error = 0;
+    if (m_fd >= 0 && TryLockExclusive(m_fd, error) != LockTry::Taken) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+HiddenFolderLock::~HiddenFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+namespace {
+
+std::vector<std::string> foldersIn(const std::string& folder)
+{
+    std::vector<std::string> out;
+    for (const std::string& entry : FindFilesToList(folder, "*", FindKind::Folders))
+        if (entry != "." && entry != ".." && IsRealFolder(JoinPath(folder, entry)))
+            out.push_back(entry);
+    return out;
+}
+
+// The copy's names on the disk before it takes its place: its own and
+// those of every folder in it, which a crash after the rename would
+// otherwise find empty. Links are not followed.
+void syncCopy(const std::string& copy)
+{
+    for (const std::string& entry : foldersIn(copy))
+        syncCopy(JoinPath(copy, entry));
+    SyncFolder(copy);
+}
+
+bool isEmptyRealFolder(const std::string& path)
+{
+    if (!IsRealFolder(path))
+        return false;
+    for (const std::string& e : FindFilesToList(path, "*", FindKind::Both))
+        if (e != "." && e != "..")
+            return false;
+    return true;
+}
+
+} // namespace
+
+FileResult MakeFolderWhole(const std::string& parent, const std::string& name, const std::string& stem,
+                           const FolderFill& fill, bool intoEmptyFolder)
+{
+    const std::string target = JoinPath(parent, name);
+    const auto taken = [&] {
+        const std::string existing = FindPathNoCase(target);
+        return !existing.empty() && !(intoEmptyFolder && PathName(existing) == name && isEmptyRealFolder(existing));
+    };
+    if (taken())
+        return {false, target + ": already exists"};
+    std::string work;
+    if (FileResult made = MakeUniqueFolder(parent, stem, work); !made.ok)
+        return made;
+    const HiddenFolderLock lock(work);
+    const std::string copy = JoinPath(work, name);
+    FileResult r = MakeDirectory(copy);
+    if (r.ok)
+        r = fill(copy);
+    if (r.ok) {
+        syncCopy(copy);
+        // Into place whole, never over a folder made or filled meanwhile
+        // (rename(2) takes the place of an empty folder only).
+        if (taken())
+            r = {false, target + ": already exists"};
+        else if (!StepRename(copy, target))
+            r = {false, copy + ": cannot move to " + target + " (" + std::strerror(errno) + ")"};
+        else
+            SyncFolder(parent);
+    }
+    const FileResult gone = DeleteFolderTree(work);
+    if (!r.ok) {
+        r.error += gone.ok ? "\nNothing of the copy was kept."
+                           : "\nWhat was copied could not be removed: " + gone.error +
+                                 "\nDelete that folder before trying again.";
+    }
+    return r;
+}
+
+bool IsHiddenCopyName(const std::string& entry, const std::string& stem)
+{
+    if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
+        return false;
+    for (std::size_t k = stem.size(); k < entry.size(); ++k)
+        if (!std::isalnum(static_cast<unsigned char>(entry[k])))
+            return false;
+    return true;
+}
+
+std::vector<CutCopy> RemoveCutCopies(const std::string& parent, const std::string& stem, const std::string& ownFile)
+{
+    std::vector<CutCopy> found;
+    for (const std::string& entry : FindFilesToList(parent, stem + "*", FindKind::Both)) {
+        if (!IsHiddenCopyName(entry, stem))
+            continue;
+        CutCopy cut;
+        cut.path = JoinPath(parent, entry);
+        if (IsLink(cut.path)) {
+            cut.link = true;
+            found.push_back(cut);
+            continue;
+        }
+        if (!IsRealFolder(cut.path))
+            continue;
+        if (!ownFile.empty() && !FindPathNoCase(JoinPath(cut.path, ownFile)).empty())
+            continue;
+        const HiddenFolderLock lock(cut.path);
+        if (!lock.held())
+            continue; // a copy still going
+        const std::vector<std::string> inside = foldersIn(cut.path);
+        if (!inside.empty())
+            cut.inside = inside.front();
+        cut.removed = DeleteFolderTree(cut.path);
+        found.push_back(cut);
+    }
+    return found;
+}
+
+} // namespace nivor
