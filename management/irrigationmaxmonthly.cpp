@@ -35,7 +35,7 @@ const DialogTemplate kLimits{
         {C::IDC_YEARS, Ctl::Edit, "", Sty::Number, Cell(1, 5)},
         {IDC_STATIC, Ctl::Static, "Amount:", 0, Cell(2, 4)},
         {C::IDC_AMOUNT, Ctl::Edit, "", 0, Cell(2, 5)},
-        {IDC_STATIC, Ctl::GroupBox, "Monthly Limit", 0, Cell(3, 0, 1, 2)},
+        {IDC_STATIC, Ctl::GroupBox, "Monthly Limit", 0, Cell(3, 0, 1, 4)},
         {C::IDC_USE_MONTHLY, Ctl::CheckBox, "Use Monthly Irrigation Maximums", 0, Cell(4, 0, 1, 3)},
         {C::IDC_RESET, Ctl::Button, "Reset All to Zero", 0, Cell(4, 3)},
     }};

@@ -239,11 +239,12 @@ bool IsHelpAvailable() { return g_helpAvailable && g_helpAvailable(); }
 
 namespace {
 
-// A group box placed in a grid cell frames the controls declared after it,
-// up to the next group box, whose cells start within its columns below its
-// title (within its rows when it spans several): they go into a grid of
-// its own, and its frame grows over them. The host's child object holds
-// the group being filled.
+// A group box placed in a grid cell frames the controls declared right
+// after it whose cells start within its columns below its title (within its
+// rows when it spans several): they go into a grid of its own, and its
+// frame grows over them. The first control that is not its, or a dialog's
+// OK, Cancel or Help, ends it. The host's child object holds the group
+// being filled.
 void endCellGroup(QWidget* host);
 
 class CellGroup : public QObject {
@@ -423,10 +424,16 @@ void CControlsHost::place(const ControlSpec& spec, QWidget* w)
     if (!m_grid)
         return; // fixed-size dialog: a control without a place stays at 0,0
     if (p.kind == Place::GridCell) {
-        if (spec.kind == Ctl::GroupBox)
+        if (spec.kind == Ctl::GroupBox) {
             CellGroup::Start(m_host, m_grid, p, w);
-        else if (CellGroup* g = CellGroup::Open(m_host); !g || !g->Take(p, w))
-            m_grid->addWidget(w, p.row, p.col, p.rowSpan, p.colSpan);
+        } else {
+            CellGroup* g = CellGroup::Open(m_host);
+            const bool dialogButton = spec.id == IDOK || spec.id == IDCANCEL || spec.id == IDHELP;
+            if (!g || dialogButton || !g->Take(p, w)) {
+                endCellGroup(m_host);
+                m_grid->addWidget(w, p.row, p.col, p.rowSpan, p.colSpan);
+            }
+        }
         m_nextRow = std::max(m_nextRow, p.row + p.rowSpan);
         m_lastRow = p.row;
         m_lastCol = p.col + p.colSpan - 1;

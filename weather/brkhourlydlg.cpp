@@ -32,8 +32,8 @@ DialogTemplate HourlyTemplate()
                 {IDC_STATIC, Ctl::Static, "Maximum", 0, Cell(3, 2)},
                 {D::IDC_MAX_INTENSITY, Ctl::Edit, "", 0, Cell(3, 3)},
                 {D::IDC_VERIFY, Ctl::Button, "Verify", 0, Cell(4, 0)},
-                {IDOK, Ctl::Button, "OK", Sty::DefPush, Cell(4, 2)},
-                {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(4, 3)},
+                {IDOK, Ctl::Button, "OK", Sty::DefPush, Cell(5, 2)},
+                {IDCANCEL, Ctl::Button, "Cancel", 0, Cell(5, 3)},
             }};
 }
 

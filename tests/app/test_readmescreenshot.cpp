@@ -70,7 +70,9 @@ TEST_F(ReadmeScreenshot, TheProjectWindowBesideAChartOfTheExampleRun)
     ChooseScenarioMenuItem(ID_AUTOPLOT);
     ASSERT_FALSE(theApp.GetPlotTemplate()->GetFrames().empty());
 
-    theApp.m_pMainWnd->resize(1200, 760);
+    // Wide enough that each tiled window shows its texts and the chart its
+    // legend whole.
+    theApp.m_pMainWnd->resize(1600, 900);
     QCoreApplication::processEvents();
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_WINDOW_TILE_VERT));
     // The menus and the status bar are brought up to date when the frame is idle.
@@ -79,7 +81,7 @@ TEST_F(ReadmeScreenshot, TheProjectWindowBesideAChartOfTheExampleRun)
     if (const char* dir = std::getenv("NIVOR_SCREENSHOT_DIR")) {
         const QPixmap shot = theApp.m_pMainWnd->grab();
         // Small enough for the README page, large enough to read the menus.
-        EXPECT_TRUE(shot.scaledToWidth(800, Qt::SmoothTransformation)
+        EXPECT_TRUE(shot.scaledToWidth(1280, Qt::SmoothTransformation)
                         .save(QString::fromStdString(nivor::JoinPath(dir, "workbench.png")), "PNG", 0));
     }
 }

@@ -728,8 +728,9 @@ TEST(Dialog, GroupBoxesOnTheSameRowStandSideBySide)
 }
 
 // Group boxes in grid cells, as the What If dialog and many pages place
-// them: each frames the controls declared after it whose cells start in its
-// columns below its title (inside its rows when it spans several).
+// them: each frames the controls declared right after it whose cells start
+// in its columns below its title (inside its rows when it spans several);
+// the first other control, or OK, ends it.
 TEST(Dialog, GroupBoxesInGridCellsFrameTheirCells)
 {
     const DialogTemplate t{"Cells", {
@@ -743,7 +744,8 @@ TEST(Dialog, GroupBoxesInGridCellsFrameTheirCells)
         {IDC_STATIC, Ctl::GroupBox, "Tall", 0, Cell(5, 0, 2, 2)},
         {2205, Ctl::CheckBox, "In its first row", 0, Cell(5, 0)},
         {2206, Ctl::Button, "Beside", 0, Cell(6, 1)},
-        {IDOK, Ctl::Button, "OK"},
+        {IDOK, Ctl::Button, "OK", 0, Cell(7, 0)},
+        {2207, Ctl::Button, "After OK", 0, Cell(8, 0)},
     }};
     CDialog dlg(1, t);
     ASSERT_TRUE(dlg.InitForTest());
@@ -754,7 +756,8 @@ TEST(Dialog, GroupBoxesInGridCellsFrameTheirCells)
     struct Case {
         int id;
         int group; // -1: outside every group
-    } cases[] = {{2200, -1}, {2201, 0}, {2202, 1}, {2203, 1}, {2204, -1}, {2205, 2}, {2206, 2}, {IDOK, -1}};
+    } cases[] = {{2200, -1}, {2201, 0}, {2202, 1}, {2203, 1}, {2204, -1},
+                 {2205, 2},  {2206, 2}, {IDOK, -1}, {2207, -1}};
     for (const Case& c : cases) {
         QWidget* w = dlg.GetDlgItem(c.id)->widget();
         for (int g = 0; g < 3; ++g)
