@@ -467,12 +467,13 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     const std::string project = PathFolder(folder);
     // A replacement of the folder that a crash cut is finished (or the
     // earlier folder put back) before this one starts: the two must not mix.
-    // The steps only: other workbenches write in the project folder too, and
-    // a temporary there may be one's write under way. What was finished
+    // That step only: other workbenches write in the project folder too (a
+    // temporary there may be one's write under way), and a record of any
+    // other step found there is not this write's to run. What was finished
     // tells of the folder this write replaces now, and the page shows only
     // an error: the notes are not passed on.
     std::vector<std::string> notes;
-    if (const FileResult cut = FinishCutSteps(project, notes, Temporaries::Leave); !cut.ok)
+    if (const FileResult cut = FinishReplaceFolder(folder, ".ProjectPEST-new.", notes); !cut.ok)
         return "File Error: " + cut.error;
     if (PathExists(folder)) {
         // Never a project or a scenario, whatever the folder is called.
