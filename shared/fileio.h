@@ -27,9 +27,11 @@ enum class LineEnd { LF, CRLF };
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
 // What a reader of a file found on disk (a record left by a crash, a mark
-// of the workbench's own) accepts beyond that: at most `cap` bytes, a
-// longer file being refused unread with its size named; and, with
-// ReadLinks::Refuse, no symbolic link at the name (refused, not followed).
+// of the workbench's own) accepts beyond that: at most `cap` bytes (by
+// default what the computer's memory holds), a longer file being refused
+// unread with its size named; and, with ReadLinks::Refuse, no symbolic
+// link at the name (refused, not followed).
+//   ReadFileBytes(path, text, {kStepJournalMostBytes, ReadLinks::Refuse})
 enum class ReadLinks { Follow, Refuse };
 struct ReadLimits {
     std::size_t cap = static_cast<std::size_t>(-1);

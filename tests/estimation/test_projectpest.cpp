@@ -609,3 +609,26 @@ TEST_F(ProjectPest, AWriteKilledInsideItsReplacementIsSettledByTheNext)
         }
     }
 }
+
+// A record in the project folder of a step the write does not make (one
+// crafted to replace its folder by a scenario's, with the right identities)
+// is kept as found: the write runs it not, and the scenario stays whole.
+TEST_F(ProjectPest, AWriteRunsNoOtherRecordOfTheProjectFolder)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+    const auto id = [&](const std::string& name) {
+        nivor::FileIdentity i;
+        EXPECT_TRUE(nivor::IdentityOf(nivor::JoinPath(m_project, name), i)) << name;
+        return std::to_string(i.dev) + " " + std::to_string(i.ino);
+    };
+    const std::string record = nivor::JoinPath(m_project, ".nivor-step.AAAAAA");
+    ASSERT_TRUE(nivor::WriteFileAtomic(record, "NIVOR2 cut step replace\naside .ProjectPEST-x\nfolder " +
+                                                   id("ProjectPEST") + " ProjectPEST\nnew " + id("Field A") +
+                                                   " Field%20A\n")
+                    .ok);
+    const std::string scenario = readFile(nivor::JoinPath(m_project, "Field A/Scenario.qvp"));
+    ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+    EXPECT_EQ(readFile(nivor::JoinPath(m_project, "Field A/Scenario.qvp")), scenario);
+    EXPECT_TRUE(nivor::PathExists(record));
+}
