@@ -1,5 +1,6 @@
 #include "estimation/pestrunresults.h"
 
+#include "estimation/analysisfileaside.h"
 #include "estimation/inputsaside.h"
 #include "estimation/pestrunner.h"
 #include "shared/checkednumbers.h"
@@ -168,7 +169,8 @@ PestchekText PestchekWarnings(const std::string& reportPath)
     });
 }
 
-bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
+bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, const ResultsStamp& stamp,
+                                 std::string& message)
 {
     const std::string controlPath = PestFile(scenarioDir, "main.pst");
     std::string controlText;
@@ -181,6 +183,12 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     std::vector<PestParameter> parameters;
     if (!ParsePestParameters(controlText, PathName(controlPath), parameters, message))
         return false;
+    // The test's model runs start from the inputs and outputs of the
+    // scenario's last run, as every calibration run does.
+    if (runner.IsScenarioCurrent() != 1) {
+        message = NotCurrentMessage("running JACTEST");
+        return false;
+    }
     // The model runs of jactest go through the model batch, which reads
     // its folders from the argument file.
     if (const FileResult args = runner.WritePestArgsFile(-1, scenarioDir, scenarioDir); !args.ok) {
@@ -188,10 +196,25 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         return false;
     }
     // Copies of the inputs only once the test will run, so a refusal leaves
-    // nothing behind; and the test runs only once they are all copied.
+    // nothing behind; and the test runs only once they are all copied and
+    // the results are marked out of date: its model runs rewrite the
+    // outputs, and only the engine run on the inputs put back makes them
+    // the scenario's again (a test cut by a crash leaves them stale).
     ModelInputsAside inputs;
-    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok) {
-        message = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
+    AnalysisFileAside analysis;
+    std::string why;
+    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok)
+        why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
+    else if (const FileResult kept = runner.ProjectDir().empty() ? FileResult{true, {}}
+                                                                 : analysis.Keep(runner.ProjectDir(), runner.ScenarioName());
+             !kept.ok)
+        why = "The analysis file could not be kept; JACTEST was not run.\n" + kept.error;
+    else if (std::string unmarked; !stamp || !stamp(false, unmarked))
+        why = "The scenario's results could not be marked as out of date; JACTEST was not run.\n" + unmarked;
+    if (!why.empty()) {
+        message = why;
+        if (const FileResult back = inputs.PutBack(); !back.ok)
+            message += "\n" + back.error;
         if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
             message += "\nThe model's argument file could not be removed:\n" + gone.error;
         return false;
@@ -235,21 +258,34 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     for (const std::string& path : {testJac, postJac, runner.PestArgsPath(-1)})
         if (const FileResult gone = RemoveIfPresent(path); !gone.ok)
             leftover += (leftover.empty() ? "" : "\n") + gone.error;
-    if (!leftover.empty())
-        leftover = "The test's working files could not be removed:\n" + leftover;
-    const auto withLeftover = [&leftover](const std::string& text) {
-        return text.empty() ? leftover : leftover.empty() ? text : text + "\n\n" + leftover;
-    };
     // The model's outputs go back to the restored inputs, after a failure
-    // too; never to the test's own.
-    const FileResult back = inputs.PutBack();
-    if (!back.ok) {
-        message = withLeftover((failed.empty() ? "" : failed + "\n\n") + back.error);
-        return false;
+    // too; never to the test's own. Only that engine run, complete, makes
+    // the results current again; else the analysis file of the scenario's
+    // last run is put back beside the stale outputs.
+    std::vector<std::string> told;
+    if (!failed.empty())
+        told.push_back(failed);
+    bool remade = false;
+    if (const FileResult back = inputs.PutBack(); !back.ok) {
+        told.push_back(back.error);
+    } else if (const PestRunReport engine = runner.RunEngine(); !engine.ok) {
+        told.push_back(engine.message);
+    } else {
+        remade = true;
+        if (std::string unstamped; !stamp(true, unstamped))
+            told.push_back("The scenario's results could not be marked as current:\n" + unstamped);
     }
-    const PestRunReport engine = runner.RunEngine();
-    message = withLeftover(!failed.empty() ? failed : engine.ok ? std::string() : engine.message);
-    return failed.empty() && engine.ok;
+    if (!remade) {
+        told.push_back("The scenario's results are marked out of date: run the scenario again.");
+        if (const FileResult ana = analysis.PutBack(); !ana.ok)
+            told.push_back(ana.error);
+    }
+    if (!leftover.empty())
+        told.push_back("The test's working files could not be removed:\n" + leftover);
+    message.clear();
+    for (const std::string& text : told)
+        message += (message.empty() ? "" : "\n\n") + text;
+    return failed.empty() && remade;
 }
 
 std::string JactestResultsText(const std::string& scenarioDir)

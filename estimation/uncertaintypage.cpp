@@ -1,11 +1,14 @@
 #include "estimation/uncertaintypage.h"
 
+#include "estimation/analysisfileaside.h"
+#include "estimation/inputsaside.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "estimation/runsheetnav.h"
 #include "estimation/uncertaintyruns.h"
 #include "platform/prompter.h"
+#include "runs/scenariorunstamp.h"
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -13,6 +16,10 @@
 #include "shared/pestsettings.h"
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -146,11 +153,17 @@ void CPEST_Run_Uncertainty::OnJacobian()
     }
     // The control file changes from here on: the covariance and everything
     // after it must be redone, and the Jacobian counts only once PEST wrote
-    // it this time.
+    // it this time. A step that does not complete puts the calibration
+    // files back, and with them the steps that followed the last Jacobian.
+    uint8_t stepsBefore[8];
+    std::copy(std::begin(m_settings.StepDone), std::end(m_settings.StepDone), stepsBefore);
     m_settings.StepDone[3] = 0;
     clearSteps(m_settings, 4);
     const JacobianRun run = ComputeJacobian();
-    m_settings.StepDone[3] = run.made ? 1 : 0;
+    if (run.made)
+        m_settings.StepDone[3] = 1;
+    else if (run.earlierKept)
+        std::copy(std::begin(stepsBefore), std::end(stepsBefore), m_settings.StepDone);
     if (!run.message.empty())
         NivorMessageBox(this, run.message, "NIVOR2", MB_OK);
     DisableSteps();
@@ -158,6 +171,67 @@ void CPEST_Run_Uncertainty::OnJacobian()
 }
 
 CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
+{
+    // The last complete Jacobian and the calibration files it came with
+    // (control file, derivation files, the run record Import reads) wait
+    // aside from before the first of them is rewritten, and are back as
+    // they were unless PEST writes the matrix this time.
+    const std::string pest = nivor::PestFolder(m_scenarioDir);
+    if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok)
+        return {false, "The jacobian matrix was not computed: " + made.error};
+    nivor::ModelInputsAside calibration;
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {"*"}); !aside.ok)
+        return {false, "The calibration files could not be set aside; the jacobian matrix was not computed.\n" +
+                           aside.error};
+    // The suite's model runs rewrite the scenario's inputs and outputs, and
+    // the project's analysis file, with perturbed values: all go back as
+    // they were however the step ends, so that its results stay current.
+    nivor::AnalysisFileAside analysis;
+    nivor::ModelInputsAside inputs;
+    nivor::FileResult kept{true, {}};
+    if (!m_runner.ProjectDir().empty())
+        kept = analysis.Keep(m_runner.ProjectDir(), m_runner.ScenarioName());
+    if (!kept.ok)
+        kept.error = "The analysis file could not be kept; the jacobian matrix was not computed.\n" + kept.error;
+    else if (kept = inputs.SetAside(m_scenarioDir, {"*"}); !kept.ok)
+        kept.error = "The scenario's files could not be set aside; the jacobian matrix was not computed.\n" + kept.error;
+    if (!kept.ok) {
+        const nivor::FileResult back = calibration.PutBack();
+        return {false, kept.error + (back.ok ? "" : "\n" + back.error), back.ok};
+    }
+
+    JacobianRun run = RunJacobianSteps();
+    std::vector<std::string> notes;
+    bool inputsBack = true;
+    if (const nivor::FileResult back = inputs.PutBack(); !back.ok) {
+        // Outputs of a perturbed model run are left: the light says so
+        // until the scenario runs again.
+        inputsBack = false;
+        notes.push_back(back.error);
+        std::string unmarked;
+        notes.push_back(nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked)
+                            ? "The scenario's results are marked out of date: run the scenario again."
+                            : "The scenario's results could not be marked as out of date:\n" + unmarked);
+    } else if (const nivor::FileResult ana = analysis.PutBack(); !ana.ok) {
+        notes.push_back(ana.error);
+    }
+    const nivor::FileResult calibrationBack = run.made ? calibration.Discard() : calibration.PutBack();
+    run.earlierKept = !run.made && calibrationBack.ok;
+    if (!calibrationBack.ok)
+        notes.push_back(calibrationBack.error);
+    if (run.cancelled)
+        run.message = "The jacobian matrix was not computed: PEST was stopped by Cancel.";
+    if (run.earlierKept && !run.message.empty())
+        run.message += inputsBack ? "\nThe scenario's inputs and results and the calibration files are as they were "
+                                    "before the step; the last complete jacobian matrix is kept."
+                                  : "\nThe calibration files are as they were before the step; the last complete "
+                                    "jacobian matrix is kept.";
+    for (const std::string& note : notes)
+        run.message += (run.message.empty() ? "" : "\n\n") + note;
+    return run;
+}
+
+CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::RunJacobianSteps()
 {
     // The writer tells its own failures.
     CPestFileWriter writer(m_records.pest, m_records.masterp);
@@ -180,8 +254,10 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     const bool parallel = m_settings.UseBeoPest != 0;
     const nivor::PestRunReport run = parallel ? m_runner.RunBeoPest(0, "main", false, true)
                                               : m_runner.RunPest(0, "main", false, m_scenarioDir, -1, true);
+    if (run.cancelled)
+        return {false, {}, false, true};
     if (!run.ok || !pestFileExists(m_scenarioDir, "main.jco"))
-        return {false, "PEST did not write the jacobian matrix " + jco + ".\nCheck its run record (main.rec) and try again." +
+        return {false, "PEST did not write the jacobian matrix " + jco + "." +
                            (run.ok ? std::string() : "\n" + run.message)};
     // Where the agents' port lock had to be kept instead, as Run Main tells it.
     return {true, nivor::ParallelRunNote(m_runner, parallel, run)};

@@ -48,15 +48,21 @@ public:
 
 private:
     void ChooseAnalysis(bool linear);
-    // Step 1's files and runs, each only after the one before succeeded:
-    // made when PEST ended well and wrote "main.jco" this time; the message
-    // says why not ("" when the writer told it already), or what a made
-    // one's parallel run tells (ParallelRunNote).
+    // Step 1: made when PEST ended well and wrote "main.jco" this time; the
+    // message says why not ("" when the writer told it already), or what a
+    // made one's parallel run tells (ParallelRunNote). The scenario's files
+    // and the project's analysis file are put back as they were whatever
+    // the end; the calibration folder too unless the step was made
+    // (`earlierKept`: it is whole again, with the last complete Jacobian).
     struct JacobianRun {
         bool made = false;
         std::string message;
+        bool earlierKept = false;
+        bool cancelled = false;
     };
     JacobianRun ComputeJacobian();
+    // Step 1's files and runs, each only after the one before succeeded.
+    JacobianRun RunJacobianSteps();
     ScenarioRecords& m_records;
     CPestSettings& m_settings;
     CPestRunner& m_runner;

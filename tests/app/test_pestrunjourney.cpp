@@ -30,6 +30,7 @@
 
 #include "appfixture.h"
 #include "calibrationsetup.h"
+#include "cancelprogramwindow.h"
 #include "examplejourney.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
@@ -37,9 +38,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -144,38 +143,6 @@ protected:
     }
 
     std::string m_scenario;
-};
-
-// Presses Cancel on the output window of the program `title` once it has
-// been up for `afterMs` (the window runs its own event loop meanwhile).
-class CancelProgramWindow {
-public:
-    CancelProgramWindow(const QString& title, int afterMs)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, title, afterMs] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* window = qobject_cast<QDialog*>(w);
-                // A running program's window is modal; one kept after its
-                // program ended (an earlier run's) is not.
-                if (!window || w->objectName() != "programOutputWindow" || w->windowTitle() != title ||
-                    !w->isVisible() || !window->isModal())
-                    continue;
-                if (!m_seen.isValid())
-                    m_seen.start();
-                if (m_seen.elapsed() >= afterMs && !m_pressed) {
-                    m_pressed = true;
-                    window->reject();
-                }
-            }
-        });
-        m_timer.start(50);
-    }
-    bool Pressed() const { return m_pressed; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_seen;
-    bool m_pressed = false;
 };
 
 // Kills the engine this workbench started (by its process id), as a user's
@@ -321,11 +288,30 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
     EXPECT_EQ(view->GetLightBitmap(), 200);
     EXPECT_EQ(view->GetDlgItemText(CScenarioView::IDC_STATUS_TEXT), "The simulation results need to be Updated");
 
-    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1945); },
-                 [&](CPEST_AdvSheet& adv) {
-                     EXPECT_EQ(adv.GetTabText(0), "Jactest");
-                     adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
-                 });
+    // The derivative test starts from the outputs of the scenario's own
+    // inputs: refused until it runs with the estimates.
+    const auto jactest = [&] {
+        WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) { Click(page, 1945); },
+                     [&](CPEST_AdvSheet& adv) {
+                         EXPECT_EQ(adv.GetTabText(0), "Jactest");
+                         adv.m_jactest.GetDlgItemAs<CButton>(1946)->Click();
+                     });
+    };
+    {
+        ScriptedPrompter refused;
+        refused.expectMessage(IDOK, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
+        jactest();
+        EXPECT_FALSE(PathExists(Pest("data.jac")));
+    }
+    RunScenario();
+    const std::string qvp = JoinPath(m_scenario, "Scenario.qvp");
+    const std::vector<std::string> stampBefore = apptest::Lines(qvp);
+    ASSERT_EQ(stampBefore.at(4), "1   0");
+    jactest();
+    // Its final engine run made the outputs of the scenario's inputs again.
+    EXPECT_EQ(apptest::Lines(qvp).at(4), "1   0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->GetLightBitmap(), 201);
 
     // The derivative test: one line per log-transformed parameter, the
     // scenario's inputs as they were, no leftovers.

@@ -25,6 +25,7 @@
 
 #include "appfixture.h"
 #include "calibrationsetup.h"
+#include "cancelprogramwindow.h"
 #include "modalhookscope.h"
 #include "scripted_prompter.h"
 
@@ -76,6 +77,14 @@ protected:
         paths.push_back(ResolvePathNoCase(JoinPath(AnalysisDirOf(PathFolder(m_scenario)), PathName(m_scenario) + ".ana")));
         return paths;
     }
+    // Every file of a folder, by name.
+    static std::map<std::string, std::string> FilesOf(const std::string& folder)
+    {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
+            files[name] = apptest::Read(JoinPath(folder, name));
+        return files;
+    }
     template <class Page>
     static void Click(Page& page, int id)
     {
@@ -88,6 +97,7 @@ protected:
     bool m_staleJacobian = false;
     bool m_failFirstSubreg1 = false;
     bool m_cancelSelectedSets = false;  // Cancel as the second chosen set starts
+    bool m_cancelJacobian = false;      // a second Jacobian, after the covariance, cancelled
     // The calibration, the Jacobian and the chosen sets on the parallel
     // master with two agents, the port locks' folder open to other users
     // before each run.
@@ -144,6 +154,17 @@ TEST_F(UncertaintyJourney, AFailedSubreg1StopsTheJacobianStep)
 TEST_F(UncertaintyJourney, CancelledChosenSetsKeepTheTablesAndTheScenariosOwnOutputs)
 {
     m_cancelSelectedSets = true;
+    WalkJacobianCovarianceAndSets();
+}
+
+// A Jacobian step cancelled after a complete one and its covariance: the
+// calibration folder (the last complete matrix, control and derivation
+// files, record) and the scenario's files are byte for byte as before, the
+// light stays green, the covariance and the analysis choice are still done,
+// and the walk goes on from them.
+TEST_F(UncertaintyJourney, ACancelledJacobianKeepsTheLastCompleteOne)
+{
+    m_cancelJacobian = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -219,6 +240,12 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     if (m_failFirstSubreg1) {
         script.expectMessage(IDOK, "\"SUBREG1\" ended with an error:\nSUBREG1: cannot read the control file");
         script.expectMessage(IDYES, "Have all optimized values been imported");
+    }
+    if (m_cancelJacobian) {
+        script.expectMessage(IDYES, "Have all optimized values been imported");
+        script.expectMessage(IDOK, "The jacobian matrix was not computed: PEST was stopped by Cancel.\nThe scenario's "
+                                   "inputs and results and the calibration files are as they were before the step; "
+                                   "the last complete jacobian matrix is kept.");
     }
     if (m_failFirstSelectedSet)
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
@@ -311,11 +338,14 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         CPEST_Run_Uncertainty& unc = *sheet->UncertaintyPage();
         EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
         if (m_failFirstSubreg1) {
+            // The calibration's files, the control file SUBREG1 failed on included.
+            const auto calibrationBefore = FilesOf(Pest(""));
             m_started.clear();
             Click(unc, 1943);
             EXPECT_EQ(main.Records().pest.StepDone[3], 0);
             EXPECT_EQ(m_started, std::vector<std::string>{"SUBREG1"}) << "nothing runs on what SUBREG1 left";
             EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+            EXPECT_TRUE(FilesOf(Pest("")) == calibrationBefore);
         }
         if (m_staleJacobian) {
             std::filesystem::remove(Pest("main.jco")); // the calibration's own
@@ -332,6 +362,30 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         EXPECT_TRUE(PathExists(Pest("main.jco")));
         Click(unc, 1944);
         ASSERT_EQ(main.Records().pest.StepDone[4], 1);
+        if (m_cancelJacobian) {
+            const auto calibrationBefore = FilesOf(Pest("")), scenarioBefore = FilesOf(m_scenario);
+            ASSERT_TRUE(calibrationBefore.count("main.jco") && calibrationBefore.count("cov.mat"));
+            std::map<std::string, std::string> outputsBefore;
+            for (const std::string& path : OwnOutputs())
+                outputsBefore[path] = apptest::Read(path);
+            ::setenv("NIVOR_STANDIN_DAY_MS", "20", 1);
+            {
+                CancelProgramWindow cancel("pest", 1500);
+                Click(unc, 1943);
+                EXPECT_TRUE(cancel.Pressed());
+            }
+            ::unsetenv("NIVOR_STANDIN_DAY_MS");
+            EXPECT_EQ(main.Records().pest.StepDone[3], 1);
+            EXPECT_EQ(main.Records().pest.StepDone[4], 1);
+            EXPECT_TRUE(unc.GetDlgItem(1944)->IsWindowEnabled());
+            EXPECT_TRUE(FilesOf(Pest("")) == calibrationBefore);
+            EXPECT_TRUE(FilesOf(m_scenario) == scenarioBefore);
+            for (const auto& [path, bytes] : outputsBefore)
+                EXPECT_TRUE(apptest::Read(path) == bytes) << path << " differs";
+            EXPECT_EQ(apptest::Lines(JoinPath(m_scenario, "Scenario.qvp")).at(4), "1   0");
+            EXPECT_TRUE(FindFilesToList(m_scenario, "inputs-aside.*", FindKind::Both).empty());
+            EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
+        }
         Click(unc, 1923);
         ASSERT_EQ(sheet->GetPageCount(), 3);
         EXPECT_EQ(sheet->GetTabText(2), "Non-Linear Uncertainty");

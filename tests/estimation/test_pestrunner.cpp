@@ -120,6 +120,15 @@ protected:
         nivor::WriteFileAtomic(file(rel), text);
     }
     void writeStatus(int status) const { write("Scenario.qvp", "Scen\nx\n0\n0\n" + std::to_string(status) + "   0\n"); }
+    // The run stamp as the page writes it; each call noted in m_stamps.
+    nivor::ResultsStamp stamp()
+    {
+        return [this](bool current, std::string&) {
+            m_stamps.push_back(current);
+            writeStatus(current ? 1 : 0);
+            return true;
+        };
+    }
 
     // Captures every waited-for start instead of running it.
     std::vector<Captured>& capture(std::function<void(const nivor::ProcessSpec&)> effect = {})
@@ -201,6 +210,7 @@ protected:
     std::string m_project, m_scenario;
     CPestRunner m_runner;
     std::vector<Captured> m_captured;
+    std::vector<bool> m_stamps; // stamp()'s calls: false out of date, true current
     std::string m_cultivarPairs;  // "* model input/output" lines of cultivar derivations
     CPestSettings m_settings{};   // the scenario's calibration settings
 };
@@ -326,7 +336,7 @@ TEST_F(PestRunnerTest, ANameFromTheControlFileReachesNoRedirection)
     write("pest/main.pst", "pcf\n* parameter data\nbd_1 log factor 1 0.5 2 bd 1 0 1\n"
                            "k>../../victim.txt log factor 1 0.5 2 bd 1 0 1\n* observation groups\n");
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
     EXPECT_EQ(message, "main.pst:4: parameter name \"k>../../victim.txt\" holds \">\"");
     EXPECT_TRUE(starts.empty());
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
@@ -545,7 +555,7 @@ TEST_F(PestRunnerTest, PestchekReportTexts)
 TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
 {
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
@@ -558,7 +568,7 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     write("backup/NIVOR.DAT", "the user's own\n");
     write("backup/a.cul", "the user's cultivars\n");
     const std::string nivorBefore = readFile(file("NIVOR.DAT"));
-    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message)) << message;
     std::vector<std::string> jac;
     ASSERT_TRUE(nivor::ReadTextLines(file("pest/data.jac"), jac).ok);
     std::vector<std::string> names;
@@ -593,11 +603,82 @@ TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
         }
     });
     std::string message;
-    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
     EXPECT_EQ(message, "The test's working files could not be removed:\n" + file("pest/test.jac") + ": is a folder");
     EXPECT_NE(readFile(file("pest/data.jac")).find("soilwat_1   1.5"), std::string::npos);
     EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+}
+
+// The test rewrites the scenario's outputs through its model runs: it is
+// refused on results that are not current, marks them out of date before
+// its first model run, and only a final engine run that completes makes
+// them current again (one that fails, as a killed engine does, leaves
+// them out of date, and says so).
+TEST_F(PestRunnerTest, JactestNeedsCurrentResultsAndOnlyACompleteFinalEngineRunStampsThemCurrent)
+{
+    writeCalibration(0);
+    std::string pst = readFile(file("pest/main.pst"));
+    pst.replace(pst.find("x none factor"), 13, "x log factor");
+    write("pest/main.pst", pst);
+    const std::string nivorBefore = readFile(file("NIVOR.DAT"));
+    const auto status = [&] {
+        std::vector<std::string> qvp;
+        (void)nivor::ReadTextLines(file("Scenario.qvp"), qvp);
+        return qvp.size() > 4 ? qvp[4] : "?";
+    };
+    std::vector<std::string> starts; // program, and the status line as it started
+    bool engineFails = false;
+    CPestRunner::SetLauncher([&](const nivor::ProcessSpec& spec, const nivor::ToolStart& start) {
+        starts.push_back(nivor::PathName(spec.program) + " " + status());
+        if (engineFails && nivor::PathName(spec.program) == "DIRIRirudazu") {
+            nivor::RunResult r;
+            r.started = true;
+            r.status.exited = true;
+            r.status.code = 2;
+            r.message = "DIRIRirudazu: NIVOR.DAT:1: bad";
+            return r;
+        }
+        nivor::ProcessSpec s = spec;
+        s.out = s.err = nivor::StreamTarget::Null;
+        return nivor::RunAndWait(s, -1, start.tick, start.stop);
+    });
+
+    writeStatus(0);
+    std::string message;
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_EQ(message, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
+    EXPECT_TRUE(starts.empty());
+    EXPECT_TRUE(m_stamps.empty());
+    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+    EXPECT_FALSE(nivor::PathExists(file("pest/data.jac")));
+
+    writeStatus(1);
+    engineFails = true;
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_EQ(message, "\"DIRIRirudazu.exe\" ended with an error:\nDIRIRirudazu: NIVOR.DAT:1: bad\n\n"
+                       "The scenario's results are marked out of date: run the scenario again.");
+    ASSERT_FALSE(starts.empty());
+    EXPECT_EQ(starts.front(), "jactest 0   0") << "marked before the first model run";
+    EXPECT_EQ(starts.back(), "DIRIRirudazu 0   0");
+    EXPECT_EQ(m_stamps, std::vector<bool>{false});
+    EXPECT_EQ(status(), "0   0");
+    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
+
+    // Out of date now: refused until the scenario runs again.
+    starts.clear();
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_EQ(message, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
+    EXPECT_TRUE(starts.empty());
+
+    writeStatus(1);
+    engineFails = false;
+    m_stamps.clear();
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message)) << message;
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(m_stamps, (std::vector<bool>{false, true}));
+    EXPECT_EQ(status(), "1   0");
+    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
 }
 
 TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
@@ -710,7 +791,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     write("pest/data.jac", kEarlier);
     write("nivor.dat", "x\n");
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
@@ -723,7 +804,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     pst.replace(pst.find("x none factor"), 13, "x log factor");
     write("pest/main.pst", pst);
     write("nivor.dat", "x\n");
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
     EXPECT_EQ(message.rfind("JACTEST failed for x:", 0), 0u) << message;
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
