@@ -55,6 +55,7 @@ const DialogTemplate kNonlinearPage{"Non-Linear Uncertainty", {
     {P::IDC_VIEW_CASEPHI, Ctl::Button, "View case.phi", Sty::SameRow | Sty::Hidden},
     {IDC_STATIC, Ctl::Static, "STEP 2:", Sty::SameRow},
     {P::IDC_RUN_SETS, Ctl::Button, "Run Sets", Sty::SameRow | Sty::Disabled},
+    {P::IDC_NOTE, Ctl::Static, "", Sty::MultiLine | Sty::Hidden},
 }};
 
 constexpr WinColor kGrey = 0xCCCCCC;  // RGB 204, 204, 204
@@ -159,6 +160,7 @@ void CPEST_Run_Nonlinear::RefreshSetControls()
         EnableItem(IDC_SELECT_BEST, true);
         EnableItem(IDC_BEST_COUNT, true);
         EnableItem(IDC_RUN_SETS, true);
+        ShowItem(IDC_VIEW_CASEPHI, m_setsHadErrors);
         if (m_sheet)
             m_sheet->AddRmseResultsPage();
     }
@@ -179,17 +181,19 @@ void CPEST_Run_Nonlinear::LoadCasePhi()
     if (!m_reload || !m_grid)
         return;
     m_reload = false;
+    m_setsHadErrors = false;
     CSpreadSheet3& grid = *m_grid;
     grid.SetMaxRows(0);
+    // Read when the page is shown: what it cannot list is told on the page.
     std::string text;
     if (const nivor::FileResult r = nivor::ReadFileBytes(nivor::PestFile(m_scenarioDir, "case.phi"), text); !r.ok) {
-        NivorMessageBox(this, "Could not read " + r.error + ".\n" + kRunSetsFirst, "NIVOR2", MB_OK);
+        showNote("Could not read " + r.error + ".\n" + kRunSetsFirst);
         return;
     }
     nivor::CasePhiTable table;
     std::string error;
     if (!nivor::ReadCasePhiTable(text, "case.phi", table, error)) {
-        NivorMessageBox(this, error, "NIVOR2", MB_OK);
+        showNote(error);
         return;
     }
     grid.SetMaxRows(static_cast<int>(table.rows.size()));
@@ -208,12 +212,18 @@ void CPEST_Run_Nonlinear::LoadCasePhi()
         }
         ++r;
     }
-    if (table.hadErrors) {
-        NivorMessageBox(this, "One or more parameter sets had errors.\nSee case.phi for details.", "NIVOR2", MB_OK);
-        ShowItem(IDC_VIEW_CASEPHI, true);
-    }
+    m_setsHadErrors = table.hadErrors;
+    showNote(table.hadErrors ? "One or more parameter sets had errors.\nSee case.phi for details." : "");
+    ShowItem(IDC_VIEW_CASEPHI, table.hadErrors);
     m_lastSortedCol = -1;
     OnGridDblClick(ColPhi, 0);
+}
+
+void CPEST_Run_Nonlinear::showNote(const std::string& text)
+{
+    m_note = text;
+    SetDlgItemText(IDC_NOTE, text);
+    ShowItem(IDC_NOTE, !text.empty());
 }
 
 void CPEST_Run_Nonlinear::SortBy(int col, bool ascending)
@@ -321,6 +331,9 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     m_records.pest.StepDone[7] = 0;
     DisableSetControls();
     RefreshSetControls();
+    // The sets just run: what could not be listed of them is told as well.
+    if (!m_note.empty())
+        NivorMessageBox(this, m_note, "NIVOR2", MB_OK);
 }
 
 void CPEST_Run_Nonlinear::OnRunSets()

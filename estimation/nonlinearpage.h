@@ -43,6 +43,9 @@ public:
         IDC_SELECT_BEST = 1923,
         IDC_BEST_COUNT = 1972,
         IDC_RUN_SETS = 1924,
+        // What the grid cannot list: no "case.phi" that can be read, or sets
+        // with errors (shown only then; showing the page asks for no box).
+        IDC_NOTE = 1925,
     };
     enum Column { ColUse = 1, ColSetId = 2, ColPhi = 3, ColMetThresh = 4 };
 
@@ -66,6 +69,8 @@ public:
     void OnGridDblClick(int col, int row);
     void DisableSetControls();
     void RefreshSetControls();
+    // Lists the sets of "pest/case.phi" when they are to be read again; the
+    // page's note says what could not be listed.
     void LoadCasePhi();
 
     CSpreadSheet3* Grid() const { return m_grid; }
@@ -84,12 +89,16 @@ protected:
 
 private:
     void SortBy(int col, bool ascending);
+    // The note below the step buttons, hidden when empty.
+    void showNote(const std::string& text);
     ScenarioRecords& m_records;
     CPestRunner& m_runner;
     const std::string m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
     QPointer<CSpreadSheet3> m_grid;
     double m_calibrationPhi = 0;
+    std::string m_note;
+    bool m_setsHadErrors = false;
 };
 
 #endif

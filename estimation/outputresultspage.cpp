@@ -23,6 +23,7 @@ const DialogTemplate kOutputPage{"Output Results", {
     {IDC_STATIC, Ctl::GroupBox, "Outputs", 0, At(330, 8, 300, 340)},
     {kOutputList, Ctl::List, "", Sty::MultiSel, At(342, 30, 276, 306)},
     {kPlotButton, Ctl::Button, "Generate Graphs", 0, At(255, 360, 130, 28)},
+    {CPEST_Run_Uncertainty_Results2::IDC_NOTE, Ctl::Static, "", Sty::MultiLine | Sty::Hidden, At(10, 396, 620, 110)},
 }};
 
 const char kRunFirst[] = "Run uncertainty parameter sets to generate uncertainty";
@@ -76,33 +77,44 @@ void CPEST_Run_Uncertainty_Results2::FillLists()
     CListBox* outputs = GetDlgItemAs<CListBox>(kOutputList);
     if (!parameters || !outputs)
         return;
+    // Filled when the page is shown: what it cannot list is told on the page.
     parameters->ResetContent();
+    outputs->ResetContent();
+    std::string note;
     std::string text, error;
     if (!readPestFile(m_scenarioDir, "params.unc", text, &error)) {
-        NivorMessageBox(this, "Error: Couldn't read " + error + "\n" + kRunFirst, "NIVOR2", MB_OK);
+        note += "Couldn't read " + error + "\n";
     } else {
         for (const std::string& e : nivor::ParameterEntries(text))
             parameters->AddString(e);
     }
-    outputs->ResetContent();
-    if (!readPestFile(m_scenarioDir, "output.unc", text, &error)) {
-        NivorMessageBox(this, "Error: Couldn't read " + error + "\n" + kRunFirst, "NIVOR2", MB_OK);
-        return;
-    }
-    bool soilWater = false;
-    for (const std::string& e : nivor::OutputEntries(text, soilWater))
-        outputs->AddString(e);
-    if (!soilWater)
-        return;
     std::string comparison;
-    if (!readComparison(m_scenarioDir, comparison)) {
-        NivorMessageBox(this, noComparisonText(m_scenarioDir), "NIVOR2", MB_OK);
-        return;
+    bool comparisonMissing = false;
+    if (!readPestFile(m_scenarioDir, "output.unc", text, &error)) {
+        note += "Couldn't read " + error + "\n";
+    } else {
+        bool soilWater = false;
+        for (const std::string& e : nivor::OutputEntries(text, soilWater))
+            outputs->AddString(e);
+        comparisonMissing = soilWater && !readComparison(m_scenarioDir, comparison);
+        // Soil water is listed once per observation date.
+        std::vector<std::string> dates;
+        if (soilWater && !comparisonMissing)
+            nivor::ObservationDates(comparison, "soilwat", dates);
+        for (const std::string& d : dates)
+            outputs->AddString("soilwat: " + d);
     }
-    std::vector<std::string> dates;
-    nivor::ObservationDates(comparison, "soilwat", dates);
-    for (const std::string& d : dates)
-        outputs->AddString("soilwat: " + d);
+    if (!note.empty())
+        note += kRunFirst;
+    if (comparisonMissing)
+        note += (note.empty() ? "" : "\n") + noComparisonText(m_scenarioDir);
+    showNote(note);
+}
+
+void CPEST_Run_Uncertainty_Results2::showNote(const std::string& text)
+{
+    SetDlgItemText(IDC_NOTE, text);
+    ShowItem(IDC_NOTE, !text.empty());
 }
 
 bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, const std::string& entry)

@@ -14,11 +14,18 @@
 class CPEST_Run_Uncertainty_Results2 : public CPropertyPage {
     Q_OBJECT
 public:
+    // What the lists cannot show: a result file that cannot be read, or no
+    // comparison file for the soil water dates (shown only then; showing
+    // the page asks for no box).
+    enum : int { IDC_NOTE = 1983 };
+
     // `scenarioDir`: the scenario whose uncertainty results are shown.
     explicit CPEST_Run_Uncertainty_Results2(std::string scenarioDir);
     bool OnInitDialog() override;
     bool OnSetActive() override { return true; }
 
+    // Fills the lists from "pest/params.unc" and "pest/output.unc"; the
+    // page's note says what could not be listed.
     void FillLists();
     void OnPlot();
     // Writes m_strPlotPath for one entry of "params.unc" or "output.unc";
@@ -34,6 +41,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The note below the lists, hidden when empty.
+    void showNote(const std::string& text);
+
     const std::string m_scenarioDir;
 };
 

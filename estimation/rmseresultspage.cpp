@@ -25,10 +25,12 @@ constexpr int kGenerateId = 1965;
 
 const DialogTemplate kRmsePage{"RMSE Results", {
     {IDC_STATIC, Ctl::Static, "RMSE values", 0, Cell(0, 0)},
-    {kGenerateId, Ctl::Button, "Generate Scenarios", 0, Cell(2, 0)},
+    // Above the grid, which is taller than most screens leave it.
+    {CPEST_Run_Uncertainty_Results::IDC_NOTE, Ctl::Static, "", Sty::MultiLine | Sty::Hidden, Cell(1, 0)},
+    {kGenerateId, Ctl::Button, "Generate Scenarios", 0, Cell(3, 0)},
 }};
 
-// The grid fills the page between the title and the button.
+// The grid fills the page between the title (and note) and the button.
 const QSize kGridRoom(760, 460);
 
 } // namespace
@@ -44,7 +46,7 @@ bool CPEST_Run_Uncertainty_Results::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     GridDesign design(1, {{"Use", CellFormat::Text(), 5}});
-    m_grid = CreateGridControl(*this, kGridId, design, Cell(1, 0));
+    m_grid = CreateGridControl(*this, kGridId, design, Cell(2, 0));
     m_grid->setMinimumSize(kGridRoom);
     // Phi and the errors are numbers: they sort by value, not as text.
     m_grid->SetSortTextsAsNumbers(true);
@@ -70,12 +72,13 @@ void CPEST_Run_Uncertainty_Results::LoadRmse()
     g.SetMaxCols(1);
     const std::string path = nivor::PestFile(m_scenarioDir, "rmse.unc");
     std::string text;
+    // Read each time the page is shown: what it cannot show is told on the page.
     if (const nivor::FileResult r = nivor::ReadFileBytes(path, text); !r.ok) {
         g.SetReDraw(true);
-        NivorMessageBox(this, "Could not read " + r.error + ".\nRun the parameter sets on the Non-Linear page to write it.",
-                        "NIVOR2", MB_OK);
+        showNote("Could not read " + r.error + ".\nRun the parameter sets on the Non-Linear page to write it.");
         return;
     }
+    showNote("");
     // Sized to the file: as many rows and columns as it holds.
     const std::vector<std::vector<std::string>> rows = nivor::RmseTable(text);
     size_t cols = 0;
@@ -105,6 +108,12 @@ void CPEST_Run_Uncertainty_Results::LoadRmse()
         g.SetColWidth(c, g.GetMaxTextColWidth(c) + 2);
     g.SetReDraw(true);
     m_lastSortedCol = -1;
+}
+
+void CPEST_Run_Uncertainty_Results::showNote(const std::string& text)
+{
+    SetDlgItemText(IDC_NOTE, text);
+    ShowItem(IDC_NOTE, !text.empty());
 }
 
 void CPEST_Run_Uncertainty_Results::OnGridDblClick(int col, int row)

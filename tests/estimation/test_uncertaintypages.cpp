@@ -2,6 +2,7 @@
 #include "estimation/nonlinearpage.h"
 #include "estimation/outputresultspage.h"
 #include "estimation/pestrunner.h"
+#include "estimation/pestrunsheet.h"
 #include "estimation/rmseresultspage.h"
 #include "estimation/runsheetnav.h"
 #include "estimation/uncertaintypage.h"
@@ -9,6 +10,7 @@
 #include "estimation/uncertaintyruns.h"
 #include "estimationfixtures.h"
 #include "modalhookscope.h"
+#include "platform/controls_lists.h"
 #include "platform/spreadsheet3.h"
 #include "scripted_prompter.h"
 #include "shared/fileio.h"
@@ -193,9 +195,11 @@ TEST_F(UncertaintyPagesTest, JacobianOnlyControlFileChangesNoptmaxAlone)
     EXPECT_EQ(readPest("main.pst"), head + "x 0.01\n");
 }
 
-// A result file a page cannot read is named with the reason and with what
-// to do; a folder where the file should be is unreadable, not missing.
-TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatToDo)
+// A result page with nothing to show says so in its own note and leaves its
+// grid and lists empty: a result file it cannot read is named with the
+// reason and with what to do, and no box comes from showing the page. A
+// folder where the file should be is unreadable, not missing.
+TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreToldInThePagesNotes)
 {
     struct Case {
         const char* name;
@@ -209,26 +213,127 @@ TEST_F(UncertaintyPagesTest, UnreadableResultFilesAreNamedWithTheReasonAndWhatTo
         for (const char* f : {"case.phi", "rmse.unc", "params.unc", "output.unc"})
             if (c.folderInPlace)
                 nivor::MakeDirectory(pest(f));
-        ScriptedPrompter script;
-        script.expectMessage(IDOK, "Could not read " + pest("case.phi") + ": ")
-            .expectMessage(IDOK, "Could not read " + pest("rmse.unc") + ": ")
-            .expectMessage(IDOK, "Error: Couldn't read " + pest("params.unc") + ": ")
-            .expectMessage(IDOK, "Error: Couldn't read " + pest("output.unc") + ": ");
+        ScriptedPrompter script; // any box fails
         CPEST_Run_Nonlinear nonlinear(*m_records, m_runner, m_dir.path());
         ASSERT_TRUE(nonlinear.InitForTest());
+        nonlinear.OnSetActive();
         CPEST_Run_Uncertainty_Results rmse(m_settings, m_runner, m_dir.path());
         ASSERT_TRUE(rmse.InitForTest());
         rmse.OnSetActive();
         CPEST_Run_Uncertainty_Results2 output(m_dir.path());
         ASSERT_TRUE(output.InitForTest());
-        ASSERT_EQ(script.messages().size(), 4u);
-        const char* hints[] = {"\"Generate Sets\", then \"Run Sets\"", "Run the parameter sets", "Run uncertainty parameter sets",
-                               "Run uncertainty parameter sets"};
-        for (std::size_t k = 0; k < 4; ++k) {
-            EXPECT_NE(script.messages()[k].text.find(c.reason), std::string::npos) << script.messages()[k].text;
-            EXPECT_NE(script.messages()[k].text.find(hints[k]), std::string::npos) << script.messages()[k].text;
-            EXPECT_EQ(script.messages()[k].text.find('\\'), std::string::npos) << script.messages()[k].text;
+        output.OnSetActive();
+        EXPECT_TRUE(script.messages().empty());
+
+        EXPECT_EQ(nonlinear.Grid()->GetDataRowCnt(), 0);
+        EXPECT_EQ(rmse.Grid()->GetDataRowCnt(), 0);
+        EXPECT_EQ(output.GetDlgItemAs<CListBox>(1982)->GetCount(), 0);
+        EXPECT_EQ(output.GetDlgItemAs<CListBox>(1981)->GetCount(), 0);
+        const struct {
+            CPropertyPage& page;
+            int note;
+            std::vector<std::string> reads;
+            const char* hint;
+        } notes[] = {
+            {nonlinear, CPEST_Run_Nonlinear::IDC_NOTE, {"Could not read " + pest("case.phi") + ": "},
+             ".\nPress \"Generate Sets\", then \"Run Sets\" to write it."},
+            {rmse, CPEST_Run_Uncertainty_Results::IDC_NOTE, {"Could not read " + pest("rmse.unc") + ": "},
+             ".\nRun the parameter sets on the Non-Linear page to write it."},
+            {output, CPEST_Run_Uncertainty_Results2::IDC_NOTE,
+             {"Couldn't read " + pest("params.unc") + ": ", "Couldn't read " + pest("output.unc") + ": "},
+             "\nRun uncertainty parameter sets to generate uncertainty"},
+        };
+        for (const auto& n : notes) {
+            const std::string text = n.page.GetDlgItemText(n.note);
+            EXPECT_TRUE(n.page.GetDlgItem(n.note)->IsWindowVisible()) << text;
+            std::size_t at = 0;
+            for (const std::string& read : n.reads) {
+                at = text.find(read, at);
+                ASSERT_NE(at, std::string::npos) << text;
+                EXPECT_NE(text.find(c.reason, at), std::string::npos) << text;
+            }
+            EXPECT_EQ(text.substr(text.size() - std::string(n.hint).size()), n.hint) << text;
+            EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+            EXPECT_EQ(text.find('\\'), std::string::npos) << text;
         }
+    }
+}
+
+// The tabs of the run sheet walked at every stage before any result file
+// was written: each result page is shown with its note, and none asks
+// for a box.
+TEST_F(UncertaintyPagesTest, WalkingTheTabsWithoutResultsShowsNoBox)
+{
+    nivor::WriteFileAtomic(nivor::JoinPath(m_dir.path(), "expdata.dat"), "observed\n");
+    nivor::WriteFileAtomic(nivor::JoinPath(m_dir.path(), "COMP2EXP.OUT"), "compared\n");
+    m_settings.WeightSoilWater = 1;
+    for (int s = 0; s <= 6; ++s)
+        m_settings.StepDone[s] = 1;
+    m_settings.NonLinearUncertainty = 1;
+    ScriptedPrompter script; // any box fails
+    std::vector<std::string> tabs;
+    ModalHookScope hook([&](CDialog& d) {
+        auto& sheet = dynamic_cast<CPEST_RunSheet&>(d);
+        const int notes[] = {0, 0, CPEST_Run_Nonlinear::IDC_NOTE, CPEST_Run_Uncertainty_Results::IDC_NOTE,
+                             CPEST_Run_Uncertainty_Results2::IDC_NOTE};
+        // Twice over, and back from the last tab to the first: each page shown again.
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                ASSERT_TRUE(sheet.SetActivePage(i)) << i;
+                if (pass == 0)
+                    tabs.push_back(sheet.GetTabText(i));
+                if (i >= 2 && i < 5) {
+                    EXPECT_NE(sheet.GetPage(i)->GetDlgItemText(notes[i]).find("read"), std::string::npos) << i;
+                }
+            }
+        for (int i = sheet.GetPageCount() - 1; i >= 0; --i)
+            ASSERT_TRUE(sheet.SetActivePage(i)) << i;
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    CPEST_RunSheet sheet(*m_records, m_runner, m_dir.path(), "PEST - Run Controls");
+    sheet.DoModal();
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Run PEST:", "Uncertainty Analysis Control", "Non-Linear Uncertainty",
+                                              "RMSE Results", "Output Results"}));
+    EXPECT_TRUE(script.messages().empty());
+}
+
+// The Output Results page lists what it can read and its note tells the
+// rest: a result file it cannot read, or the comparison file the soil water
+// dates come from.
+TEST_F(UncertaintyPagesTest, OutputResultsListWhatTheyCanAndTellTheRest)
+{
+    const std::string params = "Set-ID,bd_1,bd_2,\n1,1.31,1.40,\n";
+    const std::string laiOnly = "Set-ID,lai_1,\n1,1.5,\n";
+    const std::string withSoilWater = "Set-ID,lai_1,soilwat_1,\n1,1.5,0.2,\n";
+    const struct {
+        const char* name;
+        std::string params, output;  // "" = no file
+        int parameters, outputs;
+        std::string note;            // what the note starts with; "" = hidden
+    } cases[] = {
+        {"both", params, laiOnly, 1, 1, ""},
+        {"no parameters", "", laiOnly, 0, 1, "Couldn't read " + nivor::JoinPath(m_dir.path(), "pest/params.unc") + ": "},
+        {"no outputs", params, "", 1, 0, "Couldn't read " + nivor::JoinPath(m_dir.path(), "pest/output.unc") + ": "},
+        {"soil water without a comparison", params, withSoilWater, 1, 1, "The scenario in " + m_dir.path() + " has no measured data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, text] : {std::pair{"params.unc", c.params}, std::pair{"output.unc", c.output}}) {
+            const std::string path = nivor::JoinPath(m_dir.path(), std::string("pest/") + name);
+            if (nivor::PathExists(path)) {
+                ASSERT_TRUE(nivor::DeleteOneFile(path).ok);
+            }
+            if (!text.empty())
+                writePest(name, text);
+        }
+        ScriptedPrompter script; // any box fails
+        CPEST_Run_Uncertainty_Results2 page(m_dir.path());
+        ASSERT_TRUE(page.InitForTest());
+        EXPECT_EQ(page.GetDlgItemAs<CListBox>(1982)->GetCount(), c.parameters);
+        EXPECT_EQ(page.GetDlgItemAs<CListBox>(1981)->GetCount(), c.outputs);
+        const std::string note = page.GetDlgItemText(CPEST_Run_Uncertainty_Results2::IDC_NOTE);
+        EXPECT_EQ(note.rfind(c.note, 0), 0u) << note;
+        EXPECT_EQ(page.GetDlgItem(CPEST_Run_Uncertainty_Results2::IDC_NOTE)->IsWindowVisible(), !c.note.empty());
     }
 }
 
@@ -292,15 +397,38 @@ TEST_F(NonlinearPageTest, SelectBestMarksTheLowestPhisAndKeepsTheOrder)
     EXPECT_EQ(column(grid, 1), std::vector<std::string>(10, "0"));
 }
 
-TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGap)
+// Sets with errors are left out of the grid and told in the page's note
+// beside "View case.phi", again when the page is shown again; a sound
+// "case.phi" leaves the note hidden, one the reader refuses leaves the
+// grid empty with the reader's reason.
+TEST_F(NonlinearPageTest, SetsWithErrorsAreLeftOutWithoutAGapAndToldInTheNote)
 {
+    ScriptedPrompter script; // any box fails
+    {
+        CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
+        ASSERT_TRUE(page.InitForTest());
+        EXPECT_FALSE(page.GetDlgItem(CPEST_Run_Nonlinear::IDC_NOTE)->IsWindowVisible());
+        EXPECT_FALSE(page.GetDlgItem(CPEST_Run_Nonlinear::IDC_VIEW_CASEPHI)->IsWindowVisible());
+    }
     writePest("case.phi", "case   phi\n 01    20.5\n 02    Error\n 03    10.5\n");
-    ScriptedPrompter script;
-    script.expectMessage(IDOK, "One or more parameter sets had errors.\nSee case.phi for details.");
     CPEST_Run_Nonlinear page(*m_records, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
-    EXPECT_EQ(column(*page.Grid(), 2), (std::vector<std::string>{"3", "1"}));
-    EXPECT_TRUE(page.GetDlgItem(1920)->IsWindowVisible());
+    for (int shown = 0; shown < 2; ++shown) {
+        SCOPED_TRACE(shown);
+        page.OnSetActive();
+        EXPECT_EQ(column(*page.Grid(), 2), (std::vector<std::string>{"3", "1"}));
+        EXPECT_EQ(page.GetDlgItemText(CPEST_Run_Nonlinear::IDC_NOTE), "One or more parameter sets had errors.\nSee case.phi for details.");
+        EXPECT_TRUE(page.GetDlgItem(CPEST_Run_Nonlinear::IDC_NOTE)->IsWindowVisible());
+        EXPECT_TRUE(page.GetDlgItem(CPEST_Run_Nonlinear::IDC_VIEW_CASEPHI)->IsWindowVisible());
+    }
+
+    writePest("case.phi", "case   phi\n 01\n");
+    CPEST_Run_Nonlinear refused(*m_records, m_runner, m_dir.path());
+    ASSERT_TRUE(refused.InitForTest());
+    EXPECT_EQ(refused.Grid()->GetDataRowCnt(), 0);
+    EXPECT_NE(refused.GetDlgItemText(CPEST_Run_Nonlinear::IDC_NOTE).find("case.phi:2"), std::string::npos)
+        << refused.GetDlgItemText(CPEST_Run_Nonlinear::IDC_NOTE);
+    EXPECT_TRUE(script.messages().empty());
 }
 
 TEST_F(NonlinearPageTest, SeedRules)
@@ -343,13 +471,17 @@ TEST_F(NonlinearPageTest, RunSetsWithoutAMarkLeavesStep2Undone)
 
 // The RMSE Results page sorts its numbers as numbers, whichever column's
 // title is double-clicked (twice: the other way round), and its grid fills
-// the page with every value whole.
+// the page with every value whole. The table is read each time the page is
+// shown: the note of a missing one goes once it is there.
 TEST_F(UncertaintyPagesTest, RmseResultsSortNumbersByValueInEveryColumn)
 {
-    writePest("rmse.unc", "Set-ID,Phi,LAI,\n1,100.5,0.3,\n10,25.5,12,\n2,3.5,0.25,\n9,7.5,1.5,\n");
     CPEST_Run_Uncertainty_Results page(m_settings, m_runner, m_dir.path());
     ASSERT_TRUE(page.InitForTest());
     ASSERT_TRUE(page.OnSetActive());
+    EXPECT_TRUE(page.GetDlgItem(CPEST_Run_Uncertainty_Results::IDC_NOTE)->IsWindowVisible());
+    writePest("rmse.unc", "Set-ID,Phi,LAI,\n1,100.5,0.3,\n10,25.5,12,\n2,3.5,0.25,\n9,7.5,1.5,\n");
+    ASSERT_TRUE(page.OnSetActive());
+    EXPECT_FALSE(page.GetDlgItem(CPEST_Run_Uncertainty_Results::IDC_NOTE)->IsWindowVisible());
     CSpreadSheet3& grid = *page.Grid();
     ASSERT_EQ(grid.GetDataRowCnt(), 4);
     const auto column = [&grid](int col) {
