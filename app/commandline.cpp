@@ -1,12 +1,13 @@
 #include "app/commandline.h"
 
+#include "shared/fileio.h"
 #include "shared/paths.h"
 #include "shared/scenarionames.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 CCommandLineInfo ParseCommandLine(const std::vector<std::string>& args)
 {
@@ -62,9 +63,8 @@ std::string CommandLineFileProblem(const std::string& fileName)
         return head + ec.message() + ".";
     if (std::filesystem::is_directory(st))
         return head + "it is a folder.";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return head + std::strerror(errno) + ".";
-    std::fclose(f);
+    std::ifstream in;
+    if (const nivor::FileResult opened = nivor::OpenFileStream(path, in); !opened.ok)
+        return head + opened.error + ".";
     return {};
 }

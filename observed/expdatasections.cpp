@@ -2,6 +2,7 @@
 
 #include "observed/expdataframe.h"
 #include "shared/checkednumbers.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
@@ -91,8 +92,7 @@ bool OpenForCopy(std::ifstream& in, const std::string& folder)
     const std::string path = ExpDataFileToCopy(folder);
     if (path.empty())
         return false;
-    in.open(path, std::ios::binary);
-    return bool(in);
+    return nivor::OpenFileStream(path, in).ok;
 }
 
 std::string FirstExisting(const std::string& folder, const char* first, const char* second)

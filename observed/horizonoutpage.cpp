@@ -8,6 +8,7 @@
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
 #include "shared/cmasterp.h"
+#include "shared/fileio.h"
 
 #include <algorithm>
 #include <fstream>
@@ -88,7 +89,7 @@ void CExpData_HorizonOut::LoadData()
     const std::string path = ExpDataFileToLoad(m_folder);
     std::ifstream in;
     if (!path.empty())
-        in.open(path, std::ios::binary);
+        (void)nivor::OpenFileStream(path, in); // unreadable: read as empty below
     HorizonOutRead read;
     if (in)
         read = ReadHorizonOut(in);

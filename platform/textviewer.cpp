@@ -1,6 +1,7 @@
 #include "platform/textviewer.h"
 
 #include "platform/prompter.h"
+#include "shared/fileio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -117,12 +118,12 @@ bool CTextViewer::FindNext(const QString& what)
 
 bool LooksLikeText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // A FIFO or device is no text, and is never waited on.
+    std::string head;
+    if (!nivor::ReadFileHead(path, 65536, head).ok)
         return false;
-    char buf[65536];
-    in.read(buf, sizeof buf);
-    const std::streamsize n = in.gcount();
+    const char* buf = head.data();
+    const std::streamsize n = static_cast<std::streamsize>(head.size());
     for (std::streamsize i = 0; i < n; ++i)
         if (buf[i] == '\0')
             return false;
@@ -188,9 +189,9 @@ std::string ViewFailureReason(const std::string& path)
         return "the file does not exist";
     if (!info.isFile())
         return "it is not a file";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::string("it cannot be read: ") + std::strerror(errno);
+    std::ifstream in;
+    if (const nivor::FileResult opened = nivor::OpenFileStream(path, in); !opened.ok)
+        return "it cannot be read: " + opened.error;
     return "no application on this desktop opens it and it is not text";
 }
 

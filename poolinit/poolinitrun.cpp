@@ -4,6 +4,7 @@
 #include "poolinit/poolinitmodel.h"
 #include "poolinit/poolinitoutput.h"
 #include "poolinit/poolinitstop.h"
+#include "shared/fileio.h"
 
 #include <cmath>
 #include <filesystem>
@@ -25,15 +26,8 @@ const char kTempSuffix[] = ".tmp";
 
 bool ReadWholeFile(const fs::path& path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad())
-        return false;
-    text = ss.str();
-    return true;
+    // Never waits on a FIFO, nor reads what is no regular file.
+    return nivor::ReadFileBytes(path.string(), text).ok;
 }
 
 // Removes a file if it is there; false when it is there and stays.

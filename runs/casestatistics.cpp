@@ -234,8 +234,8 @@ bool CChunkTableReader::ReadChunk()
     m_rowsRead = 0;
     if (m_position < 0)
         return false;
-    std::ifstream in(m_fileName, std::ios::binary);
-    if (!in || !in.seekg(m_position)) {
+    std::ifstream in;
+    if (!nivor::OpenFileStream(m_fileName, in).ok || !in.seekg(m_position)) {
         m_error = m_fileName + ": the file cannot be read";
         return false;
     }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -214,6 +215,32 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes, const Read
 FileResult ReadFileHead(const std::string& path, size_t most, std::string& bytes)
 {
     return readFileBytesAt(AT_FDCWD, path.c_str(), [&path]() -> const std::string& { return path; }, bytes, most);
+}
+
+FileResult OpenFileStream(const std::string& path, std::ifstream& in)
+{
+    if (in.is_open())
+        in.close();
+    // Looked at without waiting first: opened by the stream, a FIFO would
+    // wait for a writer for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failErrno(path, "cannot open for reading");
+    struct stat st {};
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!statted) {
+        errno = error;
+        return failErrno(path, "cannot open for reading");
+    }
+    if (!S_ISREG(st.st_mode))
+        return fail(path, S_ISDIR(st.st_mode) ? "is a folder, not a file; it was not read" : notAFile(st.st_mode));
+    in.clear();
+    in.open(path, std::ios::binary);
+    if (!in)
+        return failErrno(path, "cannot open for reading");
+    return {true, {}};
 }
 
 OpenFolder::OpenFolder(const std::string& path)

@@ -7,6 +7,7 @@
 // final name: a failed write keeps the old file and leaves no partial one.
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,11 @@ FileResult ReadFileBytes(const std::string& path, std::string& bytes, const Read
 // The first `most` bytes of a file (all of a shorter one): a writer that
 // keeps only a long file's header reads no more than that.
 FileResult ReadFileHead(const std::string& path, std::size_t most, std::string& bytes);
+// Opens a file for a reader that streams it (binary), checked as
+// ReadFileBytes checks: a FIFO or a device at the name is refused at once,
+// never waited on, and only a regular file is opened. On failure `in`
+// stays closed and the message names the path and why.
+FileResult OpenFileStream(const std::string& path, std::ifstream& in);
 
 // A folder held open, so that files in it are opened by their names within
 // it rather than by walking its whole path again: the project window reads

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -335,4 +336,21 @@ TEST(FileIo, ReadRefusesWhatIsNoFileOrTooLarge)
     std::string bytes;
     EXPECT_FALSE(nivor::ReadFileBytes(held, "fifo", bytes).ok);
     EXPECT_FALSE(nivor::FileHolds(dir.file("fifo"), ""));
+    // So do the stream readers' opens, at once; a regular file opens.
+    struct Stream {
+        std::string path;
+        const char* told; // "" = opened
+    };
+    for (const Stream& c : {Stream{dir.file("fifo"), "is a FIFO (named pipe), not a file; it was not read"},
+                            Stream{dir.path(), "is a folder, not a file; it was not read"},
+                            Stream{dir.file("missing"), "cannot open for reading"}, Stream{small, ""}}) {
+        SCOPED_TRACE(c.path);
+        std::ifstream in;
+        const nivor::FileResult r = nivor::OpenFileStream(c.path, in);
+        EXPECT_EQ(r.ok, !*c.told) << r.error;
+        EXPECT_EQ(in.is_open(), r.ok);
+        if (*c.told) {
+            EXPECT_NE(r.error.find(c.path + ": " + c.told), std::string::npos) << r.error;
+        }
+    }
 }
