@@ -24,6 +24,8 @@
 
 #include <QMdiSubWindow>
 
+#include <cstring>
+
 // The life of the scenario a window has open, which decides whether the
 // user's files survive: what a crash cut is dealt with at the open, the
 // working backup is made and remade, Save writes the folder, and Exit, New
@@ -380,13 +382,22 @@ void CScenarioView::OnSaveScenarioAs()
 {
     if (RefuseWhileRunning())
         return;
+    // Nothing is written before the copy is asked for: a Cancel leaves the
+    // folder as it was. The settings' edits go into the copy with its save below.
     CollectFormInputs();
-    if (!StoreOkOrTell(SaveStores(GetScenarioDir(), m_scenario.Records().masters), this, kStoreSaveAgain))
-        return;
+    const CMasters edited = m_scenario.Records().masters;
     const std::string oldName = m_strScenarioName;
     CScenarioSaveAs dlg(GetScenarioDir(), m_strScenarioName, m_strProjectDir, m_scenario.Records(), this);
     if (dlg.DoModal() != IDOK)
         return;
+    // The copy's records were read from its files; its settings are the
+    // window's, under the description the dialog gave.
+    {
+        CMasters& settings = m_scenario.Records().masters;
+        CMasters kept = edited;
+        std::memcpy(kept.scenarioDescription, settings.scenarioDescription, sizeof kept.scenarioDescription);
+        settings = kept;
+    }
     // The old scenario returns to its last saved content; the edits live on
     // in the copy. One held elsewhere has no backup of this window's.
     if (m_bBackupWhole) {

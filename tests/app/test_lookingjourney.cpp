@@ -410,3 +410,43 @@ TEST_F(LookingJourney, EverySheetOfAnUnusualScenarioShownAndClosedChangesNothing
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     LookAtEverything();
 }
+
+// Save As cancelled, New Scenario cancelled and every sheet cancelled, on the
+// example as it opened: nothing was edited, so neither New Scenario nor Exit
+// asks to save, and no file of the scenario was written.
+TEST_F(LookingJourney, CancelledSaveAsAndSheetsLeaveNothingToSave)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+    const auto before = Files(Folder());
+    const auto expectNoSaveQuestion = [](const AnsweringPrompter& told, const char* step) {
+        for (const std::string& text : told.texts)
+            EXPECT_EQ(text.find("Save before"), std::string::npos) << step << ": " << text;
+    };
+    for (int command : {ID_SAVE_SCENARIO_AS, ID_NEW_SCENARIO}) {
+        AnsweringPrompter told;
+        ModalHookScope hook([&](CDialog& dlg) { Look(dlg, false); });
+        shown.clear();
+        ChooseScenarioMenuItem(command);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown.empty()) << command << ": nothing opened";
+        expectNoSaveQuestion(told, command == ID_SAVE_SCENARIO_AS ? "Save As" : "New Scenario");
+        ExpectSameFiles(before, Files(Folder()));
+    }
+    for (const MenuCase& c : kMenus) {
+        AnsweringPrompter told;
+        answers = &told;
+        ModalHookScope hook([&](CDialog& dlg) { Look(dlg, false); });
+        ChooseScenarioMenuItem(c.command);
+        QCoreApplication::processEvents();
+        answers = nullptr;
+        expectNoSaveQuestion(told, c.name);
+    }
+    ExpectSameFiles(before, Files(Folder()));
+    AnsweringPrompter told;
+    theApp.m_pMainWnd->SendCommand(ID_EXIT_SCENARIO);
+    QCoreApplication::processEvents();
+    expectNoSaveQuestion(told, "Exit");
+    EXPECT_EQ(OpenScenarioView(), nullptr) << "the scenario window stayed open";
+    ExpectSameFiles(before, Files(Folder()));
+}

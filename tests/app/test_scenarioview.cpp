@@ -29,6 +29,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/store.h"
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
@@ -404,6 +405,8 @@ TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
     ASSERT_NE(view, nullptr);
     const std::string oldStore = Read(JoinPath(ScenarioDir(), "qvzzzz.004"));
     view->SetPeriodCellText(0, " 1 22021");
+    // An edit of the settings the form holds, which only the copy keeps.
+    view->SetDlgItemText(CScenarioView::IDC_SUMMARY, "summary of the copy");
     const std::string longText(120, 'd');
     ScriptedPrompter script;
     ModalHook old = SetModalHook([&](CDialog& dlg) {
@@ -430,6 +433,10 @@ TEST_F(ScenarioViewTest, SaveAsContinuesInTheCopyAndPutsTheOldScenarioBack)
     EXPECT_EQ(ip[8], "2  1  2021  31  12  2021");
     EXPECT_TRUE(IsDirectory(JoinPath(m_projectDir, "~Copy B")));
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
+    CMasters copied{};
+    ASSERT_TRUE(LoadStore(copied, dir).ok);
+    EXPECT_STREQ(copied.scenarioSummary, "summary of the copy");
+    EXPECT_EQ(std::string(copied.scenarioDescription), longText.substr(0, 90));
     // The old scenario has its saved content back.
     EXPECT_EQ(Read(JoinPath(ScenarioDir(), "qvzzzz.004")), oldStore);
 }
