@@ -6,6 +6,7 @@
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
 #include "platform/outputwindow.h"
+#include "platform/pagenote.h"
 #include "platform/prompter.h"
 #include "platform/spreadsheet3.h"
 #include "shared/casescenariofile.h"
@@ -130,9 +131,7 @@ void CDistInputResultsPage::LoadResults()
 
 void CDistInputResultsPage::showNote(const std::string& text)
 {
-    SetDlgItemText(IDC_DISTINPUT_RESULTS_NOTE, text);
-    if (CWnd* note = GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE))
-        note->ShowWindow(text.empty() ? SW_HIDE : SW_SHOW);
+    ShowNote(*this, IDC_DISTINPUT_RESULTS_NOTE, text);
 }
 
 void CDistInputResultsPage::OnGridClick(long column, long row)

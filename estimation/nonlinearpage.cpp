@@ -9,6 +9,7 @@
 #include "platform/ddx.h"
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
+#include "platform/pagenote.h"
 #include "platform/spreadsheet3.h"
 #include "platform/textviewer.h"
 #include "shared/cmasterp.h"
@@ -222,8 +223,7 @@ void CPEST_Run_Nonlinear::LoadCasePhi()
 void CPEST_Run_Nonlinear::showNote(const std::string& text)
 {
     m_note = text;
-    SetDlgItemText(IDC_NOTE, text);
-    ShowItem(IDC_NOTE, !text.empty());
+    ShowNote(*this, IDC_NOTE, text);
 }
 
 void CPEST_Run_Nonlinear::SortBy(int col, bool ascending)

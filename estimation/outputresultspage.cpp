@@ -3,6 +3,7 @@
 #include "estimation/uncertaintyplots.h"
 #include "platform/controls_lists.h"
 #include "platform/openboxes.h"
+#include "platform/pagenote.h"
 #include "platform/propertysheet.h"
 #include "runs/comp2expgraphtools.h"
 #include "runs/plotfiledisplay.h"
@@ -113,8 +114,7 @@ void CPEST_Run_Uncertainty_Results2::FillLists()
 
 void CPEST_Run_Uncertainty_Results2::showNote(const std::string& text)
 {
-    SetDlgItemText(IDC_NOTE, text);
-    ShowItem(IDC_NOTE, !text.empty());
+    ShowNote(*this, IDC_NOTE, text);
 }
 
 bool CPEST_Run_Uncertainty_Results2::WritePlotFile(const std::string& source, const std::string& entry)

@@ -7,6 +7,7 @@
 #include "platform/busywait.h"
 #include "platform/gridcontrol.h"
 #include "platform/griddesign.h"
+#include "platform/pagenote.h"
 #include "platform/spreadsheet3.h"
 #include "platform/storemessage.h"
 #include "shared/fileio.h"
@@ -112,8 +113,7 @@ void CPEST_Run_Uncertainty_Results::LoadRmse()
 
 void CPEST_Run_Uncertainty_Results::showNote(const std::string& text)
 {
-    SetDlgItemText(IDC_NOTE, text);
-    ShowItem(IDC_NOTE, !text.empty());
+    ShowNote(*this, IDC_NOTE, text);
 }
 
 void CPEST_Run_Uncertainty_Results::OnGridDblClick(int col, int row)
