@@ -439,7 +439,10 @@ bool ReadNamed(const std::string& scenarioDir, const std::string& relative, cons
             return false;
         }
     }
-    const nivor::FileResult r = nivor::ReadFileBytes(path, out.text);
+    // Read with the same bounds, so that a link or a larger file put at the
+    // name since the look above is refused too.
+    const nivor::FileResult r =
+        nivor::ReadFileBytes(path, out.text, {static_cast<std::size_t>(kLargest), nivor::ReadLinks::Refuse});
     if (!r.ok)
         error = r.error;
     return r.ok;
