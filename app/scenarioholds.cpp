@@ -90,6 +90,8 @@ void CScenarioView::LetGoOfScenario()
 
 std::string CScenarioView::OpenRefusal() const
 {
+    if (!m_strOpenRefusal.empty())
+        return m_strOpenRefusal;
     return OpenElsewhereText({m_strScenarioName}) +
            "\nIt was not opened here, and nothing in it was changed. Close it there (Exit), then open it again.";
 }

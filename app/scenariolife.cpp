@@ -4,6 +4,7 @@
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/resultsstatus.h"
+#include "app/runstillgoing.h"
 #include "app/scenariocopy.h"
 #include "app/scenariofile.h"
 #include "app/scenarionew.h"
@@ -52,6 +53,13 @@ void CScenarioView::FinishCutStepsAtOpen()
     // looks like a crash's may be another workbench's live work.
     if (!HoldsScenario())
         return;
+    // Nothing is put back while a killed workbench's run may still write.
+    if (std::string refused = SettleRunOfEndedWorkbench(this, GetScenarioDir()); !refused.empty()) {
+        m_strOpenRefusal = std::move(refused);
+        m_bOpenRefused = true;
+        m_lock.Release();
+        return;
+    }
     // What a crash cut is finished before the records are read from the folder.
     std::vector<std::string> notes;
     RemoveCutScenarioCopies(m_strProjectDir, notes);

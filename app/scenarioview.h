@@ -252,6 +252,7 @@ private:
     CScenarioDoc m_doc;
     nivor::ScenarioLock m_lock; // the scenario held against a second workbench
     bool m_bOpenRefused = false; // another workbench held it when this window was made
+    std::string m_strOpenRefusal; // why, when it was not that (a killed workbench's run still going)
     Scenario m_scenario; // the scenario this window shows: its folder, records and state
     std::string m_strLoadProblem; // why the records could not all be read when the window opened
     std::string m_strOpenNotes;   // what the open finished or removed of a step a crash cut

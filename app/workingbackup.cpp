@@ -1,5 +1,6 @@
 #include "app/workingbackup.h"
 
+#include "app/runstillgoing.h"
 #include "app/scenariofile.h"
 #include "estimation/inputsaside.h"
 #include "management/irrigationgrids.h"
@@ -335,6 +336,9 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (name.empty() || s.empty() || !IsRealFolder(s))
         return {true, {}};
+    // A run's program that may still write there would undo what is put back.
+    if (std::string going = RunStillGoingIn(s); !going.empty())
+        return {false, std::move(going)};
     // Group writes first: a discard that was cut cannot have followed one
     // in the same session, and the open compares what they leave. The
     // calibration folder by its own name: a link there is named, never

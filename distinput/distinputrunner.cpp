@@ -86,6 +86,7 @@ bool CDistInputRunner::runTool(const std::string& tool, const std::vector<std::s
     spec.program = nivor::ProgramPath(m_strExecutableDir, tool);
     spec.args = args;
     spec.workDir = folder;
+    spec.runFolder = m_strScenarioDir; // what the open waits for
     spec.out = nivor::StreamTarget::Pipe;
     spec.err = nivor::StreamTarget::Stdout;
     const nivor::RunResult run = nivor::RunAndWait(spec, -1, tick, m_stop);
@@ -377,6 +378,7 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
     nivor::ProcessSpec engine;
     engine.program = nivor::ProgramPath(m_strExecutableDir, "DIRIRirudazu.exe");
     engine.workDir = caseDir;
+    engine.runFolder = m_strScenarioDir;
     engine.out = nivor::StreamTarget::File;
     engine.outFile = "NIVOR2.LOG";
     engine.err = nivor::StreamTarget::Stdout;

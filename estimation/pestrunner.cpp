@@ -167,6 +167,7 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::Suit
     spec.program = nivor::ProgramPath(m_executableDir, command.program);
     spec.args = command.args;
     spec.workDir = dir;
+    spec.runFolder = m_strScenarioDir; // what the open waits for
     const auto inRunFolder = [&](const std::string& name) {
         return nivor::ResolvePathNoCase(nivor::JoinPath(dir, nivor::NativePath(name)));
     };
@@ -629,6 +630,7 @@ PestRunReport CPestRunner::StartSlaves(bool show)
         spec.program = nivor::ProgramPath(m_executableDir, "pest/beopest32");
         spec.args = {"./" + nivor::PestRelative(SlaveScenarioDir(n), "main"), "/H", "127.0.0.1:" + std::to_string(m_nPort)};
         spec.workDir = SlaveScenarioDir(n);
+        spec.runFolder = m_strScenarioDir;
         spec.out = nivor::StreamTarget::Null;
         spec.err = nivor::StreamTarget::Null;
         (void)show;

@@ -3,6 +3,8 @@
 #include "shared/cancelevent.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/processguard.h"
+#include "shared/runlock.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +17,6 @@
 #include <filesystem>
 #include <map>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -54,16 +55,14 @@ void closeFd(int& fd)
     fd = -1;
 }
 
-// Holds the descriptors opened for one start until the spawn has copied them.
+// Holds the descriptors opened for one start until the guard has its copies.
 struct Fds {
     int in = -1, out = -1, err = -1, pipeRead = -1, pipeWrite = -1;
+    int lifeRead = -1, lifeWrite = -1, reportRead = -1, reportWrite = -1, lock = -1;
     ~Fds()
     {
-        closeFd(in);
-        closeFd(out);
-        closeFd(err);
-        closeFd(pipeRead);
-        closeFd(pipeWrite);
+        for (int* fd : {&in, &out, &err, &pipeRead, &pipeWrite, &lifeRead, &lifeWrite, &reportRead, &reportWrite, &lock})
+            closeFd(*fd);
     }
 };
 
@@ -112,6 +111,7 @@ Process::~Process()
     if (Started() && !m_finished)
         Terminate(500);
     closePipe();
+    closeFd(m_life);
 }
 
 void Process::closePipe() { closeFd(m_pipe); }
@@ -200,38 +200,23 @@ bool Process::Start(const ProcessSpec& spec)
     if (!openOutputTarget(spec.err, spec.errFile, spec.errAppend, fds.err))
         return false;
 
-    posix_spawn_file_actions_t fa;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawnattr_init(&attr);
-
-    posix_spawn_file_actions_adddup2(&fa, fds.in, 0);
-    if (fds.out >= 0)
-        posix_spawn_file_actions_adddup2(&fa, fds.out, 1);
-    else if (fds.pipeWrite >= 0)
-        posix_spawn_file_actions_adddup2(&fa, fds.pipeWrite, 1);
-    if (spec.err == StreamTarget::Stdout)
-        posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    else if (fds.err >= 0)
-        posix_spawn_file_actions_adddup2(&fa, fds.err, 2);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    // Descriptors opened elsewhere without close-on-exec (libraries, Qt)
-    // must not reach the child: a held pipe end would keep a reader waiting.
-    posix_spawn_file_actions_addclosefrom_np(&fa, 3);
-#endif
-    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
-
-    // Own process group, so Terminate reaches what the child starts; default
-    // signal handling and no blocked signals, whatever the workbench set.
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
+    // The guard (processguard.h) starts the program, holds the run lock and
+    // ends whatever the program leaves when it is told to, or when this
+    // object or the whole workbench is gone.
+    int life[2], report[2];
+    if (::pipe2(life, O_CLOEXEC) != 0) {
+        m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+        return false;
+    }
+    fds.lifeRead = life[0];
+    fds.lifeWrite = life[1];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+        return false;
+    }
+    fds.reportRead = report[0];
+    fds.reportWrite = report[1];
+    fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -239,12 +224,42 @@ bool Process::Start(const ProcessSpec& spec)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, program.c_str(), &fa, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-        m_error = prefix + errnoText(rc);
+    GuardPlan plan;
+    plan.program = program.c_str();
+    plan.argv = argv.data();
+    plan.envp = environ;
+    plan.workDir = workDir.c_str();
+    plan.in = fds.in;
+    plan.out = fds.out >= 0 ? fds.out : fds.pipeWrite;
+    plan.err = fds.err;
+    plan.errToOut = spec.err == StreamTarget::Stdout;
+    plan.life = fds.lifeRead;
+    plan.report = fds.reportWrite;
+    plan.lock = fds.lock;
+    const pid_t pid = ForkGuard(plan);
+    if (pid < 0) {
+        m_error = prefix + errnoText(errno);
+        return false;
+    }
+    // The guard has its copies; the report pipe's end comes once the
+    // program runs (close-on-exec) or says why it could not.
+    closeFd(fds.reportWrite);
+    closeFd(fds.lifeRead);
+    closeFd(fds.lock);
+    closeFd(fds.in);
+    closeFd(fds.out);
+    closeFd(fds.err);
+    closeFd(fds.pipeWrite);
+    int failed = 0;
+    ssize_t n;
+    do {
+        n = ::read(fds.reportRead, &failed, sizeof failed);
+    } while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(sizeof failed)) {
+        int st = 0;
+        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+        }
+        m_error = prefix + errnoText(failed);
         return false;
     }
     m_pid = pid;
@@ -252,6 +267,8 @@ bool Process::Start(const ProcessSpec& spec)
     m_status = ExitStatus{};
     m_pipe = fds.pipeRead;
     fds.pipeRead = -1;
+    m_life = fds.lifeWrite;
+    fds.lifeWrite = -1;
     return true;
 }
 
@@ -267,6 +284,7 @@ bool Process::reap(bool block)
     if (r == 0)
         return false;
     m_finished = true;
+    closeFd(m_life);
     m_status = ExitStatus{};
     if (r == m_pid) {
         if (WIFEXITED(st)) {
@@ -349,21 +367,19 @@ void Process::Terminate(int graceMs)
 {
     if (!Started() || reap(false))
         return;
-    // Found before the signal: once the child ends, its children belong to init.
-    const std::vector<pid_t> below = ProcessesBelow(m_pid);
-    if (::kill(-m_pid, SIGTERM) != 0)
+    // The guard ends everything below it, in whatever group, and ends last.
+    if (graceMs > 0) {
         ::kill(m_pid, SIGTERM);
-    for (pid_t p : below)
-        ::kill(p, SIGTERM);
-    const bool ended = graceMs > 0 && Wait(graceMs);
-    // What is still there after the grace ends now, so that nothing of the
-    // stopped program writes on into folders its caller is about to remove.
-    for (pid_t p : below)
-        ::kill(p, SIGKILL);
-    if (ended)
+        if (Wait(graceMs))
+            return;
+    }
+    ::kill(m_pid, SIGUSR1);
+    if (Wait(10000))
         return;
-    if (::kill(-m_pid, SIGKILL) != 0)
-        ::kill(m_pid, SIGKILL);
+    // A guard that does not answer: what is below it is ended from here.
+    for (pid_t p : ProcessesBelow(m_pid))
+        ::kill(p, SIGKILL);
+    ::kill(m_pid, SIGKILL);
     reap(true);
 }
 

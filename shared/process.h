@@ -4,7 +4,7 @@
 // Starting outside programs (the engine, the weather generator, the
 // calibration suite, poolinit) without a shell: the program gets its
 // arguments exactly as given, so names holding "$ ; & % ( )" or blanks reach
-// it literally. Plain C++ over posix_spawn and waitpid, so the GUI thread,
+// it literally. Plain C++ over fork, exec and waitpid, so the GUI thread,
 // the run workers and the case pools all use the same code.
 //
 // Every start names its working directory: the process's current directory
@@ -35,6 +35,9 @@ struct ProcessSpec {
     std::string program;            // path of the executable; no PATH search
     std::vector<std::string> args;  // argv[1..]; argv[0] is `program`
     std::string workDir;            // required; the child starts there
+    // The folder the run writes into, whose run lock (runlock.h) the program
+    // and everything it starts hold while any of them lives; "" = workDir.
+    std::string runFolder;
     std::string stdinFile;          // "" = /dev/null
     // Relative redirection files are in workDir; files and folders are found
     // without regard to case, and an existing spelling is reused.
@@ -54,8 +57,11 @@ struct ExitStatus {
 };
 
 // One child process. Not copyable; one thread uses an object at a time.
-// Destroying the object while the child still runs ends the child (its whole
-// process group) and reaps it, so no child outlives its owner unnoticed.
+// The program runs below a guard of its own (processguard.h), which Pid()
+// names: it ends everything the program started, in whatever process group
+// or session, when Terminate asks, when the object is destroyed and when the
+// workbench itself ends however it ends (killed with -9 too), and is reaped
+// only once nothing of it is left. Its exit status is the program's.
 class Process {
 public:
     Process() = default;
@@ -65,8 +71,7 @@ public:
 
     // Starts the child; false with Error() naming the program (or folder or
     // file) and the reason. Other descriptors of the workbench stay closed
-    // in the child. The child leads a process group of its own so that
-    // Terminate also reaches what it started.
+    // in the child; it gets only the run lock's (descriptor 3).
     bool Start(const ProcessSpec& spec);
     const std::string& Error() const { return m_error; }
 
@@ -80,9 +85,11 @@ public:
     // child has ended (then Status() holds how), false on time-out.
     bool Wait(int timeoutMs = -1);
 
-    // Ends the child: SIGTERM to its group and to every process below it
-    // (those it started may lead groups of their own), SIGKILL after graceMs
-    // to whatever is left, then reaps it. Nothing when it has already ended.
+    // Ends the child: SIGTERM to it and to every process below it (those it
+    // started may lead groups or sessions of their own, and the guard looks
+    // again until none is left), SIGKILL after graceMs to whatever is left,
+    // then reaps it: once this returns, nothing of it writes anywhere.
+    // Nothing when it has already ended.
     void Terminate(int graceMs = 1000);
 
     // How the child ended (valid once IsRunning() is false or Wait() true).
@@ -100,6 +107,7 @@ private:
 
     pid_t m_pid = -1;
     int m_pipe = -1;
+    int m_life = -1; // the guard's life pipe: closed, the guard ends the run
     bool m_finished = false;
     ExitStatus m_status;
     std::string m_error;

@@ -9,14 +9,21 @@
 //   --fds         write how many descriptors above 2 are open
 //   --sleep MS    sleep
 //   --exit N      end with exit code N
+//   --ignore-term ignore SIGTERM from here on (what it starts too)
+//   --detach      go on with the remaining steps in a grandchild that leads
+//                 a session of its own and whose parent has ended, and end
+//   --detach-stay the same, but stay (sleeping) rather than end
+//   --write FILE  append a line to FILE every 5 ms, for ever
 // Writes go straight to the descriptors so stdout and stderr interleave in
 // the order written when they share a file.
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 static void put(int fd, const std::string& s)
 {
@@ -63,6 +70,27 @@ int main(int argc, char** argv)
             put(1, std::to_string(open) + "\n");
         } else if (a == "--sleep" && i + 1 < argc) {
             usleep(static_cast<useconds_t>(std::atoi(argv[++i])) * 1000u);
+        } else if (a == "--ignore-term") {
+            signal(SIGTERM, SIG_IGN);
+        } else if (a == "--detach" || a == "--detach-stay") {
+            const pid_t middle = fork();
+            if (middle != 0) {
+                waitpid(middle, nullptr, 0);
+                while (a == "--detach-stay")
+                    pause();
+                return 0;
+            }
+            setsid();
+            if (fork() != 0)
+                _exit(0);
+        } else if (a == "--write" && i + 1 < argc) {
+            // Opened each time, as model runs write their outputs anew.
+            for (const char* file = argv[++i];;) {
+                const int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+                put(fd, "written\n");
+                close(fd);
+                usleep(5000);
+            }
         } else if (a == "--exit" && i + 1 < argc) {
             return std::atoi(argv[++i]);
         }

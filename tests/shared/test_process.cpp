@@ -1,5 +1,6 @@
 #include "shared/process.h"
 #include "shared/cancelevent.h"
+#include "shared/runlock.h"
 
 #include "tempdir.h"
 
@@ -9,6 +10,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +29,32 @@ ProcessSpec child(const std::string& workDir, std::vector<std::string> args)
     s.args = std::move(args);
     s.workDir = workDir;
     return s;
+}
+
+std::uintmax_t sizeOf(const std::string& path)
+{
+    std::error_code ec;
+    const std::uintmax_t n = fs::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
+bool until(const std::function<bool()>& done, int ms = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// Whether the file stops growing: nothing writes into it any more.
+bool stillAfter(const std::string& path, int ms = 200)
+{
+    const std::uintmax_t before = sizeOf(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return sizeOf(path) == before;
 }
 
 std::string allBytes()
@@ -199,7 +228,7 @@ TEST(Process, OtherDescriptorsDoNotReachTheChild)
     nivor::RunResult r = nivor::RunAndWait(s, 10000);
     ::close(leaked);
     ASSERT_TRUE(r.ok()) << r.message;
-    EXPECT_EQ(r.output, "0\n");
+    EXPECT_EQ(r.output, "1\n"); // only the run lock, descriptor 3
 }
 
 TEST(Process, RelativeProgramIsFoundFromTheCallersFolder)
@@ -255,4 +284,94 @@ TEST(Process, RunAndWaitTicksWhileTheChildRuns)
         EXPECT_GE(ticks, 3) << piped;
         EXPECT_EQ(r.output, piped ? "said" : "");
     }
+}
+
+// A program that starts another in a session of its own, which keeps writing
+// (and may ignore SIGTERM): however the program's end comes (a cancel, a
+// time-out, its own end), what it started writes nothing afterwards, and the
+// run lock is free once the wait or Terminate returns.
+TEST(Process, NothingTheProgramStartedWritesAfterItsEnd)
+{
+    struct Case {
+        const char* how;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"cancel", {"--detach-stay", "--write", "out.txt"}},
+        {"cancel, SIGTERM ignored", {"--ignore-term", "--detach-stay", "--write", "out.txt"}},
+        {"time-out", {"--detach-stay", "--write", "out.txt"}},
+        {"ends by itself", {"--ignore-term", "--detach", "--write", "out.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir dir;
+        const std::string out = dir.file("out.txt");
+        const std::string how = c.how;
+        if (how.rfind("cancel", 0) == 0) {
+            CEvent cancel;
+            Process p;
+            ASSERT_TRUE(p.Start(child(dir.path(), c.args))) << p.Error();
+            std::thread gui([&] {
+                until([&] { return sizeOf(out) > 0; });
+                cancel.Set();
+            });
+            EXPECT_FALSE(nivor::WaitOrCancel(p, cancel, 20));
+            gui.join();
+        } else {
+            const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), c.args), how == "time-out" ? 300 : -1);
+            EXPECT_EQ(r.timedOut, how == "time-out");
+            EXPECT_TRUE(r.started) << r.message;
+        }
+        EXPECT_GT(sizeOf(out), 0u);
+        EXPECT_TRUE(stillAfter(out));
+        EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free);
+    }
+}
+
+// The workbench killed with -9 while its program runs, and what that started
+// in a session of its own: both end within the guard's grace, and until then
+// the run lock of the folder is held.
+TEST(Process, AKilledOwnersProgramsEndAndHoldTheRunLockTillThen)
+{
+    TempDir dir;
+    const std::string out = dir.file("out.txt");
+    const pid_t workbench = ::fork();
+    ASSERT_GE(workbench, 0);
+    if (workbench == 0) {
+        Process p;
+        if (!p.Start(child(dir.path(), {"--ignore-term", "--detach-stay", "--write", "out.txt"})))
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ASSERT_TRUE(until([&] { return sizeOf(out) > 0; }));
+    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
+    ::kill(workbench, SIGKILL);
+    ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
+    EXPECT_FALSE(stillAfter(out, 50)) << "the programs ended with their owner at once";
+    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
+    ASSERT_TRUE(nivor::WaitForRunLocks({dir.path()}, 5000));
+    EXPECT_TRUE(stillAfter(out));
+}
+
+// A program whose guard was killed keeps the run lock it inherited: it is
+// found as a holder and stopped, SIGTERM ignored or not.
+TEST(Process, AProgramThatOutlivedItsGuardIsFoundAndStoppedByItsRunLock)
+{
+    TempDir dir;
+    const std::string out = dir.file("out.txt");
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--ignore-term", "--write", "out.txt"}))) << p.Error();
+    ASSERT_TRUE(until([&] { return sizeOf(out) > 0; }));
+    const std::vector<pid_t> below = nivor::ProcessesBelow(p.Pid());
+    ASSERT_EQ(below.size(), 1u);
+    ::kill(p.Pid(), SIGKILL);
+    ASSERT_TRUE(p.Wait(5000));
+    EXPECT_FALSE(stillAfter(out, 50));
+    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
+    EXPECT_EQ(nivor::RunLockHolders(dir.path()), below);
+    EXPECT_TRUE(nivor::RunLockHolders(dir.file("elsewhere")).empty());
+    EXPECT_TRUE(nivor::StopRunLockHolders({dir.path()}, 200));
+    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free);
+    EXPECT_TRUE(stillAfter(out));
 }

@@ -1,0 +1,130 @@
+#include "shared/runlock.h"
+
+#include "shared/fileio.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace nivor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int openFolder(const std::string& folder)
+{
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+bool lockedThrough(const std::string& fdinfo)
+{
+    std::string info;
+    return ReadFileBytes(fdinfo, info).ok && info.find("\nlock:") != std::string::npos;
+}
+
+// Whether process `pid` holds the lock of the folder (dev, ino) through
+// one of its descriptors.
+bool holds(const std::string& pid, const struct stat& folder)
+{
+    std::error_code ec;
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/" + pid + "/fd", ec)) {
+        struct stat st {};
+        if (::stat(fd.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_dev != folder.st_dev ||
+            st.st_ino != folder.st_ino)
+            continue;
+        if (lockedThrough("/proc/" + pid + "/fdinfo/" + fd.path().filename().string()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int TakeRunLock(const std::string& folder)
+{
+    const int fd = openFolder(folder);
+    if (fd < 0)
+        return -1;
+    // An open's look takes the lock alone for a moment: try again briefly.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+    return -1;
+}
+
+RunLockProbe ProbeRunLock(const std::string& folder)
+{
+    const int fd = openFolder(folder);
+    if (fd < 0)
+        return RunLockProbe::Free;
+    RunLockProbe probe = RunLockProbe::Free;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        probe = errno == EWOULDBLOCK ? RunLockProbe::Held : RunLockProbe::Unknown;
+    ::close(fd);
+    return probe;
+}
+
+bool WaitForRunLocks(const std::vector<std::string>& folders, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        bool held = false;
+        for (const std::string& folder : folders)
+            held = held || ProbeRunLock(folder) == RunLockProbe::Held;
+        if (!held)
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+std::vector<pid_t> RunLockHolders(const std::string& folder)
+{
+    std::vector<pid_t> holders;
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0)
+        return holders;
+    const std::string self = std::to_string(::getpid());
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = e.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
+            continue;
+        if (holds(pid, dir))
+            holders.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+    return holders;
+}
+
+bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs)
+{
+    const auto signalHolders = [&](int sig) {
+        for (const std::string& folder : folders)
+            for (pid_t pid : RunLockHolders(folder)) {
+                ::kill(pid, sig);
+                if (sig == SIGTERM)
+                    ::kill(pid, SIGCONT); // a stopped one must see it
+            }
+    };
+    signalHolders(SIGTERM);
+    if (WaitForRunLocks(folders, graceMs))
+        return true;
+    signalHolders(SIGKILL);
+    return WaitForRunLocks(folders, 2000);
+}
+
+} // namespace nivor
