@@ -89,6 +89,7 @@ std::set<std::string> patternFiles(const std::string& folder, std::set<std::stri
 // ".~<name>.<kind>." and the six letters and digits of a unique folder.
 constexpr const char* kKeptAside = "saved";
 constexpr const char* kRemoving = "removing";
+constexpr const char* kMaking = "making";
 
 // The longest name a folder entry can have.
 constexpr std::size_t kNameMax = 255;
@@ -147,10 +148,33 @@ bool isWorkbenchBackup(const std::string& b)
                                EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
 }
 
-// A backup that is not whole would give back a cut scenario: it goes.
-FileResult dropCutBackup(const std::string& projectDir, const std::string& name, FileResult why)
+// A real folder that holds nothing but temporaries of its mark's write, or
+// nothing at all: a backup whose making was cut before its mark was in
+// place (earlier versions made it under its own name), holding nothing of
+// anyone's.
+bool isCutBackup(const std::string& folder)
 {
-    if (const FileResult gone = DeleteScenarioBackup(projectDir, name); !gone.ok)
+    if (!IsRealFolder(folder))
+        return false;
+    const std::string markTemporary = std::string(kBackupMark) + ".tmp";
+    for (const std::string& entry : FindFilesToList(folder, "*", FindKind::Both))
+        if (entry != "." && entry != ".." &&
+            !(IsWriteTemporaryName(entry) && entry.compare(0, markTemporary.size(), markTemporary) == 0))
+            return false;
+    return true;
+}
+
+// A backup's hidden folder of the making name that the workbench made: its
+// mark is in, or the making was cut before it.
+bool isOwnBuild(const std::string& folder)
+{
+    return IsRealFolder(folder) && (EntryPresent(JoinPath(folder, kBackupMark)) || isCutBackup(folder));
+}
+
+// A backup that is not whole would give back a cut scenario: it goes.
+FileResult dropCutBackup(const std::string& build, FileResult why)
+{
+    if (const FileResult gone = DeleteFolderTree(build); !gone.ok)
         why.error += "\n" + gone.error;
     return why;
 }
@@ -175,38 +199,46 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
                            "the scenario \"" + name + "\" goes. It was left as it is: it may be a scenario whose name "
                            "begins with \"~\", which the project does not list. Move or rename it to let the "
                            "workbench keep a backup of \"" + name + "\"."};
-    if (FileResult made = MakeDirectory(b); !made.ok)
-        return dropCutBackup(projectDir, name, made);
-    if (FileResult r = WriteFileAtomic(JoinPath(b, kBackupMark), "NIVOR2 working backup of the scenario \"" + name +
-                                                                     "\": the workbench removes it.\n");
+    // Made whole under a hidden name of its own and renamed into place last:
+    // a crash at any step leaves no "~" folder that is not a whole backup,
+    // and the scenario's next open removes the unfinished one.
+    std::string build;
+    if (FileResult made = MakeUniqueFolder(projectDir, satelliteStem(name, kMaking), build); !made.ok)
+        return made;
+    if (FileResult r = WriteFileAtomic(JoinPath(build, kBackupMark), "NIVOR2 working backup of the scenario \"" +
+                                                                         name + "\": the workbench removes it.\n");
         !r.ok)
-        return dropCutBackup(projectDir, name, r);
+        return dropCutBackup(build, r);
     std::set<std::string> others;
     for (const std::string& file : patternFiles(s, &others))
-        if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
-            return dropCutBackup(projectDir, name, r);
+        if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(build, file), false, TargetName::Exact); !r.ok)
+            return dropCutBackup(build, r);
     if (leftOut)
         for (const std::string& other : others)
             leftOut->push_back(JoinPath(s, other));
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
-        if (FileResult r = CopyFolderTree(pest, JoinPath(b, PathName(pest))); !r.ok)
-            return dropCutBackup(projectDir, name, r);
+        if (FileResult r = CopyFolderTree(pest, JoinPath(build, PathName(pest))); !r.ok)
+            return dropCutBackup(build, r);
         const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
         if (!comp.empty())
-            if (FileResult r = CopyOneFile(comp, JoinPath(b, PathName(comp)), false, TargetName::Exact); !r.ok)
-                return dropCutBackup(projectDir, name, r);
+            if (FileResult r = CopyOneFile(comp, JoinPath(build, PathName(comp)), false, TargetName::Exact); !r.ok)
+                return dropCutBackup(build, r);
     }
     // Putting the backup back needs no space: its journal's is kept now,
     // last, so that it also marks the backup whole.
-    if (FileResult r = ReserveMoveJournal(b); !r.ok)
-        return dropCutBackup(projectDir, name, r);
-    // Its files are on the disk already; their names, the mark's and the
-    // backup's own go there once now.
-    if (const std::string pestCopy = JoinPath(b, PathName(pest)); IsDirectory(pest) && IsRealFolder(pestCopy))
+    if (FileResult r = ReserveMoveJournal(build); !r.ok)
+        return dropCutBackup(build, r);
+    // Its files are on the disk already; their names and the mark's go
+    // there once now, before the backup takes its name.
+    if (const std::string pestCopy = JoinPath(build, PathName(pest)); IsDirectory(pest) && IsRealFolder(pestCopy))
         SyncFolder(pestCopy);
-    SyncFolder(b);
+    SyncFolder(build);
+    if (!StepRename(build, b)) {
+        const int error = errno;
+        return dropCutBackup(build, {false, build + ": cannot rename to " + b + " (" + std::strerror(error) + ")"});
+    }
     SyncFolder(projectDir);
     return {true, {}};
 }
@@ -221,9 +253,10 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     if (IsLink(b))
         return DeleteFolderTree(b);
     if (!isWorkbenchBackup(b)) {
-        // An empty one (a removal cut after its mark) holds nothing of anyone's.
-        if (IsRealFolder(b))
-            (void)::rmdir(b.c_str());
+        // An empty one (a removal cut after its mark), or one whose making
+        // was cut before its mark was in, holds nothing of anyone's.
+        if (isCutBackup(b))
+            return DeleteFolderTree(b);
         return {true, {}};
     }
     // A discard that a crash cut holds the only copies of some entries.
@@ -257,11 +290,16 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     return DeleteFolderTree(b);
 }
 
-bool IsBackupRemovalName(const std::string& entry)
+bool IsHiddenBackupName(const std::string& entry)
 {
-    const std::string tail = std::string(".") + kRemoving + ".";
-    return entry.size() > 2 + tail.size() + 6 && entry.compare(0, 2, ".~") == 0 &&
-           entry.compare(entry.size() - 6 - tail.size(), tail.size(), tail) == 0;
+    if (entry.compare(0, 2, ".~") != 0)
+        return false;
+    for (const char* kind : {kRemoving, kMaking}) {
+        const std::string tail = std::string(".") + kind + ".";
+        if (entry.size() > 2 + tail.size() + 6 && entry.compare(entry.size() - 6 - tail.size(), tail.size(), tail) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
@@ -282,9 +320,12 @@ FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::st
     std::vector<std::string> folders = satellites(projectDir, name, kRemoving);
     for (const std::string& kept : KeptAsideFolders(projectDir, name))
         folders.push_back(kept);
+    for (const std::string& build : satellites(projectDir, name, kMaking))
+        if (isOwnBuild(build))
+            folders.push_back(build);
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
-    if (isWorkbenchBackup(b) || IsLink(b))
+    if (isWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
         folders.push_back(b);
     for (const std::string& folder : folders)
         if (FileResult r = DeleteFolderTree(folder); !r.ok)
@@ -453,11 +494,28 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         if (const FileResult gone = DeleteFolderTree(removal); !gone.ok)
             notes.push_back("What was left of an earlier working backup of the scenario \"" + name +
                             "\" could not be removed:\n" + gone.error);
+    // A backup whose making a crash cut: hidden under its making name, or,
+    // made by an earlier version under its own name, holding nothing yet.
+    // A folder of that name that is not the workbench's stays.
+    const std::string b = BackupFolder(projectDir, name);
+    std::vector<std::string> unfinished = satellites(projectDir, name, kMaking);
+    if (isCutBackup(b) && ::rmdir(b.c_str()) != 0) // an empty one holds nothing to tell of
+        unfinished.push_back(b);
+    for (const std::string& build : unfinished) {
+        if (!isOwnBuild(build))
+            notes.push_back(build + " has the name of a working backup of the scenario \"" + name +
+                            "\" being made, but it is not one the workbench made; it was left as it is.");
+        else if (const FileResult gone = DeleteFolderTree(build); !gone.ok)
+            notes.push_back("A working backup of the scenario \"" + name + "\" that the workbench was making when it "
+                            "stopped could not be removed:\n" + gone.error);
+        else
+            notes.push_back("A working backup of the scenario \"" + name + "\" that the workbench was making when it "
+                            "stopped was removed: " + build + ".");
+    }
     // A whole backup left by a session that ended with changes unsaved (or
     // closed with changes it could neither save nor discard), or beside a
     // step that could not be finished: the saved files in it are kept, out
     // of the way of the new backup.
-    const std::string b = BackupFolder(projectDir, name);
     if (!IsRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
         (cut.ok && ScenarioMatchesBackup(projectDir, name)))
         return cut;

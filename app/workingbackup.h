@@ -31,6 +31,8 @@ const std::vector<std::string>& BackupPatterns();
 // the result names the file and the reason; the scenario then has no
 // backup and its edits cannot be discarded. So too when something that is
 // no backup of the workbench has the backup's name: it stays, and is named.
+// The backup is made whole under a hidden unique name beside the scenario
+// (".~<name>.making.XXXXXX"), marked, and renamed to "~" + name last.
 // Only regular files are copied (a link is never followed, a FIFO never
 // opened): `leftOut`, when given, receives the paths of the entries of the
 // patterns' names that are not.
@@ -51,9 +53,10 @@ const std::vector<std::string>& BackupPatterns();
 // mark only), full paths.
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
 
-// Whether a project folder's entry is a backup's removal cut short
+// Whether a project folder's entry is a backup's hidden folder: one being
+// made (".~<name>.making.XXXXXX") or a removal cut short
 // (".~<name>.removing.XXXXXX"), which no copy of the project takes along.
-bool IsBackupRemovalName(const std::string& entry);
+bool IsHiddenBackupName(const std::string& entry);
 
 // Removes what belongs to the scenario beside its folder: its working
 // backup, the folders kept aside by its opens, and removals cut short.
@@ -96,7 +99,9 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 
 // What a crash left of the scenario's steps, dealt with when it opens
 // again, before its records are read: FinishCutStepsOf first; then the
-// removals of earlier backups that were cut are cleared, and a whole
+// removals of earlier backups that were cut are cleared, a backup whose
+// making was cut is removed (the workbench's own only: marked, or holding
+// nothing but its mark's temporaries) and named, and a whole
 // backup left by a session that ended with changes unsaved (the folder
 // differs from it once every cut step is finished, so that a step
 // finished now counts as such a change) is kept aside

@@ -404,6 +404,65 @@ TEST_F(CrashPoints, ASaveCutAtAnyStepChangesItsFilesTogetherAndKeepsTheLastSaved
     }
 }
 
+// The backup's making cut at each step (the copy of each file, its rename
+// into place): no "~" folder is left that is not a whole backup, the
+// hidden one is neither listed nor copied with the project, and the next
+// open removes it and says so; the backup is made again and puts an edit
+// back. An earlier version's cut (a "~" folder holding only its mark's
+// temporary) goes the same way; a folder of the making name that is not
+// the workbench's stays.
+TEST_F(CrashPoints, ABackupsMakingCutAtAnyStepIsMadeAgainAtTheNextOpen)
+{
+    const std::string b = BackupFolder(project, "Loam Maize");
+    int cuts = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut before step " + std::to_string(k));
+        Fresh();
+        const Tree saved = TreeOf(scenario);
+        const int code = RunCutAt(k, {}, [&] { return MakeScenarioBackup(project, "Loam Maize").ok; });
+        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+        if (code == 0)
+            break;
+        ++cuts;
+        EXPECT_FALSE(EntryPresent(b));
+        const std::vector<std::string> left = HiddenLeftovers(project);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(IsHiddenBackupName(left[0])) << left[0];
+        for (const ScenarioListEntry& e : ScanScenarioFolders(project).entries)
+            EXPECT_EQ(e.info.name, "Loam Maize");
+        ProjectPaths paths;
+        std::string message;
+        fs::remove_all(m_dir.file("Copy"));
+        ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message))
+            << message;
+        EXPECT_TRUE(HiddenLeftovers(m_dir.file("Copy")).empty());
+
+        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+        EXPECT_NE(notes.find("that the workbench was making when it stopped was removed: " + JoinPath(project, left[0])),
+                  std::string::npos)
+            << notes;
+        EXPECT_TRUE(HiddenLeftovers(project).empty());
+        ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+        Edit();
+        EXPECT_FALSE(ScenarioMatchesBackup(project, "Loam Maize"));
+        bool stale = false;
+        ASSERT_TRUE(RestoreScenarioBackup(project, "Loam Maize", stale).ok);
+        EXPECT_EQ(TreeOf(scenario), saved);
+    }
+    // A step for each file copied.
+    EXPECT_GT(cuts, 10);
+
+    Fresh();
+    m_dir.write("p/~Loam Maize/.working-backup.tmpAb12Cd", "NIVOR2 work");
+    const std::string strange = m_dir.write("p/.~Loam Maize.making.Zz99Yy/notes.txt", "the user's\n");
+    const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+    EXPECT_NE(notes.find("was making when it stopped was removed: " + b + "."), std::string::npos) << notes;
+    EXPECT_NE(notes.find(PathFolder(strange) + " has the name of a working backup"), std::string::npos) << notes;
+    EXPECT_EQ(m_dir.read("p/.~Loam Maize.making.Zz99Yy/notes.txt"), "the user's\n");
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    EXPECT_TRUE(ScenarioMatchesBackup(project, "Loam Maize"));
+}
+
 // The backup's removal cut after any number of its entries went (in the
 // order a tree removal takes them): by the removal name, or in place with
 // its mark gone first where no removal name could be made. The next open

@@ -542,6 +542,33 @@ TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNa
     EXPECT_TRUE(WaitClosed());
 }
 
+// A backup whose making an earlier version's workbench stopped in (its
+// folder holds only its mark's temporary): the open removes it and says
+// so, makes the backup again, and Exit offers to discard an edit.
+TEST_F(ScenarioViewTest, ABackupCutWhileBeingMadeIsMadeAgainAndExitOffersToDiscard)
+{
+    const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
+    m_project.write("Example/~Loam Maize/.working-backup.tmpAb12Cd", "NIVOR2 work");
+    CScenarioView* view = nullptr;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "A working backup of the scenario \"Loam Maize\" that the workbench was making "
+                                   "when it stopped was removed: " + backup + ".");
+        view = Open();
+        ASSERT_NE(view, nullptr);
+    }
+    EXPECT_TRUE(PathExists(JoinPath(backup, "qvzzzz.000")));
+    const std::string settings = Read(JoinPath(ScenarioDir(), "qvzzzz.004"));
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited");
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Save before closing?");
+    Send(ID_EXIT_SCENARIO);
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_EQ(script.messages().at(0).style & 0xFu, unsigned(MB_YESNOCANCEL));
+    EXPECT_FALSE(PathExists(backup));
+    EXPECT_EQ(Read(JoinPath(ScenarioDir(), "qvzzzz.004")), settings);
+}
+
 // A window closed without being asked (all windows closed for another
 // project) with edits in its folder leaves the last saved files in the
 // backup; the next open keeps them aside and names them. Without edits the
