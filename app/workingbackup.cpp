@@ -138,6 +138,11 @@ std::vector<std::string> satellites(const std::string& projectDir, const std::st
 // earlier version let the user call "~<name>", which nothing here touches.
 constexpr const char* kBackupMark = ".working-backup";
 
+// Written into a backup the open left under its name (it could not be
+// kept aside) once the scenario is saved over it: its files are older than
+// the saved ones, which every later open says.
+constexpr const char* kSavedOverMark = ".saved-since";
+
 // Whether the folder is a backup the workbench made: a real folder with its
 // mark, or, made before backups carried one, with the journal space that
 // marked a whole backup or the journal of a discard cut short (no scenario
@@ -288,6 +293,22 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
             if (FileResult r = DeleteFolderTree(JoinPath(b, entry)); !r.ok)
                 return r;
     return DeleteFolderTree(b);
+}
+
+FileResult NoteSaveOverLeftBackup(const std::string& projectDir, const std::string& name)
+{
+    const std::string b = BackupFolder(projectDir, name);
+    if (name.empty() || !isWorkbenchBackup(b))
+        return {false, b + ": not a working backup made by the workbench; it was left as it is"};
+    if (EntryPresent(JoinPath(b, kSavedOverMark)))
+        return {true, {}};
+    return WriteFileAtomic(JoinPath(b, kSavedOverMark), "The scenario \"" + name + "\" was saved after these files "
+                                                         "were left here: they are older than its saved files.\n");
+}
+
+bool HoldsFilesOlderThanASave(const std::string& folder)
+{
+    return IsRealFolder(folder) && EntryPresent(JoinPath(folder, kSavedOverMark));
 }
 
 bool IsHiddenBackupName(const std::string& entry)
@@ -484,8 +505,12 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // Told again at every open until the user removes them.
     const std::vector<std::string> keptBefore = KeptAsideFolders(projectDir, name);
     for (const std::string& kept : keptBefore)
-        notes.push_back("The files the scenario \"" + name + "\" held when it was opened or last saved, before a "
-                        "session that ended with changes that may not have been saved, are kept in " + kept +
+        notes.push_back("The files the scenario \"" + name + "\" held " +
+                        (HoldsFilesOlderThanASave(kept)
+                             ? std::string("before the workbench stopped, older than a save made since,")
+                             : std::string("when it was opened or last saved, before a session that ended with "
+                                           "changes that may not have been saved,")) +
+                        " are kept in " + kept +
                         ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
                         "the scenario.");
     // Every cut step is finished before the backup is judged.
@@ -519,6 +544,11 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     if (!IsRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
         (cut.ok && ScenarioMatchesBackup(projectDir, name)))
         return cut;
+    // Saved over since an open left them here: they are older than the saved files.
+    const bool older = HoldsFilesOlderThanASave(b);
+    const std::string heldFiles =
+        older ? "the files it held before the workbench stopped, older than a save made since,"
+              : "the files it held when it was opened or last saved";
     // Kept once: an open that finds the same saved files kept aside already
     // (a step it cannot finish stays from one open to the next) leaves the
     // backup to be made again.
@@ -530,8 +560,8 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                 *backupLeftInPlace = true;
             const std::string told =
                 "The scenario \"" + name + "\" may hold changes that were not saved: the workbench stopped, or "
-                "was closed, before they could be saved or discarded. Its folder keeps them. The files it held "
-                "when it was opened or last saved could not be kept aside:\n" + r.error + "\nThey stay in " + b +
+                "was closed, before they could be saved or discarded. Its folder keeps them. T" + heldFiles.substr(1) +
+                " could not be kept aside:\n" + r.error + "\nThey stay in " + b +
                 ". This window makes no working backup of its own, so changes cannot be discarded: Exit and New "
                 "Scenario only offer to save them. Copy that folder elsewhere if its files are needed; the next "
                 "open keeps them aside again.";
@@ -540,12 +570,20 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         SyncFolder(projectDir);
     }
     if (!cut.ok)
-        return {false, cut.error + "\nThe files the scenario \"" + name + "\" held when last saved are in " + kept + "."};
+        return {false, cut.error + "\nThe files the scenario \"" + name + "\" held " +
+                           (older ? "before the workbench stopped, older than a save made since," : "when last saved") +
+                           " are in " + kept + "."};
+    if (older) {
+        notes.push_back("The files the scenario \"" + name + "\" held before the workbench stopped, older than a save "
+                        "made since, are now kept in " + kept + ". Its folder holds what was saved, and any change "
+                        "made after that save.");
+        return cut;
+    }
     // A Save cut between its files and the new backup comes here too:
     // whether the changes were saved cannot be told, so both are kept.
     notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
-                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the "
-                    "files it held when it was opened or last saved are in " + kept + ".");
+                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; " +
+                    heldFiles + " are in " + kept + ".");
     return cut;
 }
 
@@ -593,7 +631,8 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
-            entry != kMoveJournalSpace && entry != kBackupMark && !IsWriteTemporaryName(entry))
+            entry != kMoveJournalSpace && entry != kBackupMark && entry != kSavedOverMark &&
+            !IsWriteTemporaryName(entry))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time

@@ -116,6 +116,15 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
                                                 std::vector<std::string>& notes,
                                                 bool* backupLeftInPlace = nullptr);
 
+// The scenario is saved while its backup that the open could not keep aside
+// (FinishInterruptedSteps' `backupLeftInPlace`) stays under its name: that
+// folder's files are older than the saved ones now, which a note in it
+// records for every later open and for the folder it is kept aside as.
+[[nodiscard]] FileResult NoteSaveOverLeftBackup(const std::string& projectDir, const std::string& name);
+// Whether a backup, or a folder kept aside, holds files older than a save
+// made since (NoteSaveOverLeftBackup).
+bool HoldsFilesOlderThanASave(const std::string& folder);
+
 // The 15-second rule on two run times (seconds since 1970).
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun);
 
