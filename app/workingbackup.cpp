@@ -101,16 +101,17 @@ std::string satelliteStem(const std::string& name, const char* kind)
         return ".~" + name + tail;
     // A name too long for the whole stem: its beginning (whole characters
     // only) and a hash of all of it, so that two long names sharing a
-    // beginning keep apart.
+    // beginning keep apart, after ".~~": no scenario's name begins with
+    // "~", so no shorter name's whole stem can be this one.
     std::uint32_t hash = 2166136261u;
     for (const unsigned char c : name)
         hash = (hash ^ c) * 16777619u;
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
-    std::size_t room = kNameMax - 6 - tail.size() - 2 - 9;
+    std::size_t room = kNameMax - 6 - tail.size() - 3 - 9;
     while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
         --room;
-    return ".~" + name.substr(0, room) + "." + hex + tail;
+    return ".~~" + name.substr(0, room) + "." + hex + tail;
 }
 
 // Their full paths, exact names only (a scenario whose name differs in case
@@ -334,10 +335,10 @@ std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const s
     return kept;
 }
 
-FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
+std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
-        return {true, {}};
+        return {};
     std::vector<std::string> folders = satellites(projectDir, name, kRemoving);
     for (const std::string& kept : KeptAsideFolders(projectDir, name))
         folders.push_back(kept);
@@ -348,7 +349,12 @@ FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::st
     const std::string b = BackupFolder(projectDir, name);
     if (isWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
         folders.push_back(b);
-    for (const std::string& folder : folders)
+    return folders;
+}
+
+FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
+{
+    for (const std::string& folder : ScenarioSatellites(projectDir, name))
         if (FileResult r = DeleteFolderTree(folder); !r.ok)
             return r;
     return {true, {}};
@@ -515,14 +521,28 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                         "the scenario.");
     // Every cut step is finished before the backup is judged.
     FileResult cut = FinishCutStepsOf(projectDir, name, notes);
+    // Named as they go: the folder is the workbench's by its name and mark
+    // only, which anyone could give a folder. An empty one holds nothing to
+    // tell of.
+    const auto leftOfABackup = [&notes, &name](const std::string& path, const FileResult& gone) {
+        notes.push_back(gone.ok ? "What an earlier session left of a working backup of the scenario \"" + name +
+                                      "\" was removed: " + path + "."
+                                : "What was left of an earlier working backup of the scenario \"" + name +
+                                      "\" could not be removed:\n" + gone.error);
+    };
     for (const std::string& removal : satellites(projectDir, name, kRemoving))
-        if (const FileResult gone = DeleteFolderTree(removal); !gone.ok)
-            notes.push_back("What was left of an earlier working backup of the scenario \"" + name +
-                            "\" could not be removed:\n" + gone.error);
+        if (::rmdir(removal.c_str()) != 0)
+            leftOfABackup(removal, DeleteFolderTree(removal));
     // A backup whose making a crash cut: hidden under its making name, or,
     // made by an earlier version under its own name, holding nothing yet.
     // A folder of that name that is not the workbench's stays.
     const std::string b = BackupFolder(projectDir, name);
+    if (IsLink(b)) {
+        const FileResult gone = DeleteFolderTree(b);
+        notes.push_back(gone.ok ? "A link stood in place of the working backup of the scenario \"" + name + "\"; the link " +
+                                      b + " was removed, and what it pointed to was not touched."
+                                : gone.error);
+    }
     std::vector<std::string> unfinished = satellites(projectDir, name, kMaking);
     if (isCutBackup(b) && ::rmdir(b.c_str()) != 0) // an empty one holds nothing to tell of
         unfinished.push_back(b);
@@ -541,9 +561,16 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // closed with changes it could neither save nor discard), or beside a
     // step that could not be finished: the saved files in it are kept, out
     // of the way of the new backup.
-    if (!IsRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
-        (cut.ok && ScenarioMatchesBackup(projectDir, name)))
+    if (!IsRealFolder(b) || HasMoveJournal(b))
         return cut;
+    // One cut short, or holding nothing the folder does not: no saved files
+    // of its own to keep, so it goes, named (one that is not the
+    // workbench's stays, and the new backup is not made over it).
+    if (!PathExists(JoinPath(b, kMoveJournalSpace)) || (cut.ok && ScenarioMatchesBackup(projectDir, name))) {
+        if (isWorkbenchBackup(b))
+            leftOfABackup(b, DeleteScenarioBackup(projectDir, name));
+        return cut;
+    }
     // Saved over since an open left them here: they are older than the saved files.
     const bool older = HoldsFilesOlderThanASave(b);
     const std::string heldFiles =

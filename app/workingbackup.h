@@ -58,9 +58,13 @@ std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const s
 // (".~<name>.removing.XXXXXX"), which no copy of the project takes along.
 bool IsHiddenBackupName(const std::string& entry);
 
-// Removes what belongs to the scenario beside its folder: its working
-// backup, the folders kept aside by its opens, and removals cut short.
-// For Delete Scenario; the error names the first that stays.
+// What belongs to the scenario beside its folder, full paths: its working
+// backup, the folders kept aside by its opens, and backups whose making or
+// removal was cut short (the workbench's own only; a link in the backup's
+// place is listed, to be removed, never followed).
+std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name);
+// Removes them, for Delete Scenario, which names them before it asks; the
+// error names the first that stays.
 [[nodiscard]] FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name);
 
 // Puts the backup back in the scenario folder: its files and folders are
@@ -99,7 +103,7 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 
 // What a crash left of the scenario's steps, dealt with when it opens
 // again, before its records are read: FinishCutStepsOf first; then the
-// removals of earlier backups that were cut are cleared, a backup whose
+// removals of earlier backups that were cut are cleared (each named), a backup whose
 // making was cut is removed (the workbench's own only: marked, or holding
 // nothing but its mark's temporaries) and named, and a whole
 // backup left by a session that ended with changes unsaved (the folder
@@ -107,7 +111,9 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 // finished now counts as such a change) is kept aside
 // (".~<name>.saved.XXXXXX", or for a name too long for that its
 // beginning and a hash) by one rename rather than remade over; once: a
-// folder kept aside that holds the same already is the one named. Every
+// folder kept aside that holds the same already is the one named. A
+// backup of the workbench's that is cut short or holds nothing the folder
+// does not is removed and named. Every
 // folder kept aside so is named at each open until the user removes it.
 // The error names what could not be done. A backup that could not be kept
 // aside stays under its name, holding the last saved files, and
