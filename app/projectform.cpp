@@ -16,6 +16,7 @@
 #include "app/scenarionewdlg.h"
 #include "app/scenarioholds.h"
 #include "app/scenarioscan.h"
+#include "app/workingbackup.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
@@ -336,8 +337,13 @@ void CProjectForm::OnDeleteScenario()
         if (RefuseHeldElsewhere(this, held, "It was not deleted.", "Delete Scenario"))
             return;
     }
-    if (row >= 0 &&
-        NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+    // What goes with it beside its folder is named before it goes: those
+    // folders are the workbench's by their names and marks only.
+    std::string question = "Delete selected scenario?";
+    if (row >= 0)
+        for (const std::string& beside : nivor::ScenarioSatellites(theApp.Project().GetFolder(), name))
+            question += (question.find('\n') == std::string::npos ? "\n\nThese folders beside it go with it:\n" : "\n") + beside;
+    if (row >= 0 && NivorMessageBox(this, question, "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
         const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
         const nivor::FileResult r = nivor::DeleteScenario(theApp.Project().GetFolder(), name, ana);
         if (r.ok)

@@ -237,7 +237,7 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     // the copy.
     const CopySkip notProjectData = [&leftOut](const std::string& rel) {
         const bool top = rel.find('/') == std::string::npos;
-        return (top && (rel[0] == '~' || IsScenarioLockName(rel) || IsBackupRemovalName(rel) ||
+        return (top && (rel[0] == '~' || IsScenarioLockName(rel) || IsHiddenBackupName(rel) ||
                         IsScenarioCopyName(rel) || leftOut.count(rel))) ||
                PathName(rel) == ".gitkeep";
     };

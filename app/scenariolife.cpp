@@ -124,9 +124,11 @@ int CScenarioView::AskSaveOrDiscard(const std::string& question)
         return Ask(question, MB_YESNOCANCEL | MB_ICONQUESTION);
     // One held elsewhere has the other workbench's backup, not this window's.
     std::string why = "its working backup could not be made";
-    if (m_bBackupLeft)
-        why = "its last saved files stay in " + BackupFolder(m_strProjectDir, m_strScenarioName) +
-              ", where the open left them, and no working backup was made";
+    if (const std::string b = BackupFolder(m_strProjectDir, m_strScenarioName); m_bBackupLeft)
+        why = (HoldsFilesOlderThanASave(b) ? "the files it held before the workbench stopped, older than its last save, "
+                                             "stay in "
+                                           : "its last saved files stay in ") +
+              b + ", where the open left them, and no working backup was made";
     else if (m_lock.GetState() == ScenarioLock::State::Unprotected)
         why = "it could not be protected from a second workbench, so no working backup was made";
     else if (!HoldsScenario())
@@ -173,6 +175,14 @@ bool CScenarioView::SaveScenario()
     case ScenarioSaveResult::Failed::ScenarioFile: TellScenarioFileFailure(saved.store.detail); return false;
     case ScenarioSaveResult::Failed::Ipnames: Ask(saved.store.detail, MB_OK); return false;
     }
+    // The files the open left in the backup's place are older than these now.
+    if (m_bBackupLeft)
+        if (const FileResult r = NoteSaveOverLeftBackup(m_strProjectDir, m_strScenarioName); !r.ok)
+            Ask("The folder " + BackupFolder(m_strProjectDir, m_strScenarioName) +
+                    " keeps the scenario's files from before the workbench stopped, which are older than the files "
+                    "just saved, but it could not be marked so:\n" + r.error +
+                    "\nThe scenario's next open may call them the files it held when last saved.",
+                MB_OK | MB_ICONWARNING);
     theApp.UpdateDatabaseLocationsOrTell(GetScenarioDir());
     return true;
 }

@@ -90,6 +90,7 @@ std::set<std::string> patternFiles(const std::string& folder, std::set<std::stri
 // ".~<name>.<kind>." and the six letters and digits of a unique folder.
 constexpr const char* kKeptAside = "saved";
 constexpr const char* kRemoving = "removing";
+constexpr const char* kMaking = "making";
 
 // The longest name a folder entry can have.
 constexpr std::size_t kNameMax = 255;
@@ -101,16 +102,17 @@ std::string satelliteStem(const std::string& name, const char* kind)
         return ".~" + name + tail;
     // A name too long for the whole stem: its beginning (whole characters
     // only) and a hash of all of it, so that two long names sharing a
-    // beginning keep apart.
+    // beginning keep apart, after ".~~": no scenario's name begins with
+    // "~", so no shorter name's whole stem can be this one.
     std::uint32_t hash = 2166136261u;
     for (const unsigned char c : name)
         hash = (hash ^ c) * 16777619u;
     char hex[9];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(hash));
-    std::size_t room = kNameMax - 6 - tail.size() - 2 - 9;
+    std::size_t room = kNameMax - 6 - tail.size() - 3 - 9;
     while (room > 0 && (static_cast<unsigned char>(name[room]) & 0xC0) == 0x80)
         --room;
-    return ".~" + name.substr(0, room) + "." + hex + tail;
+    return ".~~" + name.substr(0, room) + "." + hex + tail;
 }
 
 // Their full paths, exact names only (a scenario whose name differs in case
@@ -138,6 +140,11 @@ std::vector<std::string> satellites(const std::string& projectDir, const std::st
 // earlier version let the user call "~<name>", which nothing here touches.
 constexpr const char* kBackupMark = ".working-backup";
 
+// Written into a backup the open left under its name (it could not be
+// kept aside) once the scenario is saved over it: its files are older than
+// the saved ones, which every later open says.
+constexpr const char* kSavedOverMark = ".saved-since";
+
 // Whether the folder is a backup the workbench made: a real folder with its
 // mark, or, made before backups carried one, with the journal space that
 // marked a whole backup or the journal of a discard cut short (no scenario
@@ -148,10 +155,33 @@ bool isWorkbenchBackup(const std::string& b)
                                EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
 }
 
-// A backup that is not whole would give back a cut scenario: it goes.
-FileResult dropCutBackup(const std::string& projectDir, const std::string& name, FileResult why)
+// A real folder that holds nothing but temporaries of its mark's write, or
+// nothing at all: a backup whose making was cut before its mark was in
+// place (earlier versions made it under its own name), holding nothing of
+// anyone's.
+bool isCutBackup(const std::string& folder)
 {
-    if (const FileResult gone = DeleteScenarioBackup(projectDir, name); !gone.ok)
+    if (!IsRealFolder(folder))
+        return false;
+    const std::string markTemporary = std::string(kBackupMark) + ".tmp";
+    for (const std::string& entry : FindFilesToList(folder, "*", FindKind::Both))
+        if (entry != "." && entry != ".." &&
+            !(IsWriteTemporaryName(entry) && entry.compare(0, markTemporary.size(), markTemporary) == 0))
+            return false;
+    return true;
+}
+
+// A backup's hidden folder of the making name that the workbench made: its
+// mark is in, or the making was cut before it.
+bool isOwnBuild(const std::string& folder)
+{
+    return IsRealFolder(folder) && (EntryPresent(JoinPath(folder, kBackupMark)) || isCutBackup(folder));
+}
+
+// A backup that is not whole would give back a cut scenario: it goes.
+FileResult dropCutBackup(const std::string& build, FileResult why)
+{
+    if (const FileResult gone = DeleteFolderTree(build); !gone.ok)
         why.error += "\n" + gone.error;
     return why;
 }
@@ -176,38 +206,46 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
                            "the scenario \"" + name + "\" goes. It was left as it is: it may be a scenario whose name "
                            "begins with \"~\", which the project does not list. Move or rename it to let the "
                            "workbench keep a backup of \"" + name + "\"."};
-    if (FileResult made = MakeDirectory(b); !made.ok)
-        return dropCutBackup(projectDir, name, made);
-    if (FileResult r = WriteFileAtomic(JoinPath(b, kBackupMark), "NIVOR2 working backup of the scenario \"" + name +
-                                                                     "\": the workbench removes it.\n");
+    // Made whole under a hidden name of its own and renamed into place last:
+    // a crash at any step leaves no "~" folder that is not a whole backup,
+    // and the scenario's next open removes the unfinished one.
+    std::string build;
+    if (FileResult made = MakeUniqueFolder(projectDir, satelliteStem(name, kMaking), build); !made.ok)
+        return made;
+    if (FileResult r = WriteFileAtomic(JoinPath(build, kBackupMark), "NIVOR2 working backup of the scenario \"" +
+                                                                         name + "\": the workbench removes it.\n");
         !r.ok)
-        return dropCutBackup(projectDir, name, r);
+        return dropCutBackup(build, r);
     std::set<std::string> others;
     for (const std::string& file : patternFiles(s, &others))
-        if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(b, file), false, TargetName::Exact); !r.ok)
-            return dropCutBackup(projectDir, name, r);
+        if (FileResult r = CopyOneFile(JoinPath(s, file), JoinPath(build, file), false, TargetName::Exact); !r.ok)
+            return dropCutBackup(build, r);
     if (leftOut)
         for (const std::string& other : others)
             leftOut->push_back(JoinPath(s, other));
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
-        if (FileResult r = CopyFolderTree(pest, JoinPath(b, PathName(pest))); !r.ok)
-            return dropCutBackup(projectDir, name, r);
+        if (FileResult r = CopyFolderTree(pest, JoinPath(build, PathName(pest))); !r.ok)
+            return dropCutBackup(build, r);
         const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
         if (!comp.empty())
-            if (FileResult r = CopyOneFile(comp, JoinPath(b, PathName(comp)), false, TargetName::Exact); !r.ok)
-                return dropCutBackup(projectDir, name, r);
+            if (FileResult r = CopyOneFile(comp, JoinPath(build, PathName(comp)), false, TargetName::Exact); !r.ok)
+                return dropCutBackup(build, r);
     }
     // Putting the backup back needs no space: its journal's is kept now,
     // last, so that it also marks the backup whole.
-    if (FileResult r = ReserveMoveJournal(b); !r.ok)
-        return dropCutBackup(projectDir, name, r);
-    // Its files are on the disk already; their names, the mark's and the
-    // backup's own go there once now.
-    if (const std::string pestCopy = JoinPath(b, PathName(pest)); IsDirectory(pest) && IsRealFolder(pestCopy))
+    if (FileResult r = ReserveMoveJournal(build); !r.ok)
+        return dropCutBackup(build, r);
+    // Its files are on the disk already; their names and the mark's go
+    // there once now, before the backup takes its name.
+    if (const std::string pestCopy = JoinPath(build, PathName(pest)); IsDirectory(pest) && IsRealFolder(pestCopy))
         SyncFolder(pestCopy);
-    SyncFolder(b);
+    SyncFolder(build);
+    if (!StepRename(build, b)) {
+        const int error = errno;
+        return dropCutBackup(build, {false, build + ": cannot rename to " + b + " (" + std::strerror(error) + ")"});
+    }
     SyncFolder(projectDir);
     return {true, {}};
 }
@@ -222,9 +260,10 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     if (IsLink(b))
         return DeleteFolderTree(b);
     if (!isWorkbenchBackup(b)) {
-        // An empty one (a removal cut after its mark) holds nothing of anyone's.
-        if (IsRealFolder(b))
-            (void)::rmdir(b.c_str());
+        // An empty one (a removal cut after its mark), or one whose making
+        // was cut before its mark was in, holds nothing of anyone's.
+        if (isCutBackup(b))
+            return DeleteFolderTree(b);
         return {true, {}};
     }
     // A discard that a crash cut holds the only copies of some entries.
@@ -258,11 +297,32 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     return DeleteFolderTree(b);
 }
 
-bool IsBackupRemovalName(const std::string& entry)
+FileResult NoteSaveOverLeftBackup(const std::string& projectDir, const std::string& name)
 {
-    const std::string tail = std::string(".") + kRemoving + ".";
-    return entry.size() > 2 + tail.size() + 6 && entry.compare(0, 2, ".~") == 0 &&
-           entry.compare(entry.size() - 6 - tail.size(), tail.size(), tail) == 0;
+    const std::string b = BackupFolder(projectDir, name);
+    if (name.empty() || !isWorkbenchBackup(b))
+        return {false, b + ": not a working backup made by the workbench; it was left as it is"};
+    if (EntryPresent(JoinPath(b, kSavedOverMark)))
+        return {true, {}};
+    return WriteFileAtomic(JoinPath(b, kSavedOverMark), "The scenario \"" + name + "\" was saved after these files "
+                                                         "were left here: they are older than its saved files.\n");
+}
+
+bool HoldsFilesOlderThanASave(const std::string& folder)
+{
+    return IsRealFolder(folder) && EntryPresent(JoinPath(folder, kSavedOverMark));
+}
+
+bool IsHiddenBackupName(const std::string& entry)
+{
+    if (entry.compare(0, 2, ".~") != 0)
+        return false;
+    for (const char* kind : {kRemoving, kMaking}) {
+        const std::string tail = std::string(".") + kind + ".";
+        if (entry.size() > 2 + tail.size() + 6 && entry.compare(entry.size() - 6 - tail.size(), tail.size(), tail) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
@@ -276,18 +336,26 @@ std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const s
     return kept;
 }
 
-FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
+std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
-        return {true, {}};
+        return {};
     std::vector<std::string> folders = satellites(projectDir, name, kRemoving);
     for (const std::string& kept : KeptAsideFolders(projectDir, name))
         folders.push_back(kept);
+    for (const std::string& build : satellites(projectDir, name, kMaking))
+        if (isOwnBuild(build))
+            folders.push_back(build);
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
-    if (isWorkbenchBackup(b) || IsLink(b))
+    if (isWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
         folders.push_back(b);
-    for (const std::string& folder : folders)
+    return folders;
+}
+
+FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
+{
+    for (const std::string& folder : ScenarioSatellites(projectDir, name))
         if (FileResult r = DeleteFolderTree(folder); !r.ok)
             return r;
     return {true, {}};
@@ -447,24 +515,71 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // Told again at every open until the user removes them.
     const std::vector<std::string> keptBefore = KeptAsideFolders(projectDir, name);
     for (const std::string& kept : keptBefore)
-        notes.push_back("The files the scenario \"" + name + "\" held when it was opened or last saved, before a "
-                        "session that ended with changes that may not have been saved, are kept in " + kept +
+        notes.push_back("The files the scenario \"" + name + "\" held " +
+                        (HoldsFilesOlderThanASave(kept)
+                             ? std::string("before the workbench stopped, older than a save made since,")
+                             : std::string("when it was opened or last saved, before a session that ended with "
+                                           "changes that may not have been saved,")) +
+                        " are kept in " + kept +
                         ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
                         "the scenario.");
     // Every cut step is finished before the backup is judged.
     FileResult cut = FinishCutStepsOf(projectDir, name, notes);
+    // Named as they go: the folder is the workbench's by its name and mark
+    // only, which anyone could give a folder. An empty one holds nothing to
+    // tell of.
+    const auto leftOfABackup = [&notes, &name](const std::string& path, const FileResult& gone) {
+        notes.push_back(gone.ok ? "What an earlier session left of a working backup of the scenario \"" + name +
+                                      "\" was removed: " + path + "."
+                                : "What was left of an earlier working backup of the scenario \"" + name +
+                                      "\" could not be removed:\n" + gone.error);
+    };
     for (const std::string& removal : satellites(projectDir, name, kRemoving))
-        if (const FileResult gone = DeleteFolderTree(removal); !gone.ok)
-            notes.push_back("What was left of an earlier working backup of the scenario \"" + name +
-                            "\" could not be removed:\n" + gone.error);
+        if (::rmdir(removal.c_str()) != 0)
+            leftOfABackup(removal, DeleteFolderTree(removal));
+    // A backup whose making a crash cut: hidden under its making name, or,
+    // made by an earlier version under its own name, holding nothing yet.
+    // A folder of that name that is not the workbench's stays.
+    const std::string b = BackupFolder(projectDir, name);
+    if (IsLink(b)) {
+        const FileResult gone = DeleteFolderTree(b);
+        notes.push_back(gone.ok ? "A link stood in place of the working backup of the scenario \"" + name + "\"; the link " +
+                                      b + " was removed, and what it pointed to was not touched."
+                                : gone.error);
+    }
+    std::vector<std::string> unfinished = satellites(projectDir, name, kMaking);
+    if (isCutBackup(b) && ::rmdir(b.c_str()) != 0) // an empty one holds nothing to tell of
+        unfinished.push_back(b);
+    for (const std::string& build : unfinished) {
+        if (!isOwnBuild(build))
+            notes.push_back(build + " has the name of a working backup of the scenario \"" + name +
+                            "\" being made, but it is not one the workbench made; it was left as it is.");
+        else if (const FileResult gone = DeleteFolderTree(build); !gone.ok)
+            notes.push_back("A working backup of the scenario \"" + name + "\" that the workbench was making when it "
+                            "stopped could not be removed:\n" + gone.error);
+        else
+            notes.push_back("A working backup of the scenario \"" + name + "\" that the workbench was making when it "
+                            "stopped was removed: " + build + ".");
+    }
     // A whole backup left by a session that ended with changes unsaved (or
     // closed with changes it could neither save nor discard), or beside a
     // step that could not be finished: the saved files in it are kept, out
     // of the way of the new backup.
-    const std::string b = BackupFolder(projectDir, name);
-    if (!IsRealFolder(b) || HasMoveJournal(b) || !PathExists(JoinPath(b, kMoveJournalSpace)) ||
-        (cut.ok && ScenarioMatchesBackup(projectDir, name)))
+    if (!IsRealFolder(b) || HasMoveJournal(b))
         return cut;
+    // One cut short, or holding nothing the folder does not: no saved files
+    // of its own to keep, so it goes, named (one that is not the
+    // workbench's stays, and the new backup is not made over it).
+    if (!PathExists(JoinPath(b, kMoveJournalSpace)) || (cut.ok && ScenarioMatchesBackup(projectDir, name))) {
+        if (isWorkbenchBackup(b))
+            leftOfABackup(b, DeleteScenarioBackup(projectDir, name));
+        return cut;
+    }
+    // Saved over since an open left them here: they are older than the saved files.
+    const bool older = HoldsFilesOlderThanASave(b);
+    const std::string heldFiles =
+        older ? "the files it held before the workbench stopped, older than a save made since,"
+              : "the files it held when it was opened or last saved";
     // Kept once: an open that finds the same saved files kept aside already
     // (a step it cannot finish stays from one open to the next) leaves the
     // backup to be made again.
@@ -476,8 +591,8 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                 *backupLeftInPlace = true;
             const std::string told =
                 "The scenario \"" + name + "\" may hold changes that were not saved: the workbench stopped, or "
-                "was closed, before they could be saved or discarded. Its folder keeps them. The files it held "
-                "when it was opened or last saved could not be kept aside:\n" + r.error + "\nThey stay in " + b +
+                "was closed, before they could be saved or discarded. Its folder keeps them. T" + heldFiles.substr(1) +
+                " could not be kept aside:\n" + r.error + "\nThey stay in " + b +
                 ". This window makes no working backup of its own, so changes cannot be discarded: Exit and New "
                 "Scenario only offer to save them. Copy that folder elsewhere if its files are needed; the next "
                 "open keeps them aside again.";
@@ -486,12 +601,20 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         SyncFolder(projectDir);
     }
     if (!cut.ok)
-        return {false, cut.error + "\nThe files the scenario \"" + name + "\" held when last saved are in " + kept + "."};
+        return {false, cut.error + "\nThe files the scenario \"" + name + "\" held " +
+                           (older ? "before the workbench stopped, older than a save made since," : "when last saved") +
+                           " are in " + kept + "."};
+    if (older) {
+        notes.push_back("The files the scenario \"" + name + "\" held before the workbench stopped, older than a save "
+                        "made since, are now kept in " + kept + ". Its folder holds what was saved, and any change "
+                        "made after that save.");
+        return cut;
+    }
     // A Save cut between its files and the new backup comes here too:
     // whether the changes were saved cannot be told, so both are kept.
     notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
-                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the "
-                    "files it held when it was opened or last saved are in " + kept + ".");
+                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; " +
+                    heldFiles + " are in " + kept + ".");
     return cut;
 }
 
@@ -539,7 +662,8 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
-            entry != kMoveJournalSpace && entry != kBackupMark && !IsWriteTemporaryName(entry))
+            entry != kMoveJournalSpace && entry != kBackupMark && entry != kSavedOverMark &&
+            !IsWriteTemporaryName(entry))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time

@@ -31,6 +31,8 @@ const std::vector<std::string>& BackupPatterns();
 // the result names the file and the reason; the scenario then has no
 // backup and its edits cannot be discarded. So too when something that is
 // no backup of the workbench has the backup's name: it stays, and is named.
+// The backup is made whole under a hidden unique name beside the scenario
+// (".~<name>.making.XXXXXX"), marked, and renamed to "~" + name last.
 // Only regular files are copied (a link is never followed, a FIFO never
 // opened): `leftOut`, when given, receives the paths of the entries of the
 // patterns' names that are not.
@@ -51,13 +53,18 @@ const std::vector<std::string>& BackupPatterns();
 // mark only), full paths.
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
 
-// Whether a project folder's entry is a backup's removal cut short
+// Whether a project folder's entry is a backup's hidden folder: one being
+// made (".~<name>.making.XXXXXX") or a removal cut short
 // (".~<name>.removing.XXXXXX"), which no copy of the project takes along.
-bool IsBackupRemovalName(const std::string& entry);
+bool IsHiddenBackupName(const std::string& entry);
 
-// Removes what belongs to the scenario beside its folder: its working
-// backup, the folders kept aside by its opens, and removals cut short.
-// For Delete Scenario; the error names the first that stays.
+// What belongs to the scenario beside its folder, full paths: its working
+// backup, the folders kept aside by its opens, and backups whose making or
+// removal was cut short (the workbench's own only; a link in the backup's
+// place is listed, to be removed, never followed).
+std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name);
+// Removes them, for Delete Scenario, which names them before it asks; the
+// error names the first that stays.
 [[nodiscard]] FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name);
 
 // Puts the backup back in the scenario folder: its files and folders are
@@ -96,13 +103,17 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 
 // What a crash left of the scenario's steps, dealt with when it opens
 // again, before its records are read: FinishCutStepsOf first; then the
-// removals of earlier backups that were cut are cleared, and a whole
+// removals of earlier backups that were cut are cleared (each named), a backup whose
+// making was cut is removed (the workbench's own only: marked, or holding
+// nothing but its mark's temporaries) and named, and a whole
 // backup left by a session that ended with changes unsaved (the folder
 // differs from it once every cut step is finished, so that a step
 // finished now counts as such a change) is kept aside
 // (".~<name>.saved.XXXXXX", or for a name too long for that its
 // beginning and a hash) by one rename rather than remade over; once: a
-// folder kept aside that holds the same already is the one named. Every
+// folder kept aside that holds the same already is the one named. A
+// backup of the workbench's that is cut short or holds nothing the folder
+// does not is removed and named. Every
 // folder kept aside so is named at each open until the user removes it.
 // The error names what could not be done. A backup that could not be kept
 // aside stays under its name, holding the last saved files, and
@@ -110,6 +121,15 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 [[nodiscard]] FileResult FinishInterruptedSteps(const std::string& projectDir, const std::string& name,
                                                 std::vector<std::string>& notes,
                                                 bool* backupLeftInPlace = nullptr);
+
+// The scenario is saved while its backup that the open could not keep aside
+// (FinishInterruptedSteps' `backupLeftInPlace`) stays under its name: that
+// folder's files are older than the saved ones now, which a note in it
+// records for every later open and for the folder it is kept aside as.
+[[nodiscard]] FileResult NoteSaveOverLeftBackup(const std::string& projectDir, const std::string& name);
+// Whether a backup, or a folder kept aside, holds files older than a save
+// made since (NoteSaveOverLeftBackup).
+bool HoldsFilesOlderThanASave(const std::string& folder);
 
 // The 15-second rule on two run times (seconds since 1970).
 bool RunTimesMakeStale(int64_t backupRun, int64_t scenarioRun);

@@ -123,6 +123,15 @@ bool hasId(const std::string& path, const FileIdentity& id)
     return IdentityOf(path, have) && have == id;
 }
 
+// The journalled file and a regular one: what a step puts in place under a
+// file's name is never a link, a FIFO or a folder, whatever a record says.
+bool isFileWithId(const std::string& path, const FileIdentity& id)
+{
+    bool there = false;
+    const struct stat st = lstatOf(path, there);
+    return there && S_ISREG(st.st_mode) && IdentityOf(st) == id;
+}
+
 std::string linkTarget(const std::string& path)
 {
     char buf[4096];
@@ -547,7 +556,9 @@ FileResult finishMove(const std::string& from, const std::string& journal, const
     std::vector<std::string> strange;
     for (const StepEntry& e : j.entries) {
         const std::string f = JoinPath(from, e.name), t = JoinPath(p.to, e.name), a = JoinPath(p.aside, e.name);
-        const bool known = e.op == "drop" ? hasId(t, e.id) || hasId(a, e.id) : hasId(t, e.id) || hasId(f, e.id);
+        // What goes into the target is a file or a folder of its own, never a link.
+        const bool known = e.op == "drop" ? hasId(t, e.id) || hasId(a, e.id)
+                                          : hasId(t, e.id) || isFileWithId(f, e.id) || (IsRealFolder(f) && hasId(f, e.id));
         if (!known)
             strange.push_back(e.op == "drop" ? describe(p.to, e.name) : describe(from, e.name));
     }
@@ -697,6 +708,9 @@ FileResult finishAside(const std::string& folder, const std::string& journal, co
 {
     const StepEntry& e = j.entries.front();
     const std::string path = JoinPath(folder, e.name), tmp = JoinPath(folder, e.other);
+    if (hasId(tmp, e.id) && !isFileWithId(tmp, e.id))
+        return {false, "A record of " + path + " set aside names " + describe(folder, e.other) +
+                           ", which is no file the workbench set aside; nothing was put back." + keptRecord(journal)};
     if (hasId(tmp, e.id)) {
         if (EntryPresent(path))
             return {false, path + " had been set aside as " + tmp + " by a step the workbench did not finish, and "
@@ -725,13 +739,17 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
     std::vector<std::string> missing, names, deleted;
     for (const StepEntry& e : j.entries) {
         names.push_back(e.name);
-        if (e.op == "put" && !hasId(JoinPath(folder, e.name), e.id) && !hasId(JoinPath(folder, e.other), e.id))
+        if (e.op == "put" && !hasId(JoinPath(folder, e.name), e.id) && !isFileWithId(JoinPath(folder, e.other), e.id))
             missing.push_back(e.name);
     }
     if (!missing.empty()) {
         std::vector<std::string> holds;
         for (const std::string& n : names)
             holds.push_back(describe(folder, n));
+        // A temporary that is there but no file of the save's is named too.
+        for (const StepEntry& e : j.entries)
+            if (e.op == "put" && EntryPresent(JoinPath(folder, e.other)))
+                holds.push_back(describe(folder, e.other));
         return {false, "A save of " + listed(names) + " in " + folderOrDot(folder) +
                            " was interrupted and cannot be finished here: the new bytes of " + listed(missing) +
                            " that it had written are not in this folder (it may be a copy of the folder the save "

@@ -22,6 +22,7 @@
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/scenarionames.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
 
@@ -126,7 +127,8 @@ protected:
 
 // Exit -> No (and New Scenario -> No, Save As: the same restore) cut at each
 // rename: the next open finishes the discard and says so; the scenario holds
-// its saved files, and the edited ones wait in the backup until it goes.
+// its saved files, and the edited ones wait in the backup until the open
+// removes it, naming it.
 TEST_F(CrashPoints, ADiscardCutAtAnyRenameIsFinishedAtTheNextOpen)
 {
     for (const FileSystemKind& kind : kFileSystemKinds) {
@@ -143,20 +145,24 @@ TEST_F(CrashPoints, ADiscardCutAtAnyRenameIsFinishedAtTheNextOpen)
                 return RestoreScenarioBackup(project, "Loam Maize", stale).ok;
             });
             ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+            const std::string b = BackupFolder(project, "Loam Maize");
+            EXPECT_TRUE(HoldsBytes(b, edited) || HoldsBytes(scenario, edited));
             // A backup cut mid-discard holds the only copies: it is not deleted.
             if (code == kCrashSeamExit) {
                 EXPECT_FALSE(DeleteScenarioBackup(project, "Loam Maize").ok);
             }
             const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
             EXPECT_EQ(TreeOf(scenario), saved);
-            EXPECT_TRUE(HoldsBytes(BackupFolder(project, "Loam Maize"), edited));
             if (code == kCrashSeamExit) {
                 EXPECT_NE(notes.find("The discard has been finished: the scenario holds its last saved files."),
                           std::string::npos)
                     << notes;
-            } else {
-                EXPECT_EQ(notes, "");
             }
+            EXPECT_NE(notes.find("What an earlier session left of a working backup of the scenario \"Loam Maize\" "
+                                 "was removed: " + b + "."),
+                      std::string::npos)
+                << notes;
+            EXPECT_FALSE(EntryPresent(b));
             EXPECT_TRUE(DeleteScenarioBackup(project, "Loam Maize").ok);
             if (code == 0)
                 break;
@@ -404,12 +410,73 @@ TEST_F(CrashPoints, ASaveCutAtAnyStepChangesItsFilesTogetherAndKeepsTheLastSaved
     }
 }
 
+// The backup's making cut at each step (the copy of each file, its rename
+// into place): no "~" folder is left that is not a whole backup, the
+// hidden one is neither listed nor copied with the project, and the next
+// open removes it and says so; the backup is made again and puts an edit
+// back. An earlier version's cut (a "~" folder holding only its mark's
+// temporary) goes the same way; a folder of the making name that is not
+// the workbench's stays.
+TEST_F(CrashPoints, ABackupsMakingCutAtAnyStepIsMadeAgainAtTheNextOpen)
+{
+    const std::string b = BackupFolder(project, "Loam Maize");
+    int cuts = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut before step " + std::to_string(k));
+        Fresh();
+        const Tree saved = TreeOf(scenario);
+        const int code = RunCutAt(k, {}, [&] { return MakeScenarioBackup(project, "Loam Maize").ok; });
+        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+        if (code == 0)
+            break;
+        ++cuts;
+        EXPECT_FALSE(EntryPresent(b));
+        const std::vector<std::string> left = HiddenLeftovers(project);
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(IsHiddenBackupName(left[0])) << left[0];
+        for (const ScenarioListEntry& e : ScanScenarioFolders(project).entries)
+            EXPECT_EQ(e.info.name, "Loam Maize");
+        ProjectPaths paths;
+        std::string message;
+        fs::remove_all(m_dir.file("Copy"));
+        ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message))
+            << message;
+        EXPECT_TRUE(HiddenLeftovers(m_dir.file("Copy")).empty());
+
+        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+        EXPECT_NE(notes.find("that the workbench was making when it stopped was removed: " + JoinPath(project, left[0])),
+                  std::string::npos)
+            << notes;
+        EXPECT_TRUE(HiddenLeftovers(project).empty());
+        ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+        Edit();
+        EXPECT_FALSE(ScenarioMatchesBackup(project, "Loam Maize"));
+        bool stale = false;
+        ASSERT_TRUE(RestoreScenarioBackup(project, "Loam Maize", stale).ok);
+        EXPECT_EQ(TreeOf(scenario), saved);
+    }
+    // A step for each file copied.
+    EXPECT_GT(cuts, 10);
+
+    Fresh();
+    m_dir.write("p/~Loam Maize/.working-backup.tmpAb12Cd", "NIVOR2 work");
+    const std::string strange = m_dir.write("p/.~Loam Maize.making.Zz99Yy/notes.txt", "the user's\n");
+    const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+    EXPECT_NE(notes.find("was making when it stopped was removed: " + b + "."), std::string::npos) << notes;
+    EXPECT_NE(notes.find(PathFolder(strange) + " has the name of a working backup"), std::string::npos) << notes;
+    EXPECT_EQ(m_dir.read("p/.~Loam Maize.making.Zz99Yy/notes.txt"), "the user's\n");
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    EXPECT_TRUE(ScenarioMatchesBackup(project, "Loam Maize"));
+}
+
 // The backup's removal cut after any number of its entries went (in the
 // order a tree removal takes them): by the removal name, or in place with
 // its mark gone first where no removal name could be made. The next open
 // reads it as a backup cut short, which is made again: nothing is kept
-// aside, nothing is said of unsaved changes, and the leftover goes.
-TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainSilently)
+// aside, nothing is said of unsaved changes, and the leftover goes, named
+// unless it was empty. So does a link in the backup's place, whose target
+// stays.
+TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainAndNamed)
 {
     Fresh();
     ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
@@ -439,8 +506,10 @@ TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainSilently)
                                       [](const fs::path& e) { return e.filename() != ".working-backup"; });
             for (std::size_t j = 0; j < gone && j < order.size(); ++j)
                 fs::remove_all(order[j]);
+            const bool empty = fs::is_empty(left);
             const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
-            EXPECT_EQ(notes, "");
+            EXPECT_EQ(notes, empty ? "" : "What an earlier session left of a working backup of the scenario \"Loam "
+                                          "Maize\" was removed: " + left + ".\n");
             EXPECT_TRUE(KeptAsideFolders(project, "Loam Maize").empty());
             EXPECT_FALSE(renamed && PathExists(left));
             ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
@@ -454,9 +523,23 @@ TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainSilently)
         ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
         const int code = RunCutAt(k, {}, [&] { return DeleteScenarioBackup(project, "Loam Maize").ok; });
         EXPECT_EQ(code, k == 1 ? kCrashSeamExit : 0);
-        EXPECT_EQ(Joined(OpenAgain(project, "Loam Maize")), "");
+        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+        if (k == 1) {
+            EXPECT_NE(notes.find("was removed: " + b + "."), std::string::npos) << notes;
+        } else {
+            EXPECT_EQ(notes, "");
+        }
         EXPECT_TRUE(HiddenLeftovers(project).empty());
+        EXPECT_FALSE(EntryPresent(b));
     }
+    Fresh();
+    const std::string outside = m_dir.write("elsewhere/qvzzzz.000", "not the scenario's\n");
+    fs::create_directory_symlink(m_dir.file("elsewhere"), b);
+    const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+    EXPECT_NE(notes.find("the link " + b + " was removed, and what it pointed to was not touched."), std::string::npos)
+        << notes;
+    EXPECT_FALSE(EntryPresent(b));
+    EXPECT_EQ(m_dir.read("elsewhere/qvzzzz.000"), "not the scenario's\n");
 }
 
 // A folder an open kept aside is named at every later open, until the user
@@ -517,6 +600,13 @@ TEST_F(CrashPoints, ALongNamesSavedFilesAreKeptAsideNamedAndDeletedWithIt)
         EXPECT_TRUE(SavedBytesSurvive(project, name, "qvzzzz.000", saved, notes));
         EXPECT_FALSE(PathExists(BackupFolder(project, name)));
 
+        // No name a scenario can have spells the shortened stem (its
+        // beginning, a dot and the hash) and so takes over its folders.
+        const std::string keptName = PathName(kept[0]);
+        const std::string spelled = keptName.substr(2, keptName.size() - 2 - std::string(".saved.Ab12Cd").size());
+        if (spelled != name) {
+            EXPECT_TRUE(IsReservedScenarioName(spelled) || KeptAsideFolders(project, spelled).empty()) << spelled;
+        }
         ASSERT_TRUE(MakeScenarioBackup(project, name).ok);
         ASSERT_TRUE(DeleteScenarioBackup(project, name).ok);
         EXPECT_EQ(HiddenLeftovers(project), std::vector<std::string>{PathName(kept[0])});

@@ -361,17 +361,23 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     MakeScenario("Loam", "Loam field");
     MakeScenario("Sand", "Sand field");
     m_cwd.dir().write("Analysis/Loam.ana", "summary\n");
+    // A folder of its backup's name and mark is the workbench's by those
+    // alone: the question names it before it goes with the scenario.
+    m_cwd.dir().write("~Loam/.working-backup", "marked\n");
+    m_cwd.dir().write("~Loam/notes.txt", "notes\n");
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
     Select("Loam");
-    script.expectMessage(IDCANCEL, "Delete selected scenario?");
+    script.expectMessage(IDCANCEL, "Delete selected scenario?\n\nThese folders beside it go with it:\n" + Cwd() + "/~Loam");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam"));
+    EXPECT_TRUE(fs::exists(Cwd() + "/~Loam/notes.txt"));
 
     Select("Loam");
     script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDYES, "Delete .ana File?");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_FALSE(fs::exists(Cwd() + "/Loam"));
+    EXPECT_FALSE(fs::exists(Cwd() + "/~Loam"));
     EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Loam.ana"));
     EXPECT_EQ(Rows(), (Names{"Sand"}));
     EXPECT_EQ(Lines(Cwd() + "/Project.qvp").back(), "Sand=Sand field");

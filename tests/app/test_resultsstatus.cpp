@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
+#include "shared/paths.h"
 #include "shared/recordutil.h"
 #include "shared/store.h"
 
@@ -340,10 +341,12 @@ TEST(WorkingBackup, ABackupThatCannotBeMadeWholeIsRemoved)
     fs.Fill(200 * 1024);
     const FileResult r = MakeScenarioBackup(fs.path(), "Field");
     ASSERT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(fs.file("~Field/pest/main.rec") + ": cannot copy " + fs.file("Field/pest/main.rec") + " (", 0),
-              0u)
+    // Made under its hidden name, which goes too.
+    EXPECT_EQ(r.error.rfind(fs.file(".~Field.making."), 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("/pest/main.rec: cannot copy " + fs.file("Field/pest/main.rec") + " ("), std::string::npos)
         << r.error;
     EXPECT_FALSE(fs::exists(fs.file("~Field")));
+    EXPECT_TRUE(FindFilesToList(fs.path(), ".~*", FindKind::Both).empty());
     EXPECT_FALSE(ScenarioMatchesBackup(fs.path(), "Field"));
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(fs.file("Field/pest/main.rec"), bytes).ok);

@@ -486,7 +486,8 @@ TEST_F(ScenarioViewTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
 // The open finds a backup with the last saved files beside unsaved
 // changes (the workbench stopped), and cannot keep it aside: it says where
 // the files are, and the window makes no backup over them, offers only to
-// save, and leaves them at Exit; the next open keeps them aside.
+// save, and leaves them at Exit; the next open keeps them aside. Once
+// saved over, they are told as older than the saved files.
 TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNamed)
 {
     const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
@@ -526,20 +527,62 @@ TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNa
         EXPECT_TRUE(Send(ID_SAVE_SCENARIO));
     }
     EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
+    // Saved over: the files left there are older than the saved ones, and
+    // every text says so.
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited again");
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDCANCEL, "The changes to this scenario cannot be discarded: the files it held before the "
+                                       "workbench stopped, older than its last save, stay in " + backup +
+                                           ", where the open left them");
+        Send(ID_EXIT_SCENARIO);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m_frame.isNull());
+    }
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited");
     Send(ID_EXIT_SCENARIO); // saved: nothing to ask
     EXPECT_TRUE(WaitClosed());
     EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
 
-    {
+    for (const char* told : {"are now kept in ", "are kept in "}) {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "The scenario \"Loam Maize\" holds changes that may not have been saved");
+        script.expectMessage(IDOK, "The files the scenario \"Loam Maize\" held before the workbench stopped, older "
+                                   "than a save made since, " + std::string(told));
         ASSERT_NE(Open(), nullptr);
+        EXPECT_EQ(script.messages().at(0).text.find("may not have been saved"), std::string::npos);
+        Send(ID_EXIT_SCENARIO);
+        EXPECT_TRUE(WaitClosed());
     }
     const std::vector<std::string> kept = KeptAsideFolders(m_projectDir, "Loam Maize");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Read(JoinPath(kept[0], "qvzzzz.000")), saved);
+}
+
+// A backup whose making an earlier version's workbench stopped in (its
+// folder holds only its mark's temporary): the open removes it and says
+// so, makes the backup again, and Exit offers to discard an edit.
+TEST_F(ScenarioViewTest, ABackupCutWhileBeingMadeIsMadeAgainAndExitOffersToDiscard)
+{
+    const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
+    m_project.write("Example/~Loam Maize/.working-backup.tmpAb12Cd", "NIVOR2 work");
+    CScenarioView* view = nullptr;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "A working backup of the scenario \"Loam Maize\" that the workbench was making "
+                                   "when it stopped was removed: " + backup + ".");
+        view = Open();
+        ASSERT_NE(view, nullptr);
+    }
+    EXPECT_TRUE(PathExists(JoinPath(backup, "qvzzzz.000")));
+    const std::string settings = Read(JoinPath(ScenarioDir(), "qvzzzz.004"));
+    view->SetDlgItemText(CScenarioView::IDC_DESCRIPTION, "Edited");
+    ScriptedPrompter script;
+    script.expectMessage(IDNO, "Save before closing?");
     Send(ID_EXIT_SCENARIO);
-    EXPECT_TRUE(WaitClosed());
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_EQ(script.messages().at(0).style & 0xFu, unsigned(MB_YESNOCANCEL));
+    EXPECT_FALSE(PathExists(backup));
+    EXPECT_EQ(Read(JoinPath(ScenarioDir(), "qvzzzz.004")), settings);
 }
 
 // A window closed without being asked (all windows closed for another

@@ -462,6 +462,55 @@ TEST(CutSteps, LinksAreNamedNeverCleanedThrough)
     EXPECT_EQ(TreeOf(d.file("elsewhere")), outside);
 }
 
+// A record whose file to put in place is a link (made with the link's own
+// device and inode, as a crafted record would): nothing is put in place,
+// the record is kept and the link is named; the link's target is not read
+// or changed. A move's entry that is a link stays out of its target too.
+TEST(CutSteps, ARecordNeverPutsALinkInPlaceOfAFile)
+{
+    const struct {
+        const char* what;
+        const char* record; // %ID% for the link's device and inode
+    } cases[] = {
+        {"old bytes set aside", "NIVOR2 cut step aside\nfile %ID% qvzzzz.000 qvzzzz.000.tmpAAAAAA\n"},
+        {"a group's new bytes", "NIVOR2 cut step group\nput %ID% qvzzzz.000 qvzzzz.000.tmpAAAAAA\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        d.write("elsewhere/secret", "not the scenario's");
+        ASSERT_TRUE(MakeDirectory(d.file("s")).ok);
+        const std::string link = d.file("s/qvzzzz.000.tmpAAAAAA");
+        fs::create_symlink(d.file("elsewhere/secret"), link);
+        FileIdentity id;
+        ASSERT_TRUE(IdentityOf(link, id));
+        std::string record = c.record;
+        record.replace(record.find("%ID%"), 4, std::to_string(id.dev) + " " + std::to_string(id.ino));
+        d.write("s/.nivor-step.AAAAAA", record);
+        std::vector<std::string> notes;
+        const FileResult r = FinishCutSteps(d.file("s"), notes);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(Has(r.error, "qvzzzz.000.tmpAAAAAA (a link to " + d.file("elsewhere/secret") + ")")) << r.error;
+        EXPECT_FALSE(EntryPresent(d.file("s/qvzzzz.000")));
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(EntryPresent(d.file("s/.nivor-step.AAAAAA")));
+        EXPECT_EQ(d.read("elsewhere/secret"), "not the scenario's");
+    }
+
+    TempDir d;
+    d.write("p/s/qvzzzz.000", "saved");
+    d.write("elsewhere/secret", "not the scenario's");
+    ASSERT_TRUE(MakeDirectory(d.file("p/~s/.replaced.x")).ok);
+    fs::create_symlink(d.file("elsewhere/secret"), d.file("p/~s/qvzzzz.000"));
+    FileIdentity id;
+    ASSERT_TRUE(IdentityOf(d.file("p/~s/qvzzzz.000"), id));
+    d.write("p/~s/.move-in-progress", "NIVOR2 cut step move\ntarget beside s\naside .replaced.x\nmove " +
+                                          std::to_string(id.dev) + " " + std::to_string(id.ino) + " qvzzzz.000\n");
+    EXPECT_FALSE(FinishMoveEntriesIn(d.file("p/~s"), d.file("p/s")).ok);
+    EXPECT_EQ(d.read("p/s/qvzzzz.000"), "saved");
+    EXPECT_FALSE(fs::is_symlink(d.file("p/s/qvzzzz.000")));
+}
+
 // A folder whose group write was cut, then copied (with its temporaries,
 // as cp -a does, or without, as the workbench's copies do), moved, or
 // named with a line break: the copy's journal speaks of the copy, which
