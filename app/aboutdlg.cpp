@@ -4,6 +4,7 @@
 #include "app/creditsdialog.h"
 #include "app/nivor98app.h"
 #include "resources/nivorresources.h"
+#include "shared/programs.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -51,6 +52,21 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
         form->addRow(QString::fromLatin1(row.label), edit);
     }
     layout->addWidget(group);
+
+    // Results made by stand-ins are no model's: the user hears which they are.
+    const std::vector<std::string> standIns = nivor::StandInPrograms(theApp.Dirs().executable);
+    if (!standIns.empty()) {
+        std::string names;
+        for (const std::string& name : standIns)
+            names += (names.empty() ? "" : ", ") + name;
+        const std::string text = "These programs in the executable directory are stand-ins, whose results are "
+                                 "not the model's: " + names + ". Put the real programs there under the same names.";
+        auto* note = new QLabel(QString::fromStdString(text), this);
+        note->setObjectName(QStringLiteral("standins"));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     QPushButton* credits = buttons->addButton(QStringLiteral("Credits"), QDialogButtonBox::ActionRole);

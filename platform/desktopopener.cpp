@@ -1,14 +1,35 @@
 #include "platform/desktopopener.h"
 
+#include "platform/busywait.h"
+
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Waits up to `ms` for a started program to end, keeping the windows painted
+// under the wait cursor: the desktop's programs take seconds on some
+// desktops, and the user sees the command at work meanwhile. True when it
+// has ended.
+bool waitForEnd(QProcess& p, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    WaitKeepingPainted([&](int step) {
+        const qint64 left = ms - clock.elapsed();
+        return p.state() == QProcess::NotRunning || left <= 0 || p.waitForFinished(int(std::min<qint64>(step, left)));
+    });
+    return p.state() == QProcess::NotRunning;
+}
 
 // The output of a short query program, or empty when it fails. Like every
 // program the workbench starts, it is told its working folder.
@@ -17,7 +38,8 @@ QString queryOutput(const QString& program, const QStringList& args, const QStri
     QProcess p;
     p.setWorkingDirectory(workDir);
     p.start(program, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForStarted(5000) || !waitForEnd(p, 5000) || p.exitStatus() != QProcess::NormalExit ||
+        p.exitCode() != 0) {
         p.kill();
         p.waitForFinished(1000);
         return {};
@@ -36,11 +58,9 @@ bool OpenInDesktopViewer(const ViewerRequest& r, int watchMs)
     // The folder of the file: the workbench's own current folder means nothing to the viewer.
     const QString folder = file.absolutePath();
     // Without an application for the type, xdg-open may still start and
-    // then do nothing: ask first.
-    const QString type = queryOutput(QStringLiteral("xdg-mime"),
-                                     {QStringLiteral("query"), QStringLiteral("filetype"), file.absoluteFilePath()}, folder);
-    if (type.isEmpty())
-        return false;
+    // then do nothing: ask first. The type comes from the desktop's own
+    // shared MIME database, read here rather than by one more program.
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
     const QString app =
         queryOutput(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type}, folder);
     if (app.isEmpty())
@@ -57,7 +77,7 @@ bool OpenInDesktopViewer(const ViewerRequest& r, int watchMs)
         delete opener;
         return false;
     }
-    if (opener->waitForFinished(watchMs)) {
+    if (waitForEnd(*opener, watchMs)) {
         const bool ok = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
         delete opener;
         return ok;

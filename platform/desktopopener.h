@@ -9,6 +9,8 @@
 // program that is not installed makes xdg-open exit 4). An opener still
 // running then is taken as started and left to run, never killed: it may
 // wait for the application it started, which holds the user's window.
+// While the desktop is asked and the opener watched, the windows are
+// painted under the wait cursor (platform/busywait.h).
 //
 // It can still fail later (xdg-open has been seen to exit 4 after 3 s): the
 // request's onLateFailure, when set, is called then, on the GUI thread.

@@ -11,14 +11,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -155,12 +158,59 @@ bool ShowInWorkbench(const std::string& path, QWidget* owner)
     return true;
 }
 
+// The workbench's window on the file that `owner` showed, when one is open
+// (or one whose owner is gone, such as a dialog closed since).
+CTextViewer* OpenViewerOf(const std::string& path, const QWidget* owner)
+{
+    const QString file = QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        QList<CTextViewer*> viewers = top->findChildren<CTextViewer*>();
+        if (auto* own = qobject_cast<CTextViewer*>(top))
+            viewers.prepend(own);
+        for (CTextViewer* v : viewers)
+            if ((v->OpenedFrom() == owner || !v->OpenedFrom()) &&
+                QFileInfo(QString::fromStdString(v->FilePath())).canonicalFilePath() == file)
+                return v;
+    }
+    return nullptr;
+}
+
+// Shows the file as it is now in its open window, at the same place, and
+// brings that window to the front.
+void BringToFront(CTextViewer* viewer)
+{
+    const int position = viewer->Text()->textCursor().position();
+    const int scrolled = viewer->Text()->verticalScrollBar()->value();
+    viewer->LoadFile(viewer->FilePath());
+    QTextCursor cursor = viewer->Text()->textCursor();
+    cursor.setPosition(std::min(position, viewer->Text()->document()->characterCount() - 1));
+    viewer->Text()->setTextCursor(cursor);
+    viewer->Text()->verticalScrollBar()->setValue(scrolled);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(viewer->parentWidget())) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        if (QMdiArea* area = sub->mdiArea())
+            area->setActiveSubWindow(sub);
+    }
+    QWidget* window = viewer->window();
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    viewer->Text()->setFocus();
+}
+
 } // namespace
 
 ViewResult ViewFile(const std::string& path, QWidget* owner)
 {
     if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile())
         return ViewResult::Failed;
+    // Asked again, the file comes to the front in the window it is open in.
+    if (CTextViewer* open = OpenViewerOf(path, owner)) {
+        BringToFront(open);
+        return ViewResult::Workbench;
+    }
     // The desktop's opener may give up after the workbench has taken it as
     // started: the file then still opens here, or the user hears why not.
     // The owner may be gone by then.

@@ -9,7 +9,9 @@
 // was taken as started (ViewResult::Desktop), brings the file up here, or,
 // when it is no text, a message naming it and the exit code. The main
 // frame makes that window an MDI child (SetTextViewerOpener); without an
-// opener it is a window of its own.
+// opener it is a window of its own. A file already open in such a window
+// (shown by the same widget, or by one gone since) comes to the front
+// there, read again, and the desktop is not asked.
 //
 //   ViewFileOrSay(path, this, "Run PEST (step 3) to write the run record.");
 

@@ -1,6 +1,8 @@
 #include "shared/programs.h"
 
+#include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/standinmark.h"
 
 
 namespace nivor {
@@ -109,6 +111,24 @@ std::string ProgramFileName(const std::string& name)
 {
     const std::string rel = ProgramRelativePath({}, name);
     return PathName(rel.empty() ? NativePath(name) : rel);
+}
+
+bool IsStandIn(const std::string& path)
+{
+    std::string head;
+    return ReadFileHead(path, kStandInMarkWithin, head).ok && head.find(kStandInMark) != std::string::npos;
+}
+
+std::vector<std::string> StandInPrograms(const std::string& exeDir)
+{
+    std::vector<std::string> found;
+    // The control-file writer is a library the workbench loads, not a program it starts.
+    if (IsStandIn(JoinPath(exeDir, "libscrivo.so")))
+        found.push_back("libscrivo.so");
+    for (const ProgramName& p : kPrograms)
+        if (IsStandIn(JoinPath(exeDir, p.installed)))
+            found.push_back(p.installed);
+    return found;
 }
 
 } // namespace nivor

@@ -8,6 +8,7 @@
 // "<exeDir>/pest/PARREP", "<exeDir>/NIVOR2_PEST_RUN").
 
 #include <string>
+#include <vector>
 
 namespace nivor {
 
@@ -26,6 +27,15 @@ std::string ProgramPath(const std::string& exeDir, const std::string& name);
 // The file name a message gives the program: the installed program's
 // ("DIRIRirudazu" for "DIRIRirudazu.exe", "PARREP" for "\pest\PARREP").
 std::string ProgramFileName(const std::string& name);
+
+// Whether the file carries the stand-in mark (shared/standinmark.h) in its
+// head; false for a file that cannot be read. Read, never run.
+bool IsStandIn(const std::string& path);
+
+// The outside programs in exeDir that are stand-ins of ours, by the names
+// they have there ("DIRIRirudazu", "libscrivo.so", "pest/PARREP"), in a fixed
+// order; a real program put in a stand-in's place is not among them.
+std::vector<std::string> StandInPrograms(const std::string& exeDir);
 
 } // namespace nivor
 

@@ -10,6 +10,7 @@
 #include "app/scenarioview.h"
 #include "platform/textviewer.h"
 #include "shared/fileio.h"
+#include "shared/standinmark.h"
 #include "resources/nivorresources.h"
 
 #include "appfixture.h"
@@ -316,6 +317,37 @@ TEST_F(MainFrameTest, InformationWindowsOpenFromTheirCommands)
             for (size_t i = 0; i < std::size(aboutBoxes); ++i)
                 EXPECT_EQ(about.value(int(i)).toStdString(), aboutBoxes[i][1]);
         }
+    }
+}
+
+// About names the programs in the executable directory that are stand-ins,
+// and says nothing of them where there are none.
+TEST_F(MainFrameTest, AboutNamesTheStandInsItRuns)
+{
+    TempDir exe;
+    exe.write("DIRIRirudazu", std::string("\x7f" "ELF") + nivor::kStandInMark);
+    exe.write("ANALYSIS", "#!/bin/sh\necho the real analysis\n");
+    exe.write("pest/pest", nivor::kStandInMark);
+    const struct {
+        std::string executable;
+        QString note;
+    } cases[] = {
+        {exe.path(), "These programs in the executable directory are stand-ins, whose results are not the model's: "
+                     "DIRIRirudazu, pest/pest. Put the real programs there under the same names."},
+        {exe.file("pest"), ""},
+    };
+    for (const auto& c : cases) {
+        theApp.SetDirs({.executable = c.executable});
+        QString note = "(no About box)";
+        QTimer::singleShot(0, [&] {
+            QWidget* dlg = QApplication::activeModalWidget();
+            ASSERT_NE(dlg, nullptr);
+            auto* label = dlg->findChild<QLabel*>("standins");
+            note = label ? label->text() : QString();
+            dlg->close();
+        });
+        EXPECT_TRUE(frame->SendCommand(ID_APP_ABOUT));
+        EXPECT_EQ(note.toStdString(), c.note.toStdString());
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/controls_lists.h"
 #include "platform/gridcontrol.h"
 #include "platform/spreadsheet3.h"
+#include "platform/textviewer.h"
 #include "runs/computedlg.h"
 #include "runs/displayview.h"
 #include "runs/plotfiledisplay.h"
@@ -38,6 +39,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
@@ -881,6 +885,33 @@ TEST_F(ScenarioViewTest, FileCommandsAskAndTouchOnlyTheirFiles)
     EXPECT_FALSE(PathExists(JoinPath(dir, "Comp2Exp.Out")));
     EXPECT_TRUE(PathExists(JoinPath(dir, "qvzzzz.000")));
     EXPECT_EQ(script.viewed(), std::vector<std::string>{JoinPath(theApp.Project().GetMetDir(), "Example.sno")});
+}
+
+// Asked for again, the snow file comes to the front in the viewer it is
+// open in, showing the file as it is now, rather than in a second one; the
+// desktop is not asked again.
+TEST_F(ScenarioViewTest, TheSnowFileAskedForAgainComesToTheFrontInItsViewer)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const std::string snow = JoinPath(theApp.Project().GetMetDir(), "Example.sno");
+    ScriptedPrompter script;
+    script.expectViewer(false); // no desktop application for it: the workbench's own window
+    ASSERT_TRUE(Send(ID_PRMS_SNOW));
+    const auto viewers = [] { return theApp.m_pMainWnd->findChildren<CTextViewer*>(); };
+    ASSERT_EQ(viewers().size(), 1);
+    auto* viewerFrame = qobject_cast<QMdiSubWindow*>(viewers()[0]->parentWidget());
+    ASSERT_NE(viewerFrame, nullptr);
+    auto* scenarioFrame = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    ASSERT_NE(scenarioFrame, nullptr);
+    scenarioFrame->mdiArea()->setActiveSubWindow(scenarioFrame);
+    ASSERT_TRUE(WriteFileAtomic(snow, Read(snow) + "a line added since\n").ok);
+
+    ASSERT_TRUE(Send(ID_PRMS_SNOW));
+    ASSERT_EQ(viewers().size(), 1);
+    EXPECT_EQ(viewerFrame->mdiArea()->activeSubWindow(), viewerFrame);
+    EXPECT_TRUE(viewers()[0]->Text()->toPlainText().contains("a line added since"));
+    EXPECT_EQ(script.viewed(), std::vector<std::string>{snow});
 }
 
 TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)

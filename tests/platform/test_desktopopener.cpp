@@ -8,6 +8,9 @@
 #include "tempdir.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,24 @@ TEST(DesktopOpener, OnlyAnOpenerThatDidNotFailHasShownTheFile)
     FakeDesktop desktop(0);
     EXPECT_FALSE(OpenInDesktopViewer({dir.file("missing.txt")}));
     EXPECT_EQ(desktop.Opened(), "");
+}
+
+// The desktop's programs take seconds on some desktops: meanwhile the wait
+// cursor shows and the windows are painted, and it goes when the opener has
+// been watched.
+TEST(DesktopOpener, TheWaitCursorShowsWhileTheDesktopIsAsked)
+{
+    TempDir dir;
+    const std::string file = dir.write("NIVOR2.LOG", "engine output\n");
+    FakeDesktop desktop(0, 5); // still running when the watch ends
+    int shape = -1;
+    QTimer::singleShot(100, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            shape = cursor->shape();
+    });
+    EXPECT_TRUE(OpenInDesktopViewer({file}, 1000));
+    EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // xdg-open has been seen to exit 4 after 3 s, long after the workbench took

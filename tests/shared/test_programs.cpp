@@ -1,10 +1,12 @@
 #include "shared/programs.h"
+#include "shared/standinmark.h"
 
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 TEST(Programs, WindowsNamesMapToTheExecutableDirectory)
 {
@@ -44,4 +46,24 @@ TEST(Programs, InstalledSpellingIsFound)
     TempDir dir;
     dir.write("pest/parrep", "");
     EXPECT_EQ(nivor::ProgramPath(dir.path(), "\\pest\\PARREP"), dir.path() + "/pest/parrep");
+}
+
+// A stand-in is told by the mark in its head, read and never run: a real
+// program in its place, or a mark too deep in the file to be the note, is
+// no stand-in.
+TEST(Programs, StandInsAreToldByTheMarkInTheirHead)
+{
+    TempDir exe;
+    const std::string mark = nivor::kStandInMark;
+    const std::string elf = std::string("\x7f" "ELF\2\1\1", 7) + std::string(600, '\0');
+    exe.write("DIRIRirudazu", elf + mark + std::string(4096, '\0'));
+    exe.write("libscrivo.so", elf + mark);
+    exe.write("ANALYSIS", "#!/bin/sh\necho the real analysis\n");
+    exe.write("zephraqv", std::string(nivor::kStandInMarkWithin, '\0') + mark);
+    exe.write("pest/PARREP", mark);
+    exe.write("NIVOR2_PEST_RUN", std::string(mark).substr(1));
+    EXPECT_EQ(nivor::StandInPrograms(exe.path()),
+              (std::vector<std::string>{"libscrivo.so", "DIRIRirudazu", "pest/PARREP"}));
+    EXPECT_FALSE(nivor::IsStandIn(exe.file("missing")));
+    EXPECT_FALSE(nivor::IsStandIn(exe.file("pest"))); // a folder
 }

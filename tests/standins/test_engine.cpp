@@ -6,17 +6,20 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/process.h"
+#include "shared/programs.h"
 #include "standins/engine/model.h"
 #include "tempdir.h"
 #include "tests/standins/scenariofixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -219,4 +222,16 @@ TEST(StandinEngine, DaySettingSlowsTheRun)
         EXPECT_FALSE(nivor::PathExists(s.path(stale))) << stale;
     EXPECT_TRUE(p.Wait(10000));
     EXPECT_EQ(Read(s.path("ZUVIZAV.OUT")), "6 1 6 1990 0\n");
+}
+
+// The stand-ins the build put in the executable directory carry their mark
+// where the workbench and the build look for it; the run wrappers are ours,
+// real programs, and carry none.
+TEST(StandInMark, TheBuiltStandInsCarryIt)
+{
+    const std::vector<std::string> found = nivor::StandInPrograms(NIVOR_BIN_DIR);
+    for (const char* name : {"libscrivo.so", "DIRIRirudazu", "pest/pest", "pest/par2par", "pest/jactest"})
+        EXPECT_NE(std::find(found.begin(), found.end(), name), found.end()) << name;
+    for (const char* name : {"NIVOR2_PEST_RUN", "NIVOR2_PROJPEST_RUN", "poolinit"})
+        EXPECT_EQ(std::find(found.begin(), found.end(), name), found.end()) << name;
 }
