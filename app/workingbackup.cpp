@@ -4,6 +4,7 @@
 #include "app/scenariofile.h"
 #include "estimation/inputsaside.h"
 #include "management/irrigationgrids.h"
+#include "shared/filecompare.h"
 #include "shared/fileio.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
@@ -391,11 +392,9 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
     std::erase_if(inScenario, [&inBackup](const std::string& f) { return !inBackup.count(f) && MadeFromTheRecords(f); });
     if (inScenario != inBackup)
         return false;
-    for (const std::string& file : inScenario) {
-        std::string a, c;
-        if (!ReadFileBytes(JoinPath(s, file), a).ok || !ReadFileBytes(JoinPath(b, file), c).ok || a != c)
+    for (const std::string& file : inScenario)
+        if (!FilesHoldSameBytes(JoinPath(s, file), JoinPath(b, file)))
             return false;
-    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,27 +49,30 @@ std::string uriPath(const std::string& path)
     });
 }
 
-// The bytes of `in` into `out` (both open), by copy_file_range where the
-// file systems allow it and read/write elsewhere; 0 or the errno, which on
-// a full disk says "No space left on device" (a copy by sendfile that stops
-// short reports an input/output error, which reads as a failing disk).
-int copyBytes(int in, int out)
+// The bytes [from, to) of `in` at the same offsets of `out`, by
+// copy_file_range where the file systems allow it and pread/pwrite
+// elsewhere; `ranged` turns false for good when the first is refused.
+// Returns 0, the errno, or -1 when `in` ended early (it shrank meanwhile).
+int copyRange(int in, int out, off_t from, off_t to, bool& ranged)
 {
-    bool ranged = true;
-    for (;;) {
+    std::vector<char> buf;
+    for (off_t pos = from; pos < to;) {
+        const size_t want = static_cast<size_t>(std::min<off_t>(to - pos, off_t(1) << 30));
         ssize_t n;
         if (ranged) {
-            n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            loff_t inOff = pos, outOff = pos;
+            n = ::copy_file_range(in, &inOff, out, &outOff, want, 0);
             if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                           errno == EBADF)) {
                 ranged = false;
                 continue;
             }
         } else {
-            char buf[1 << 16];
-            n = ::read(in, buf, sizeof buf);
+            if (buf.empty())
+                buf.resize(1 << 16);
+            n = ::pread(in, buf.data(), std::min(want, buf.size()), pos);
             for (ssize_t done = 0; n > 0 && done < n;) {
-                const ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+                const ssize_t w = ::pwrite(out, buf.data() + done, static_cast<size_t>(n - done), pos + done);
                 if (w < 0 && errno == EINTR)
                     continue;
                 if (w <= 0)
@@ -75,37 +80,120 @@ int copyBytes(int in, int out)
                 done += w;
             }
         }
-        if (n == 0)
-            return 0;
-        if (n < 0 && errno != EINTR)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             return errno;
+        if (n == 0)
+            return -1;
+        pos += n;
+    }
+    return 0;
+}
+
+// The bytes of `in` (of `size` bytes when looked at) into `out`, both
+// open; 0 or the errno, which on a full disk says "No space left on
+// device" (a copy by sendfile that stops short reports an input/output
+// error, which reads as a failing disk). Holes stay holes: only the parts
+// that hold data (SEEK_DATA, SEEK_HOLE) are copied, so a sparse file of a
+// terabyte costs what it holds, not its length. A file that grew while it
+// was copied is copied to its new end.
+int copyBytes(int in, int out, off_t size)
+{
+    bool ranged = true, holes = true;
+    off_t pos = 0;
+    while (pos < size) {
+        off_t data = pos, end = size;
+        if (holes) {
+            data = ::lseek(in, pos, SEEK_DATA);
+            if (data < 0 && errno == ENXIO)
+                break; // the rest is a hole
+            if (data < 0) {
+                holes = false; // a file system that cannot tell: all of it
+                data = pos;
+            } else if ((end = ::lseek(in, data, SEEK_HOLE)) < 0 || end > size) {
+                end = size;
+            }
+        }
+        if (data >= size)
+            break;
+        const int error = copyRange(in, out, data, end, ranged);
+        if (error > 0)
+            return error;
+        if (error == -1) {
+            // Shrunk meanwhile: the copy ends where the file now does.
+            struct stat now {};
+            if (::fstat(in, &now) != 0)
+                return errno;
+            size = std::min(size, now.st_size);
+            break;
+        }
+        pos = end;
+    }
+    // A hole at the end is length only; then anything written since.
+    if (::ftruncate(out, size) != 0)
+        return errno;
+    for (off_t grown = size;;) {
+        struct stat now {};
+        if (::fstat(in, &now) != 0)
+            return errno;
+        if (now.st_size <= grown)
+            return 0;
+        const int error = copyRange(in, out, grown, now.st_size, ranged);
+        if (error > 0)
+            return error;
+        if (error == -1)
+            return 0;
+        grown = now.st_size;
     }
 }
 
+// The bytes free to this process on the file system that holds `folder`;
+// -1 when it does not say (a file system that reports no size).
+int64_t freeBytes(const std::string& folder)
+{
+    struct statvfs vs {};
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &vs) != 0 || vs.f_blocks == 0)
+        return -1;
+    return static_cast<int64_t>(vs.f_bavail) * static_cast<int64_t>(vs.f_frsize);
+}
+
 // Copies the file's bytes to `to` by a temporary beside it (synced unless
-// NoSync) and a rename.
+// NoSync) and a rename. A file longer than the space free where it goes is
+// refused before anything is written: a copy of it would fill the disk for
+// every other writer and then fail anyway, and a reader of the copy would
+// read its whole length, holes or not.
 FileResult copyReplacing(const std::string& from, const std::string& to, FileSync sync = FileSync::Durable)
 {
+    // Without waiting: a FIFO in a copied folder must not hang the copy.
+    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (in < 0 || ::fstat(in, &st) != 0) {
+        const int error = errno;
+        if (in >= 0)
+            ::close(in);
+        return fail(to, "cannot copy " + from + " (" + std::strerror(error) + ")");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(in);
+        return fail(from, "not a regular file (a pipe, socket or device); not copied");
+    }
+    if (const int64_t room = freeBytes(PathFolder(to)); room >= 0 && st.st_size > room) {
+        ::close(in);
+        return fail(to, "cannot copy " + from + " (" + std::strerror(ENOSPC) + "): it is " +
+                            std::to_string(st.st_size) + " bytes, and " + std::to_string(room) +
+                            " bytes are free there; nothing was copied");
+    }
     std::string tmpl = to + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     const int out = mkstemp(name.data());
-    if (out < 0)
-        return fail(to, std::string("cannot create a temporary file (") + std::strerror(errno) + ")");
-    int error = 0;
-    // Without waiting: a FIFO in a copied folder must not hang the copy.
-    const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (in < 0 || ::fstat(in, &st) != 0)
-        error = errno;
-    if (!error && !S_ISREG(st.st_mode)) {
+    if (out < 0) {
+        const int error = errno;
         ::close(in);
-        ::close(out);
-        ::unlink(name.data());
-        return fail(from, "not a regular file (a pipe, socket or device); not copied");
+        return fail(to, std::string("cannot create a temporary file (") + std::strerror(error) + ")");
     }
-    if (!error)
-        error = copyBytes(in, out);
+    int error = copyBytes(in, out, st.st_size);
     // A copy keeps its source's permissions and modification time: the
     // results of a scenario copied, or put back from its backup, must not
     // look older than their inputs.
@@ -118,8 +206,7 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
     }
     if (!error && sync == FileSync::Durable && ::fsync(out) != 0)
         error = errno;
-    if (in >= 0)
-        ::close(in);
+    ::close(in);
     if (::close(out) != 0 && !error)
         error = errno;
     if (!error) {

@@ -268,10 +268,8 @@ int CBrkCreatefrommetrain::SaveWorkFileAs()
                           nivor::JoinPath(m_metDir, Stem(m_strMetFile) + ".BRK"));
     if (chosen.empty())
         return 0;
-    std::string bytes;
-    nivor::FileResult r = nivor::ReadFileBytes(WorkFilePath(), bytes);
-    if (r.ok)
-        r = nivor::WriteFileAtomic(chosen, bytes);
+    const nivor::FileResult r =
+        nivor::CopyOneFile(WorkFilePath(), chosen, true, nivor::TargetName::Exact);
     if (!r.ok) {
         NivorMessageBox(this,
                         "Could not save the breakpoint file " + r.error +

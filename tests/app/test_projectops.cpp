@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/statvfs.h>
 
 namespace fs = std::filesystem;
 using namespace nivor;
@@ -175,6 +176,33 @@ TEST(ProjectOps, SaveAsRemovesOnlyItsOwnCutCopies)
         EXPECT_EQ(root.read(std::string("to/") + near + "/keep.txt"), "keep") << near;
     EXPECT_EQ(root.read("to/.projectcopy.going1/Other/file"), "under way");
     EXPECT_EQ(root.read("to/Copy/Meteorology/site.met"), "met");
+}
+
+// A sparse file of a terabyte in a scenario (a few bytes, from a tar made
+// with -S) is longer than the disk has room for: Save Project As refuses at
+// once, names the file and why, writes nothing of it and keeps no part copy.
+TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
+{
+    TempDir root;
+    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
+    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    const std::string big = root.file("Proj/Field/huge.dat");
+    struct statvfs vs {};
+    ASSERT_EQ(::statvfs(root.path().c_str(), &vs), 0);
+    const off_t size = std::max<off_t>(off_t(1) << 40, off_t(vs.f_bavail * vs.f_frsize) + (off_t(1) << 30));
+    fs::resize_file(root.write("Proj/Field/huge.dat", "few bytes"), size);
+    ProjectPaths paths;
+    std::string message;
+    EXPECT_FALSE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
+                               paths, message));
+    EXPECT_EQ(message.rfind("The project could not be copied to " + root.file("Proj2") + ":\n", 0), 0u) << message;
+    EXPECT_NE(message.find(": cannot copy " + big + " (No space left on device): it is " + std::to_string(size) +
+                           " bytes, and "),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("\nNothing of the copy was kept."), std::string::npos) << message;
+    for (const auto& e : fs::directory_iterator(root.path()))
+        EXPECT_EQ(e.path().filename(), "Proj") << e.path();
 }
 
 TEST(ProjectOps, OpenRefusals)

@@ -1,3 +1,4 @@
+#include "shared/filecompare.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -8,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace nivor;
@@ -220,6 +224,89 @@ TEST(FileOps, AFolderCopyCutShortLeavesNoFileHalfWritten)
     }
     for (const auto& e : fs::recursive_directory_iterator(to))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+namespace {
+// A sparse file of `size` bytes holding `head` at its start and `tail` at
+// `at`, the rest holes.
+void makeSparse(const std::string& path, off_t size, const std::string& head, off_t at, const std::string& tail)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), ssize_t(head.size()));
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), at), ssize_t(tail.size()));
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+int64_t freeOn(const std::string& folder)
+{
+    struct statvfs vs {};
+    return ::statvfs(folder.c_str(), &vs) == 0 ? int64_t(vs.f_bavail) * int64_t(vs.f_frsize) : -1;
+}
+} // namespace
+
+// A file longer than the space free where it would go (a sparse file of a
+// terabyte in a scenario) is refused before a byte is written, naming the
+// file, the reason and both sizes; in a folder copy the rest is copied.
+// Nothing fills the disk, no temporary stays.
+TEST(FileOps, AFileLargerThanTheFreeSpaceIsRefusedUnwritten)
+{
+    TempDir dir;
+    const int64_t room = freeOn(dir.path());
+    ASSERT_GT(room, 0);
+    const off_t size = std::max<off_t>(off_t(1) << 40, room + (off_t(1) << 30));
+    dir.write("s/a.dat", "a");
+    makeSparse(dir.file("s/big.dat"), size, "few", 4096, "bytes");
+    fs::create_directory(dir.file("one"));
+    const std::string why = " (No space left on device): it is " + std::to_string(size) + " bytes, and ";
+    const FileResult one = CopyOneFile(dir.file("s/big.dat"), dir.file("one/big.dat"), true, TargetName::Exact);
+    ASSERT_FALSE(one.ok);
+    EXPECT_EQ(one.error.rfind(dir.file("one/big.dat") + ": cannot copy " + dir.file("s/big.dat") + why, 0), 0u)
+        << one.error;
+    EXPECT_NE(one.error.find(" bytes are free there; nothing was copied"), std::string::npos) << one.error;
+    const FileResult tree = CopyFolderTree(dir.file("s"), dir.file("copy"));
+    ASSERT_FALSE(tree.ok);
+    EXPECT_EQ(tree.error.rfind(dir.file("copy/big.dat") + ": cannot copy " + dir.file("s/big.dat") + why, 0), 0u)
+        << tree.error;
+    EXPECT_EQ(dir.read("copy/a.dat"), "a");
+    for (const char* folder : {"one", "copy"})
+        for (const auto& e : fs::directory_iterator(dir.file(folder)))
+            EXPECT_NE(e.path().filename(), "big.dat") << e.path();
+    // Nothing of its length was written (other writers may move the figure a little).
+    EXPECT_GT(freeOn(dir.path()), room - (int64_t(64) << 20));
+}
+
+// A sparse file is copied as one: its holes stay holes (they cost no space
+// on the disk of the copy), its data and length are kept, and a
+// comparison of two such files reads them a piece at a time.
+TEST(FileOps, HolesAreCopiedAsHoles)
+{
+    TempDir dir;
+    const off_t size = off_t(256) << 20;
+    if (freeOn(dir.path()) < 2 * size)
+        GTEST_SKIP() << "less than 512 MiB free in " << dir.path();
+    fs::create_directory(dir.file("s"));
+    makeSparse(dir.file("s/big.dat"), size, "head", size / 2 + 5, "middle");
+    ASSERT_TRUE(CopyFolderTree(dir.file("s"), dir.file("copy"), {}, FileSync::NoSync).ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.file("copy/big.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, size);
+    EXPECT_LT(int64_t(st.st_blocks) * 512, int64_t(1) << 20) << "the holes were written out";
+    const int fd = ::open(dir.file("copy/big.dat").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char head[4], middle[6], last = 'x';
+    EXPECT_EQ(::pread(fd, head, 4, 0), 4);
+    EXPECT_EQ(::pread(fd, middle, 6, size / 2 + 5), 6);
+    EXPECT_EQ(::pread(fd, &last, 1, size - 1), 1);
+    ::close(fd);
+    EXPECT_EQ(std::string(head, 4), "head");
+    EXPECT_EQ(std::string(middle, 6), "middle");
+    EXPECT_EQ(last, '\0');
+    EXPECT_TRUE(FilesHoldSameBytes(dir.file("s/big.dat"), dir.file("copy/big.dat")));
+    makeSparse(dir.file("copy/big.dat"), size, "head", size / 2 + 5, "midd1e");
+    EXPECT_FALSE(FilesHoldSameBytes(dir.file("s/big.dat"), dir.file("copy/big.dat")));
+    EXPECT_FALSE(FilesHoldSameBytes(dir.file("s/big.dat"), dir.file("s")));
 }
 
 TEST(FileOps, UniqueFoldersAreNewEachTime)
