@@ -188,6 +188,9 @@ TEST(Process, FailedStartIsReportedNamingTheProgram)
 {
     TempDir dir;
     dir.write("notes.txt", "not a program");
+    // Executable, but nothing the system can run: the program's own start fails.
+    dir.write("script", "not a program either");
+    fs::permissions(dir.file("script"), fs::perms::owner_exec, fs::perm_options::add);
     struct Case {
         std::string program, workDir, stdinFile, mustMention;
     };
@@ -197,6 +200,7 @@ TEST(Process, FailedStartIsReportedNamingTheProgram)
         {NIVOR_CHILDPROG, dir.file("no such folder"), "", "no such folder"},
         {NIVOR_CHILDPROG, "", "", "working folder"},
         {NIVOR_CHILDPROG, dir.path(), "pestIn.txt", "pestIn.txt"},
+        {dir.file("script"), dir.path(), "", "Exec format error"},
     };
     for (const Case& c : cases) {
         ProcessSpec s;
