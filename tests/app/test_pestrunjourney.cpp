@@ -43,9 +43,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include <csignal>
 #include <cstdio>
@@ -640,6 +642,9 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
         EXPECT_EQ(page.Records().pest.StepDone[2], 1);
         EXPECT_EQ(sheet.GetPageCount(), 2);
     });
+    // A while later still: no model run of the cancelled suite (each in a
+    // process group of its own) writes after the put-back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // (pestchek's report is written again after every run.)
     auto calibrationAfter = filesOf(JoinPath(m_scenario, "pest"));
     calibrationAfter.erase("pstchk.txt");
