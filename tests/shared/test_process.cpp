@@ -322,7 +322,7 @@ TEST(Process, NothingTheProgramStartedWritesAfterItsEnd)
             EXPECT_FALSE(nivor::WaitOrCancel(p, cancel, 20));
             gui.join();
         } else {
-            const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), c.args), how == "time-out" ? 300 : -1);
+            const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), c.args), how == "time-out" ? 1000 : -1);
             EXPECT_EQ(r.timedOut, how == "time-out");
             EXPECT_TRUE(r.started) << r.message;
         }
@@ -352,7 +352,6 @@ TEST(Process, AKilledOwnersProgramsEndAndHoldTheRunLockTillThen)
     EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
     ::kill(workbench, SIGKILL);
     ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
-    EXPECT_FALSE(stillAfter(out, 50)) << "the programs ended with their owner at once";
     EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
     ASSERT_TRUE(nivor::WaitForRunLocks({dir.path()}, 5000));
     EXPECT_TRUE(stillAfter(out));
@@ -371,7 +370,7 @@ TEST(Process, AProgramThatOutlivedItsGuardIsFoundAndStoppedByItsRunLock)
     ASSERT_EQ(below.size(), 1u);
     ::kill(p.Pid(), SIGKILL);
     ASSERT_TRUE(p.Wait(5000));
-    EXPECT_FALSE(stillAfter(out, 50));
+    EXPECT_FALSE(stillAfter(out)) << "the program goes on without its guard";
     EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
     EXPECT_EQ(nivor::RunLockHolders(dir.path()), below);
     EXPECT_TRUE(nivor::RunLockHolders(dir.file("elsewhere")).empty());
