@@ -175,7 +175,7 @@ QString outcomeText(const QString& name, const nivor::RunResult& r)
 }
 
 // Waits for p in the window, reading its output pipe (fd, -1 for none).
-// A cancel terminates the program and its whole process group.
+// A cancel terminates the program and everything it started.
 void waitInWindow(nivor::Process& p, int fd, ProgramWindow* window, const QString& name, nivor::RunResult& result)
 {
     QElapsedTimer clock;

@@ -6,8 +6,8 @@
 // case scenario. Here such a program runs under a progress window of ours,
 // modal over the window that started it and placed on the screen: the time
 // it has run, the program's merged output as it comes, and Cancel (also
-// Escape and closing the window), which terminates the program and its
-// process group. We wait for the program, never for the user: with
+// Escape and closing the window), which terminates the program and everything
+// it started. We wait for the program, never for the user: with
 // `keepOpen` a window that shows output stays afterwards as a plain window
 // the user closes; otherwise, after a cancel, or when there was nothing to read (the
 // output went to a file, or none came), it closes when the program ends.

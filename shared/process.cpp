@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -53,6 +54,32 @@ void closeFd(int& fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
+}
+
+// The folder of the running program.
+std::string exeFolder()
+{
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// The guard beside the running program (the installation's executable
+// folder), or in the folder above it (the suite's programs in its "pest"
+// folder), or the build's own for programs that run from elsewhere.
+std::string guardProgram()
+{
+    const std::string here = exeFolder();
+    std::vector<std::string> candidates;
+    if (!here.empty())
+        candidates = {JoinPath(here, kGuardProgram), JoinPath(PathFolder(here), kGuardProgram)};
+#ifdef NIVOR_BUILT_GUARD
+    candidates.push_back(NIVOR_BUILT_GUARD);
+#endif
+    for (const std::string& c : candidates)
+        if (::access(c.c_str(), X_OK) == 0)
+            return c;
+    return {};
 }
 
 // Holds the descriptors opened for one start until the guard has its copies.
@@ -203,42 +230,79 @@ bool Process::Start(const ProcessSpec& spec)
     // The guard (processguard.h) starts the program, holds the run lock and
     // ends whatever the program leaves when it is told to, or when this
     // object or the whole workbench is gone.
+    const std::string guard = guardProgram();
+    if (guard.empty()) {
+        m_error = prefix + "the guard program \"" + kGuardProgram + "\" is missing from " + exeFolder();
+        return false;
+    }
     int life[2], report[2];
-    if (::pipe2(life, O_CLOEXEC) != 0) {
+    if (::pipe2(life, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0) {
         m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
         return false;
     }
     fds.lifeRead = life[0];
     fds.lifeWrite = life[1];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
-        return false;
-    }
     fds.reportRead = report[0];
     fds.reportWrite = report[1];
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
 
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
+    // Each descriptor the guard gets goes to its slot; taken above the slots
+    // first, so that no move overwrites one still to be moved. Standard
+    // streams left to the workbench's own are the workbench's 1 and 2.
+    // (A workbench started with one of them closed gives /dev/null.)
+    for (auto [own, fd] : {std::pair<int*, int>{&fds.out, 1}, {&fds.err, 2}})
+        if (*own < 0 && ::fcntl(fd, F_GETFD) < 0)
+            *own = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int out = fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1;
+    const int err = fds.err >= 0 ? fds.err : 2;
+    const std::pair<int, int> moves[] = {{fds.in, kGuardIn},           {out, kGuardOut},
+                                         {err, kGuardErr},             {fds.lifeRead, kGuardLife},
+                                         {fds.reportWrite, kGuardReport}, {fds.lock >= 0 ? fds.lock : fds.in, kGuardLock}};
+    std::vector<int> above;
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+    for (const auto& [from, slot] : moves) {
+        const int high = from <= 2 ? from : ::fcntl(from, F_DUPFD_CLOEXEC, kGuardFirstFree);
+        if (high > 2)
+            above.push_back(high);
+        posix_spawn_file_actions_adddup2(&fa, high < 0 ? from : high, slot);
+    }
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Descriptors opened elsewhere without close-on-exec (libraries, Qt)
+    // must not reach the child: a held pipe end would keep a reader waiting.
+    posix_spawn_file_actions_addclosefrom_np(&fa, kGuardFirstFree);
+#endif
+    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
+    // Default signal handling and no blocked signals, whatever the workbench set.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+
+    std::string flags = spec.err == StreamTarget::Stdout ? "e" : "";
+    if (fds.lock >= 0)
+        flags += "l";
+    if (flags.empty())
+        flags = "-";
+    std::vector<char*> argv{const_cast<char*>(guard.c_str()), flags.data(), const_cast<char*>(program.c_str())};
     for (const std::string& a : spec.args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    GuardPlan plan;
-    plan.program = program.c_str();
-    plan.argv = argv.data();
-    plan.envp = environ;
-    plan.workDir = workDir.c_str();
-    plan.in = fds.in;
-    plan.out = fds.out >= 0 ? fds.out : fds.pipeWrite;
-    plan.err = fds.err;
-    plan.errToOut = spec.err == StreamTarget::Stdout;
-    plan.life = fds.lifeRead;
-    plan.report = fds.reportWrite;
-    plan.lock = fds.lock;
-    const pid_t pid = ForkGuard(plan);
-    if (pid < 0) {
-        m_error = prefix + errnoText(errno);
+    pid_t pid = -1;
+    const int rc = ::posix_spawn(&pid, guard.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    for (int fd : above)
+        ::close(fd);
+    if (rc != 0) {
+        m_error = prefix + guard + ": " + errnoText(rc);
         return false;
     }
     // The guard has its copies; the report pipe's end comes once the

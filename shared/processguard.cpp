@@ -7,7 +7,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -18,8 +17,8 @@
 namespace nivor {
 namespace {
 
-// Where the guard keeps its descriptors once the workbench's are closed.
-enum Slot : int { kIn = 3, kOut = 4, kErr = 5, kLife = 6, kReport = 7, kLock = 8, kFirstFree = 9 };
+constexpr int kIn = kGuardIn, kOut = kGuardOut, kErr = kGuardErr, kLife = kGuardLife, kReport = kGuardReport,
+              kLock = kGuardLock, kFirstFree = kGuardFirstFree;
 
 // What is left below once the program ended, or once the workbench went,
 // gets this long to end by itself; after a plain SIGTERM that no SIGUSR1
@@ -31,16 +30,6 @@ constexpr int kStopGraceMs = 2000;
 // program starts with at their default whatever the workbench set.
 constexpr int kWatched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGCHLD};
 constexpr int kDefaults[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2};
-
-pid_t forkHere()
-{
-    // No fork handlers: the guard's side runs none of the workbench's code.
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    return ::_Fork();
-#else
-    return ::fork();
-#endif
-}
 
 [[noreturn]] void reportAndExit(int fd, int error)
 {
@@ -75,7 +64,7 @@ long nowMs()
     return static_cast<long>(ts.tv_sec) * 1000L + ts.tv_nsec / 1000000L;
 }
 
-// The process table as the guard reads it, in memory mapped after the fork.
+// The process table as the guard reads it.
 struct Entry {
     pid_t pid;
     pid_t parent;
@@ -229,8 +218,15 @@ void signalBelow(Table& t, pid_t self, bool kill)
     ::_exit(128 + sig);
 }
 
-// The program's side of the second fork.
-[[noreturn]] void startProgram(const GuardPlan& plan)
+struct Plan {
+    const char* program = nullptr;
+    char* const* argv = nullptr;
+    bool errToOut = false;
+    bool lock = false;
+};
+
+// The program's side of the fork.
+[[noreturn]] void startProgram(const Plan& plan)
 {
     for (int sig : kDefaults)
         setDisposition(sig, SIG_DFL);
@@ -238,45 +234,35 @@ void signalBelow(Table& t, pid_t self, bool kill)
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::dup2(kIn, 0);
-    if (plan.out >= 0)
-        ::dup2(kOut, 1);
-    if (plan.errToOut)
-        ::dup2(1, 2);
-    else if (plan.err >= 0)
-        ::dup2(kErr, 2);
+    ::dup2(kOut, 1);
+    ::dup2(plan.errToOut ? 1 : kErr, 2);
     ::fcntl(kReport, F_SETFD, FD_CLOEXEC);
     // The run lock stays with the program (descriptor 3), and with what it
     // starts unless that closes it: held while any of them lives.
-    if (plan.lock >= 0)
+    if (plan.lock)
         ::dup2(kLock, 3);
     else
         ::close(3);
     for (int fd : {kOut, kErr, kLife, kLock})
         ::close(fd);
     closeFrom(kFirstFree);
-    if (::chdir(plan.workDir) != 0)
-        reportAndExit(kReport, errno);
-    ::execve(plan.program, plan.argv, plan.envp);
+    ::execve(plan.program, plan.argv, environ);
     reportAndExit(kReport, errno);
 }
 
-[[noreturn]] void runGuard(const GuardPlan& plan)
+} // namespace
+
+int GuardMain(int argc, char** argv)
 {
-    // Only the descriptors of this start stay, in fixed places; the
-    // workbench's other descriptors (other runs' pipes among them) go.
-    const int from[] = {plan.in, plan.out, plan.err, plan.life, plan.report, plan.lock};
-    int high[6];
-    for (int k = 0; k < 6; ++k) {
-        high[k] = from[k] >= 0 ? ::fcntl(from[k], F_DUPFD_CLOEXEC, 10) : -1;
-        if (from[k] >= 0 && high[k] < 0)
-            reportAndExit(plan.report, errno);
+    if (argc < 3)
+        return 127;
+    Plan plan;
+    for (const char* f = argv[1]; *f; ++f) {
+        plan.errToOut = plan.errToOut || *f == 'e';
+        plan.lock = plan.lock || *f == 'l';
     }
-    for (int k = 0; k < 6; ++k) {
-        if (high[k] >= 0)
-            ::dup2(high[k], kIn + k);
-        else
-            ::close(kIn + k);
-    }
+    plan.program = argv[2];
+    plan.argv = argv + 2;
     closeFrom(kFirstFree);
 
     ::setpgid(0, 0);
@@ -296,14 +282,13 @@ void signalBelow(Table& t, pid_t self, bool kill)
     const int signals = opened < 0 ? -1 : ::fcntl(opened, F_DUPFD_CLOEXEC, kFirstFree);
     if (opened >= 0)
         ::close(opened);
-    void* mapped = ::mmap(nullptr, sizeof(Table), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (signals < 0 || mapped == MAP_FAILED)
+    static Table table;
+    if (signals < 0)
         reportAndExit(kReport, errno);
-    Table& table = *static_cast<Table*>(mapped);
     table.askedCount = 0;
     const pid_t self = ::getpid();
 
-    const pid_t program = forkHere();
+    const pid_t program = ::fork();
     if (program < 0)
         reportAndExit(kReport, errno);
     if (program == 0)
@@ -372,16 +357,6 @@ void signalBelow(Table& t, pid_t self, bool kill)
             stop(kLeftoverGraceMs);
         }
     }
-}
-
-} // namespace
-
-pid_t ForkGuard(const GuardPlan& plan)
-{
-    const pid_t pid = forkHere();
-    if (pid == 0)
-        runGuard(plan);
-    return pid;
 }
 
 } // namespace nivor

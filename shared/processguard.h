@@ -1,44 +1,47 @@
 #ifndef SHARED_PROCESSGUARD_H
 #define SHARED_PROCESSGUARD_H
 
-// The guard between the workbench and every program it starts. Process
-// forks it; the guard makes itself the reaper of everything below it (a
-// child subreaper), so a program that starts others, in whatever process
-// group or session they put themselves, cannot leave one running outside
-// its reach. The guard starts the program and ends everything below it
-// when told to (SIGTERM: gently, SIGKILL after a grace; SIGUSR1: at once),
-// when the workbench's end of the life pipe closes (the Process object or
-// the workbench itself is gone, killed with -9 included), and when the
-// program ended while something it started still runs. It ends only once
-// nothing is left below it, with the program's own exit status, and holds
-// the run lock (runlock.h) until then; the program inherits the lock too.
+// The guard between the workbench and every program it starts: the small
+// program "nivorguard" in the executable directory. Process starts it with
+// the program's streams, the life pipe, the start report and the run lock
+// at fixed descriptors (GuardSlot), and its arguments say the rest:
 //
-// The guard is a fork of the workbench that never execs: between the fork
-// and its end it calls only system calls, on memory prepared before the
-// fork, so that locks held by other threads at the fork do not matter.
-
-#include <sys/types.h>
+//   nivorguard <flags> <program> <argument>...     (flags: "-", "e", "l", "el")
+//
+// ("e": standard error joins standard output; "l": a run lock is given).
+// The guard makes itself the reaper of everything below it (a child
+// subreaper), so a program that starts others, in whatever process group or
+// session they put themselves, cannot leave one running out of its reach.
+// It starts the program (its working folder is the guard's) and ends
+// everything below it when told to (SIGTERM: gently, SIGKILL after a grace;
+// SIGUSR1: at once), when the workbench's end of the life pipe closes (the
+// Process object or the whole workbench is gone, killed with -9 included),
+// and when the program ended while something it started still runs. It ends
+// only once nothing is left below it, with the program's own exit status,
+// and holds the run lock (runlock.h) until then; the program inherits the
+// lock too (descriptor 3). A program that cannot start is told through the
+// report pipe: its errno, then the guard ends with code 127.
+//
+// A program of its own, not a fork of the workbench: a fork would keep a
+// copy of the workbench's whole memory for as long as the program runs.
 
 namespace nivor {
 
-// Everything the guard needs, made before the fork.
-struct GuardPlan {
-    const char* program = nullptr;
-    char* const* argv = nullptr;
-    char* const* envp = nullptr;
-    const char* workDir = nullptr;
-    int in = -1;          // the program's standard input
-    int out = -1;         // its standard output; -1: the workbench's own
-    int err = -1;         // its standard error; -1: the workbench's own
-    bool errToOut = false; // standard error joins standard output
-    int life = -1;        // read end of the life pipe
-    int report = -1;      // write end, close-on-exec: errno of a failed start
-    int lock = -1;        // the run lock, -1 when there is none
+enum GuardSlot : int {
+    kGuardIn = 3,     // the program's standard input
+    kGuardOut = 4,    // its standard output
+    kGuardErr = 5,    // its standard error (unused with "e")
+    kGuardLife = 6,   // read end of the life pipe
+    kGuardReport = 7, // write end of the start report
+    kGuardLock = 8,   // the run lock (anything without "l")
+    kGuardFirstFree = 9,
 };
 
-// Forks the guard, which starts the program; the guard's pid, or -1 with
-// errno. The parent still closes its copies of the plan's descriptors.
-pid_t ForkGuard(const GuardPlan& plan);
+// The guard program's name in the executable directory.
+inline constexpr const char* kGuardProgram = "nivorguard";
+
+// The guard's main.
+int GuardMain(int argc, char** argv);
 
 } // namespace nivor
 

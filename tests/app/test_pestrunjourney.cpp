@@ -24,6 +24,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/process.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/beonet.h"
@@ -43,9 +44,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include <csignal>
 #include <cstdio>
@@ -145,27 +148,16 @@ protected:
     std::string m_scenario;
 };
 
-// Kills the engine this workbench started (by its process id), as a user's
-// kill or a crash ends it; false when none is running.
+// Kills the engine this workbench started (by its process id, below its
+// guard), as a user's kill or a crash ends it; false when none is running.
 bool KillEngine()
 {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (comm) state ppid ..."
-        const std::size_t open = line.find('('), close = line.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        const std::string comm = line.substr(open + 1, close - open - 1);
-        int parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %*c %d", &parent) != 1 || parent != ::getpid())
-            continue;
-        if (comm.rfind("DIRIRirudazu", 0) == 0)
-            return ::kill(std::stoi(pid), SIGKILL) == 0;
+    for (pid_t pid : ProcessesBelow(::getpid())) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("DIRIRirudazu", 0) == 0)
+            return ::kill(pid, SIGKILL) == 0;
     }
     return false;
 }
@@ -640,6 +632,9 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
         EXPECT_EQ(page.Records().pest.StepDone[2], 1);
         EXPECT_EQ(sheet.GetPageCount(), 2);
     });
+    // A while later still: no model run of the cancelled suite (each in a
+    // process group of its own) writes after the put-back.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // (pestchek's report is written again after every run.)
     auto calibrationAfter = filesOf(JoinPath(m_scenario, "pest"));
     calibrationAfter.erase("pstchk.txt");
