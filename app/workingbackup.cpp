@@ -6,6 +6,7 @@
 #include "shared/fileio.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
+#include "shared/folderlisting.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 
@@ -68,20 +69,24 @@ namespace {
 // The folder's files of the backup patterns, each once, exact names; a
 // crash's write temporaries are not the scenario's. Only regular files: a
 // link is never followed, and a FIFO or device would stall a read. Those
-// of the patterns' names go to `others` when given.
+// of the patterns' names go to `others` when given. The folder is listed
+// once, and every pattern matched against the listing.
 std::set<std::string> patternFiles(const std::string& folder, std::set<std::string>* others = nullptr)
 {
     std::set<std::string> files;
-    for (const std::string& pattern : BackupPatterns())
-        for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Both))
-            if (!IsWriteTemporaryName(file)) {
-                struct stat st {};
-                const bool there = ::lstat(JoinPath(folder, file).c_str(), &st) == 0;
-                if (there && S_ISREG(st.st_mode))
-                    files.insert(file);
-                else if (there && !S_ISDIR(st.st_mode) && others)
-                    others->insert(file);
-            }
+    const FolderListing listing(folder);
+    for (const FolderEntry& e : listing.Entries()) {
+        const std::string& file = e.name;
+        if (IsWriteTemporaryName(file) || std::none_of(BackupPatterns().begin(), BackupPatterns().end(),
+                                                       [&file](const std::string& p) { return MatchPattern(p, file); }))
+            continue;
+        struct stat st {};
+        const bool there = ::lstat(JoinPath(folder, file).c_str(), &st) == 0;
+        if (there && S_ISREG(st.st_mode))
+            files.insert(file);
+        else if (there && !S_ISDIR(st.st_mode) && others)
+            others->insert(file);
+    }
     return files;
 }
 
@@ -116,11 +121,14 @@ std::string satelliteStem(const std::string& name, const char* kind)
 
 // Their full paths, exact names only (a scenario whose name differs in case
 // is another one); links and files of such names are not the scenario's.
-std::vector<std::string> satellites(const std::string& projectDir, const std::string& name, const char* kind)
+// From a listing of the project folder, which an open makes once for them all.
+std::vector<std::string> satellites(const std::string& projectDir, const FolderListing& listing,
+                                    const std::string& name, const char* kind)
 {
     const std::string stem = satelliteStem(name, kind);
     std::vector<std::string> found;
-    for (const std::string& entry : FindFilesToList(projectDir, "*", FindKind::Both)) {
+    for (const FolderEntry& e : listing.Entries()) {
+        const std::string& entry = e.name;
         if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
             continue;
         if (!std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
@@ -324,25 +332,36 @@ bool IsHiddenBackupName(const std::string& entry)
     return false;
 }
 
-std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
+namespace {
+
+std::vector<std::string> keptAsideFolders(const std::string& projectDir, const FolderListing& listing,
+                                          const std::string& name)
 {
     if (name.empty())
         return {};
     // Each is a whole backup moved aside, mark and all: a folder of such a
     // name without one is not the workbench's.
-    std::vector<std::string> kept = satellites(projectDir, name, kKeptAside);
+    std::vector<std::string> kept = satellites(projectDir, listing, name, kKeptAside);
     std::erase_if(kept, [](const std::string& folder) { return !isWorkbenchBackup(folder); });
     return kept;
+}
+
+} // namespace
+
+std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
+{
+    return keptAsideFolders(projectDir, FolderListing(projectDir), name);
 }
 
 std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
         return {};
-    std::vector<std::string> folders = satellites(projectDir, name, kRemoving);
-    for (const std::string& kept : KeptAsideFolders(projectDir, name))
+    const FolderListing listing(projectDir);
+    std::vector<std::string> folders = satellites(projectDir, listing, name, kRemoving);
+    for (const std::string& kept : keptAsideFolders(projectDir, listing, name))
         folders.push_back(kept);
-    for (const std::string& build : satellites(projectDir, name, kMaking))
+    for (const std::string& build : satellites(projectDir, listing, name, kMaking))
         if (isOwnBuild(build))
             folders.push_back(build);
     // The scenario goes whole: a discard its backup holds goes with it.
@@ -508,8 +527,10 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (name.empty() || s.empty())
         return {true, {}};
+    // The project folder listed once for every kind of folder beside the scenario.
+    const FolderListing beside(projectDir);
     // Told again at every open until the user removes them.
-    const std::vector<std::string> keptBefore = KeptAsideFolders(projectDir, name);
+    const std::vector<std::string> keptBefore = keptAsideFolders(projectDir, beside, name);
     for (const std::string& kept : keptBefore)
         notes.push_back("The files the scenario \"" + name + "\" held " +
                         (HoldsFilesOlderThanASave(kept)
@@ -530,7 +551,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                                 : "What was left of an earlier working backup of the scenario \"" + name +
                                       "\" could not be removed:\n" + gone.error);
     };
-    for (const std::string& removal : satellites(projectDir, name, kRemoving))
+    for (const std::string& removal : satellites(projectDir, beside, name, kRemoving))
         if (::rmdir(removal.c_str()) != 0)
             leftOfABackup(removal, DeleteFolderTree(removal));
     // A backup whose making a crash cut: hidden under its making name, or,
@@ -543,7 +564,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                                       b + " was removed, and what it pointed to was not touched."
                                 : gone.error);
     }
-    std::vector<std::string> unfinished = satellites(projectDir, name, kMaking);
+    std::vector<std::string> unfinished = satellites(projectDir, beside, name, kMaking);
     if (isCutBackup(b) && ::rmdir(b.c_str()) != 0) // an empty one holds nothing to tell of
         unfinished.push_back(b);
     for (const std::string& build : unfinished) {
