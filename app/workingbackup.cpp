@@ -676,11 +676,13 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::string aside;
     if (FileResult r = MakeUniqueFolder(b, ".replaced.", aside); !r.ok)
         return r;
+    // Only files and folders go in: the backup holds no link of its own
+    // making, so one found there is left where it is, never put back.
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
             entry != kMoveJournalSpace && entry != kBackupMark && entry != kSavedOverMark &&
-            !IsWriteTemporaryName(entry))
+            !IsWriteTemporaryName(entry) && !IsLink(JoinPath(b, entry)))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time
