@@ -595,8 +595,8 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // Saved over since an open left them here: they are older than the saved files.
     const bool older = HoldsFilesOlderThanASave(b);
     const std::string heldFiles =
-        older ? "the files it held before the workbench stopped, older than a save made since,"
-              : "the files it held when it was opened or last saved";
+        older ? "files it held before the workbench stopped, older than a save made since,"
+              : "files it held when it was opened or last saved";
     // Kept once: an open that finds the same saved files kept aside already
     // (a step it cannot finish stays from one open to the next) leaves the
     // backup to be made again.
@@ -608,7 +608,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                 *backupLeftInPlace = true;
             const std::string told =
                 "The scenario \"" + name + "\" may hold changes that were not saved: the workbench stopped, or "
-                "was closed, before they could be saved or discarded. Its folder keeps them. T" + heldFiles.substr(1) +
+                "was closed, before they could be saved or discarded. Its folder keeps them. The " + heldFiles +
                 " could not be kept aside:\n" + r.error + "\nThey stay in " + b +
                 ". This window makes no working backup of its own, so changes cannot be discarded: Exit and New "
                 "Scenario only offer to save them. Copy that folder elsewhere if its files are needed; the next "
@@ -630,7 +630,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // A Save cut between its files and the new backup comes here too:
     // whether the changes were saved cannot be told, so both are kept.
     notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
-                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; " +
+                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the " +
                     heldFiles + " are in " + kept + ".");
     return cut;
 }
