@@ -8,6 +8,7 @@
 #include "shared/fileio.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
+#include "shared/folderlisting.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 
@@ -70,20 +71,24 @@ namespace {
 // The folder's files of the backup patterns, each once, exact names; a
 // crash's write temporaries are not the scenario's. Only regular files: a
 // link is never followed, and a FIFO or device would stall a read. Those
-// of the patterns' names go to `others` when given.
+// of the patterns' names go to `others` when given. The folder is listed
+// once, and every pattern matched against the listing.
 std::set<std::string> patternFiles(const std::string& folder, std::set<std::string>* others = nullptr)
 {
     std::set<std::string> files;
-    for (const std::string& pattern : BackupPatterns())
-        for (const std::string& file : FindFilesToList(folder, pattern, FindKind::Both))
-            if (!IsWriteTemporaryName(file)) {
-                struct stat st {};
-                const bool there = ::lstat(JoinPath(folder, file).c_str(), &st) == 0;
-                if (there && S_ISREG(st.st_mode))
-                    files.insert(file);
-                else if (there && !S_ISDIR(st.st_mode) && others)
-                    others->insert(file);
-            }
+    const FolderListing listing(folder);
+    for (const FolderEntry& e : listing.Entries()) {
+        const std::string& file = e.name;
+        if (IsWriteTemporaryName(file) || std::none_of(BackupPatterns().begin(), BackupPatterns().end(),
+                                                       [&file](const std::string& p) { return MatchPattern(p, file); }))
+            continue;
+        struct stat st {};
+        const bool there = ::lstat(JoinPath(folder, file).c_str(), &st) == 0;
+        if (there && S_ISREG(st.st_mode))
+            files.insert(file);
+        else if (there && !S_ISDIR(st.st_mode) && others)
+            others->insert(file);
+    }
     return files;
 }
 
@@ -118,11 +123,14 @@ std::string satelliteStem(const std::string& name, const char* kind)
 
 // Their full paths, exact names only (a scenario whose name differs in case
 // is another one); links and files of such names are not the scenario's.
-std::vector<std::string> satellites(const std::string& projectDir, const std::string& name, const char* kind)
+// From a listing of the project folder, which an open makes once for them all.
+std::vector<std::string> satellites(const std::string& projectDir, const FolderListing& listing,
+                                    const std::string& name, const char* kind)
 {
     const std::string stem = satelliteStem(name, kind);
     std::vector<std::string> found;
-    for (const std::string& entry : FindFilesToList(projectDir, "*", FindKind::Both)) {
+    for (const FolderEntry& e : listing.Entries()) {
+        const std::string& entry = e.name;
         if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0)
             continue;
         if (!std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(stem.size()), entry.end(),
@@ -326,25 +334,36 @@ bool IsHiddenBackupName(const std::string& entry)
     return false;
 }
 
-std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
+namespace {
+
+std::vector<std::string> keptAsideFolders(const std::string& projectDir, const FolderListing& listing,
+                                          const std::string& name)
 {
     if (name.empty())
         return {};
     // Each is a whole backup moved aside, mark and all: a folder of such a
     // name without one is not the workbench's.
-    std::vector<std::string> kept = satellites(projectDir, name, kKeptAside);
+    std::vector<std::string> kept = satellites(projectDir, listing, name, kKeptAside);
     std::erase_if(kept, [](const std::string& folder) { return !isWorkbenchBackup(folder); });
     return kept;
+}
+
+} // namespace
+
+std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name)
+{
+    return keptAsideFolders(projectDir, FolderListing(projectDir), name);
 }
 
 std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
         return {};
-    std::vector<std::string> folders = satellites(projectDir, name, kRemoving);
-    for (const std::string& kept : KeptAsideFolders(projectDir, name))
+    const FolderListing listing(projectDir);
+    std::vector<std::string> folders = satellites(projectDir, listing, name, kRemoving);
+    for (const std::string& kept : keptAsideFolders(projectDir, listing, name))
         folders.push_back(kept);
-    for (const std::string& build : satellites(projectDir, name, kMaking))
+    for (const std::string& build : satellites(projectDir, listing, name, kMaking))
         if (isOwnBuild(build))
             folders.push_back(build);
     // The scenario goes whole: a discard its backup holds goes with it.
@@ -511,8 +530,10 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (name.empty() || s.empty())
         return {true, {}};
+    // The project folder listed once for every kind of folder beside the scenario.
+    const FolderListing beside(projectDir);
     // Told again at every open until the user removes them.
-    const std::vector<std::string> keptBefore = KeptAsideFolders(projectDir, name);
+    const std::vector<std::string> keptBefore = keptAsideFolders(projectDir, beside, name);
     for (const std::string& kept : keptBefore)
         notes.push_back("The files the scenario \"" + name + "\" held " +
                         (HoldsFilesOlderThanASave(kept)
@@ -533,7 +554,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                                 : "What was left of an earlier working backup of the scenario \"" + name +
                                       "\" could not be removed:\n" + gone.error);
     };
-    for (const std::string& removal : satellites(projectDir, name, kRemoving))
+    for (const std::string& removal : satellites(projectDir, beside, name, kRemoving))
         if (::rmdir(removal.c_str()) != 0)
             leftOfABackup(removal, DeleteFolderTree(removal));
     // A backup whose making a crash cut: hidden under its making name, or,
@@ -546,7 +567,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                                       b + " was removed, and what it pointed to was not touched."
                                 : gone.error);
     }
-    std::vector<std::string> unfinished = satellites(projectDir, name, kMaking);
+    std::vector<std::string> unfinished = satellites(projectDir, beside, name, kMaking);
     if (isCutBackup(b) && ::rmdir(b.c_str()) != 0) // an empty one holds nothing to tell of
         unfinished.push_back(b);
     for (const std::string& build : unfinished) {
@@ -577,8 +598,8 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // Saved over since an open left them here: they are older than the saved files.
     const bool older = HoldsFilesOlderThanASave(b);
     const std::string heldFiles =
-        older ? "the files it held before the workbench stopped, older than a save made since,"
-              : "the files it held when it was opened or last saved";
+        older ? "files it held before the workbench stopped, older than a save made since,"
+              : "files it held when it was opened or last saved";
     // Kept once: an open that finds the same saved files kept aside already
     // (a step it cannot finish stays from one open to the next) leaves the
     // backup to be made again.
@@ -590,7 +611,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                 *backupLeftInPlace = true;
             const std::string told =
                 "The scenario \"" + name + "\" may hold changes that were not saved: the workbench stopped, or "
-                "was closed, before they could be saved or discarded. Its folder keeps them. T" + heldFiles.substr(1) +
+                "was closed, before they could be saved or discarded. Its folder keeps them. The " + heldFiles +
                 " could not be kept aside:\n" + r.error + "\nThey stay in " + b +
                 ". This window makes no working backup of its own, so changes cannot be discarded: Exit and New "
                 "Scenario only offer to save them. Copy that folder elsewhere if its files are needed; the next "
@@ -612,7 +633,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // A Save cut between its files and the new backup comes here too:
     // whether the changes were saved cannot be told, so both are kept.
     notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
-                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; " +
+                    "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the " +
                     heldFiles + " are in " + kept + ".");
     return cut;
 }
@@ -658,11 +679,13 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     std::string aside;
     if (FileResult r = MakeUniqueFolder(b, ".replaced.", aside); !r.ok)
         return r;
+    // Only files and folders go in: the backup holds no link of its own
+    // making, so one found there is left where it is, never put back.
     std::vector<std::string> names;
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry.rfind(".replaced.", 0) != 0 && entry != kMoveJournalName &&
             entry != kMoveJournalSpace && entry != kBackupMark && entry != kSavedOverMark &&
-            !IsWriteTemporaryName(entry))
+            !IsWriteTemporaryName(entry) && !IsLink(JoinPath(b, entry)))
             names.push_back(entry);
     const std::set<std::string> held(names.begin(), names.end());
     // Put back once already (its entries are in the scenario): a second time

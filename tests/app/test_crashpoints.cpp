@@ -461,6 +461,8 @@ TEST_F(CrashPoints, ABackupsMakingCutAtAnyStepIsMadeAgainAtTheNextOpen)
     Fresh();
     m_dir.write("p/~Loam Maize/.working-backup.tmpAb12Cd", "NIVOR2 work");
     const std::string strange = m_dir.write("p/.~Loam Maize.making.Zz99Yy/notes.txt", "the user's\n");
+    // Delete Scenario would take the cut one along, not the other.
+    EXPECT_EQ(ScenarioSatellites(project, "Loam Maize"), std::vector<std::string>{b});
     const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
     EXPECT_NE(notes.find("was making when it stopped was removed: " + b + "."), std::string::npos) << notes;
     EXPECT_NE(notes.find(PathFolder(strange) + " has the name of a working backup"), std::string::npos) << notes;

@@ -376,11 +376,16 @@ TEST_F(NewUserJourney, OpeningAProjectSetsAllItsFoldersAtOnce)
               JoinPath(JoinPath(Project("Other"), "Analysis"), "Loam Maize.ana"));
     EXPECT_EQ(Lines(JoinPath(Scenario("Other"), "ipnames.dat")).at(2),
               JoinPath(JoinPath(Project("Other"), "Meteorology"), "Example.met"));
+    // Ended without its windows closing, as a kill would end it: the
+    // backup stays, and the next open removes it and names it.
     theApp.ExitInstance();
 
     // A scenario given on the command line, another project remembered.
     WriteProfileString("ProjectRootDir", Project("Example"));
     WriteProfileString("MetDir", JoinPath(Project("Example"), "Meteorology"));
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "What an earlier session left of a working backup of the scenario \"Loam Maize\" was "
+                               "removed: " + JoinPath(Project("Other"), "~Loam Maize") + ".");
     ASSERT_TRUE(StartIn(Cwd(), {JoinPath(Scenario("Other"), "Scenario.qvp")}));
     EXPECT_EQ(OpenScenarioDir(), Scenario("Other"));
     EXPECT_EQ(theApp.Project().GetFolder(), Project("Other"));

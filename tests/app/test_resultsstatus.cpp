@@ -304,6 +304,24 @@ TEST(WorkingBackup, OnlyAFolderTheWorkbenchMadeIsTakenForABackup)
     EXPECT_FALSE(fs::exists(p.file(".~Field.saved.a1b2c3")));
 }
 
+// A link that appeared in the backup is never put into the scenario by a
+// discard; the backup's files are.
+TEST(WorkingBackup, ALinkInTheBackupIsNeverPutBack)
+{
+    TempDir p;
+    p.write("Field/Scenario.qvp", "Field\n\n1\n1\n1   0\n");
+    p.write("Field/qvzzzz.000", "saved");
+    ASSERT_TRUE(MakeScenarioBackup(p.path(), "Field").ok);
+    const std::string outside = p.write("outside/secret.dat", "not the scenario's");
+    fs::create_symlink(outside, p.file("~Field/notes.dat"));
+    p.write("Field/qvzzzz.000", "edited");
+    bool stale = false;
+    ASSERT_TRUE(RestoreScenarioBackup(p.path(), "Field", stale).ok);
+    EXPECT_EQ(p.read("Field/qvzzzz.000"), "saved");
+    EXPECT_FALSE(EntryPresent(p.file("Field/notes.dat")));
+    EXPECT_EQ(p.read("outside/secret.dat"), "not the scenario's");
+}
+
 TEST(WorkingBackup, FinishedCalibrationIsKept)
 {
     TempDir p;
