@@ -505,10 +505,12 @@ FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::stri
             notes.push_back(JoinPath(aside, kPresentName) + " could not be read as the record of the files " + folder +
                             " held before the run: files that appeared during the run were left.");
         const FileResult gone = removeAsideFolder(aside);
+        // One sentence per folder, each saying what it holds.
         if (putBack)
-            notes.push_back(std::string("The workbench stopped during a run of this scenario. ") +
-                            (ofScenario ? "The scenario's files that the run had set aside were put back into "
-                                        : "The calibration files that the run had set aside were put back into ") +
+            notes.push_back((ofScenario ? "The workbench stopped during a run of this scenario. The scenario's files "
+                                          "that the run had set aside were put back into "
+                                        : "The calibration files that a run the workbench did not finish had set aside "
+                                          "were put back into ") +
                             folder + ": they are as they were before the run" +
                             (anaBack ? ", and so is the project's analysis file " + analysisPathOf(scenarioDir) : "") +
                             ".");

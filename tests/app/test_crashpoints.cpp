@@ -747,6 +747,9 @@ TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUse
         EXPECT_EQ(m_dir.read("p/Analysis/Loam Maize.ana"), savedAna) << notes;
         EXPECT_TRUE(FindFilesToList(scenario, "inputs-aside.*", FindKind::Both).empty());
         EXPECT_TRUE(FindFilesToList(pest, "inputs-aside.*", FindKind::Both).empty());
+        // Told once, whichever folders were put back.
+        const std::string lead = "The workbench stopped during a run of this scenario.";
+        EXPECT_EQ(notes.find(lead), notes.rfind(lead)) << notes;
         // Each of the user's files is in one folder beside the scenario; an
         // open that moved it names it there.
         if (PathExists(wrote)) {
