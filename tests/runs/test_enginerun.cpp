@@ -441,6 +441,32 @@ TEST(EngineRun, AControlFileNotGivenBackItsSettingsLeavesTheResultsNotCurrent)
     EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
 }
 
+// The run's last stamp cannot be written (a full disk, here a folder in its
+// place): told once, with the run's failures after the progress box, and
+// the folder is not reported current.
+TEST(EngineRun, AStampThatCannotBeWrittenIsToldOnceAtTheEnd)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Full", 5, 0);
+    const std::string stamp = JoinPath(dir, "Scenario.qvp");
+    Harness h;
+    h.afterScrivo = [&](const std::string&, int) {
+        ASSERT_TRUE(DeleteOneFile(stamp).ok);
+        ASSERT_TRUE(MakeDirectory(JoinPath(stamp, "inside")).ok);
+    };
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& text = h.notes.messages[0].text;
+    EXPECT_EQ(text.rfind("The run failed; its results are not current.\n\nScenario \"Full\": its results could not be "
+                         "stamped, so they are not current.\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(stamp), std::string::npos) << text;
+}
+
 TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
 {
     TempDir project;
