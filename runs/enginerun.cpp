@@ -60,6 +60,16 @@ std::string FolderName(std::string dir)
 
 } // namespace
 
+std::string RunBlockedBySetAside(const std::string& scenarioDir)
+{
+    const std::string left = RunAsideLeftIn(scenarioDir);
+    if (left.empty())
+        return {};
+    return "Scenario \"" + FolderName(scenarioDir) + "\" was not run: a run of it that the workbench did not finish "
+           "left files set aside in " + left + ".\nOpening the scenario puts them back (a folder the open keeps and "
+           "names must be moved out of the scenario by hand); then run it again.";
+}
+
 std::vector<std::string> ReplacedOutputPatterns()
 {
     std::vector<std::string> patterns;
@@ -165,10 +175,8 @@ bool EngineRun::PrepareDirectory()
 
     // What a cut run left set aside goes back at the scenario's open: a run
     // over it would have the open put an older run's files over this one's.
-    if (const std::string left = RunAsideLeftIn(m_dir); !left.empty()) {
-        Notify("Scenario \"" + m_name + "\" was not run: a run of it that the workbench did not finish left files "
-               "set aside in " + left + ".\nOpen the scenario (it puts them back), then run it again.",
-               NotifyIcon::Error);
+    if (const std::string blocked = RunBlockedBySetAside(m_dir); !blocked.empty()) {
+        Notify(blocked, NotifyIcon::Error);
         return false;
     }
     // An earlier progress file goes first: it belongs to no result, and one

@@ -166,6 +166,11 @@ private:
     std::vector<RunFailure> m_failures;  // one per failed folder, told when the run is over
 };
 
+// Why no run may start in the scenario folder: what a run that did not
+// finish left set aside there waits for the scenario's open; "" when
+// nothing does.
+std::string RunBlockedBySetAside(const std::string& scenarioDir);
+
 // The files of a scenario folder that a scenario run replaces: the
 // engine's outputs and the plot files made of them.
 std::vector<std::string> ReplacedOutputPatterns();
