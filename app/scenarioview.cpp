@@ -24,6 +24,7 @@
 #include "platform/spreadsheet3.h"
 #include "resources/nivorresources.h"
 #include "runs/autoplot.h"
+#include "runs/enginerun.h"
 #include "runs/outputview.h"
 #include "runs/scenariorunstamp.h"
 #include "shared/cmastero.h"
@@ -667,6 +668,10 @@ void CScenarioView::OnRunScenario()
     // the light as it was.
     if (const std::string missing = MissingWeatherChoice(in); !missing.empty()) {
         Ask(missing, MB_OK);
+        return;
+    }
+    if (const std::string blocked = nivor::RunBlockedBySetAside(GetScenarioDir()); !blocked.empty()) {
+        Ask(blocked, MB_OK | MB_ICONERROR);
         return;
     }
     // From here on the folder's files change: the results are stale until

@@ -2,7 +2,6 @@
 
 #include "app/runstillgoing.h"
 #include "app/scenariofile.h"
-#include "estimation/inputsaside.h"
 #include "management/irrigationgrids.h"
 #include "shared/filecompare.h"
 #include "shared/fileio.h"
@@ -11,6 +10,7 @@
 #include "shared/folderlisting.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/runaside.h"
 
 #include <algorithm>
 #include <cctype>
@@ -448,10 +448,11 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
                         "\" were being discarded. The discard has been finished: the scenario holds its last "
                         "saved files.");
     }
-    // Parameter-set runs set the calibration folder's files aside inside it.
-    FileResult back = ModelInputsAside::PutBackLeftAside(s, notes);
+    // Runs set aside what they change inside the folder they change: the
+    // scenario folder, and the calibration folder for its own files.
+    FileResult back = RunAside::PutBackLeftAside(s, s, notes);
     if (const std::string pest = PestFolder(s); IsRealFolder(pest))
-        if (const FileResult r = ModelInputsAside::PutBackLeftAside(pest, notes); !r.ok)
+        if (const FileResult r = RunAside::PutBackLeftAside(pest, s, notes); !r.ok)
             back = {false, back.ok ? r.error : back.error + "\n\n" + r.error};
     return back;
 }

@@ -135,7 +135,8 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     // A run that does not complete leaves the calibration folder as it was.
     const std::string pest = nivor::PestFolder(m_scenarioDir);
     if (const nivor::FileResult aside =
-            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest, {"*"}) : nivor::FileResult{true, {}};
+            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir})
+                                     : nivor::FileResult{true, {}};
         !aside.ok) {
         NivorMessageBox(this, "The calibration files could not be set aside; no set was run.\n" + aside.error, "NIVOR2",
                         MB_OK);
@@ -152,7 +153,8 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     // Without this run's control file the sets would run on an old one.
     if (!written) {
         m_result = 0;
-        PutBackPestFiles(false);
+        if (const std::string told = PutBackPestFiles(false); !told.empty())
+            NivorMessageBox(this, told, "NIVOR2", MB_OK);
         Finish(nivor::kErrorInRun);
     } else if (m_grid) {
         RunSelectedSets();
@@ -181,11 +183,12 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
     EndWith(out);
 }
 
-void CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete)
+std::string CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete)
 {
     const nivor::FileResult r = complete ? m_pestFiles.Discard() : m_pestFiles.PutBack();
     if (!r.ok)
         NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    return m_pestFiles.Told();
 }
 
 void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
@@ -196,9 +199,12 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
     if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
         NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
                         MB_OK | MB_ICONWARNING);
-    PutBackPestFiles(out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound);
+    // What the put-back removed or moved is told after the run's own words.
+    const std::string told = PutBackPestFiles(out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
+    if (!told.empty())
+        NivorMessageBox(this, told, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;
     Finish(out.finalText);
 }

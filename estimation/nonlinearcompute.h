@@ -11,7 +11,7 @@
 // running are ended. It ends with "Ok" and the result: IDOK when every set
 // went through, 0 otherwise.
 
-#include "estimation/inputsaside.h"
+#include "shared/runaside.h"
 #include "platform/dialog.h"
 
 #include <atomic>
@@ -58,7 +58,8 @@ private:
     void EndWith(const nivor::ParameterSetOutcome& out);
     void ShowProgress(int position, const std::string& status);
     // Keeps what a complete run wrote into the calibration folder, else puts its files back.
-    void PutBackPestFiles(bool complete);
+    // What the put-back removed or moved, for the user ("" when nothing).
+    std::string PutBackPestFiles(bool complete);
 
     ScenarioRecords& m_records;
     CPestRunner& m_runner;
@@ -71,7 +72,7 @@ private:
     std::atomic<bool> m_cancel{false};
     // The calibration folder's files as they were before the run (its
     // control file, the model's argument file): back unless the run completes.
-    nivor::ModelInputsAside m_pestFiles;
+    nivor::RunAside m_pestFiles;
 };
 
 #endif

@@ -1,7 +1,5 @@
 #include "estimation/parametersetruns.h"
 
-#include "estimation/analysisfileaside.h"
-#include "estimation/inputsaside.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestrunner.h"
 #include "estimation/uncertaintyresults.h"
@@ -9,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileops.h"
+#include "shared/runaside.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/strformat.h"
@@ -324,14 +323,9 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     // they were wait aside and always come back, and so does the daily
     // analysis file the runs write into the project. Nothing runs unless
     // they are all set aside whole.
-    AnalysisFileAside analysis;
-    if (!calls.projectDir.empty())
-        if (const FileResult kept = analysis.Keep(calls.projectDir, scenarioName); !kept.ok) {
-            out.messages.push_back("The analysis file could not be kept; no set was run.\n" + kept.error);
-            return out;
-        }
-    ModelInputsAside inputs;
-    if (const FileResult aside = inputs.SetAside(scenarioDir, {"*"}); !aside.ok) {
+    RunAside inputs;
+    if (const FileResult aside = inputs.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", !calls.projectDir.empty()});
+        !aside.ok) {
         out.messages.push_back("The scenario's files could not be set aside; no set was run.\n" + aside.error);
         return out;
     }
@@ -398,7 +392,6 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     // completes then makes the outputs from those inputs once more; a
     // cancelled one (which may have stopped on a model that hangs) keeps
     // those of before the run, and the analysis file with them.
-    bool engineRan = false;
     if (const FileResult back = inputs.PutBack(); !back.ok) {
         out.messages.push_back(back.error);
         out.outputsNotOwn = true;
@@ -407,22 +400,21 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             out.messages.push_back("The scenario's outputs could not be made from its own inputs again:\n" +
                                    engine.message + "\nRun the scenario again.");
             out.outputsNotOwn = true;
-        } else {
-            engineRan = true;
         }
     }
-    if (!engineRan)
-        if (const FileResult ana = analysis.PutBack(); !ana.ok)
-            out.messages.push_back(ana.error);
     if (stopped) {
         out.messages.push_back(keptMessage("cancelled") +
                                (out.outputsNotOwn ? "\nThe scenario's outputs are not those of its inputs: run the "
                                                     "scenario again."
                                                   : "\nThe scenario's inputs and outputs are as they were before the "
-                                                    "run."));
+                                                    "run.") +
+                               (inputs.Told().empty() ? "" : "\n\n" + inputs.Told()));
         out.finalText = kRunCancelled;
         return out;
     }
+    // What the put-back removed or moved is named.
+    if (!inputs.Told().empty())
+        out.messages.push_back(inputs.Told());
     // Sets that all failed replace nothing.
     if (rmseHeader.empty()) {
         out.messages.push_back("No parameter set gave results: the tables of the last complete run are kept.");

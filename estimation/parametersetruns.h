@@ -88,7 +88,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
 // in the page's order. Each successful set's "pest/case.par" (PEST's
 // improved values) replaces its "pest/case<id>.par", together with the
 // tables once the run completes. The scenario folder's files (inputs and
-// outputs) are set aside meanwhile (ModelInputsAside) and put back before
+// outputs) are set aside meanwhile (RunAside) and put back before
 // the engine's last run, and for good when the run is cancelled; no set
 // runs unless they were set aside whole.
 struct SelectedSet {

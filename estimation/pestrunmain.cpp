@@ -2,8 +2,6 @@
 
 #include "estimation/calibrationimport.h"
 #include "estimation/pestadvsheet.h"
-#include "estimation/analysisfileaside.h"
-#include "estimation/inputsaside.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -18,6 +16,7 @@
 #include "shared/pestfolder.h"
 #include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
+#include "shared/runaside.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
@@ -197,12 +196,13 @@ void CPEST_Run_Main::OnRun()
     // record, par2par.in and other files of a run that did not end stay
     // nowhere. So do the settings the run changes (its steps, the weights).
     const std::string pest = nivor::PestFolder(m_scenarioDir);
-    nivor::ModelInputsAside calibration;
+    nivor::RunAside calibration;
     if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok) {
         Tell("PEST was not run: " + made.error);
         return;
     }
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {"*"}); !aside.ok) {
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir});
+        !aside.ok) {
         Tell("The calibration files could not be set aside; PEST was not run.\n" + aside.error);
         return;
     }
@@ -231,13 +231,9 @@ void CPEST_Run_Main::OnRun()
     // every trial: a run that does not end well puts the scenario's files
     // back as they were before it.
     // So does the daily analysis file the model runs write into the project.
-    nivor::AnalysisFileAside analysis;
-    if (const nivor::FileResult kept = analysis.Keep(m_runner.ProjectDir(), m_runner.ScenarioName()); !kept.ok) {
-        notRun("The analysis file could not be kept; PEST was not run.\n" + kept.error);
-        return;
-    }
-    nivor::ModelInputsAside inputs;
-    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {"*"}); !aside.ok) {
+    nivor::RunAside inputs;
+    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", true});
+        !aside.ok) {
         notRun("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
         return;
     }
@@ -257,16 +253,18 @@ void CPEST_Run_Main::OnRun()
     if (finished)
         m_lastRun = RunOutcome::Finished;
     const nivor::FileResult back = finished ? inputs.Discard() : inputs.PutBack();
-    if (!finished)
-        if (const nivor::FileResult ana = analysis.PutBack(); !ana.ok)
-            Tell(ana.error);
     const nivor::FileResult calibrationBack = finished ? calibration.Discard() : calibration.PutBack();
     m_earlierKept = !finished && calibrationBack.ok;
+    // What the put-back removed or moved out of the way is named.
+    const std::string told = nivor::JoinToldTexts({inputs.Told(), calibration.Told()});
     if (!finished && m_lastRun == RunOutcome::Cancelled)
         Tell(std::string("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run") +
              (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
                               "if there is one."
-                            : "; there are no estimated parameters to import."));
+                            : "; there are no estimated parameters to import.") +
+             (told.empty() ? "" : "\n\n" + told));
+    else if (!told.empty())
+        Tell(told);
     if (!back.ok)
         Tell(back.error);
     if (!calibrationBack.ok)

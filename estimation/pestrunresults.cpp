@@ -1,7 +1,5 @@
 #include "estimation/pestrunresults.h"
 
-#include "estimation/analysisfileaside.h"
-#include "estimation/inputsaside.h"
 #include "estimation/pestrunner.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
@@ -9,6 +7,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestparameters.h"
+#include "shared/runaside.h"
 #include "shared/pestsettings.h"
 
 #include <cstdio>
@@ -200,15 +199,12 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     // the results are marked out of date: its model runs rewrite the
     // outputs, and only the engine run on the inputs put back makes them
     // the scenario's again (a test cut by a crash leaves them stale).
-    ModelInputsAside inputs;
-    AnalysisFileAside analysis;
+    RunAside inputs;
     std::string why;
-    if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok)
+    if (const FileResult aside =
+            inputs.SetAside(scenarioDir, {{"*.dat", "*.cul"}, AsideHow::Copy, "", !runner.ProjectDir().empty()});
+        !aside.ok)
         why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
-    else if (const FileResult kept = runner.ProjectDir().empty() ? FileResult{true, {}}
-                                                                 : analysis.Keep(runner.ProjectDir(), runner.ScenarioName());
-             !kept.ok)
-        why = "The analysis file could not be kept; JACTEST was not run.\n" + kept.error;
     else if (std::string unmarked; !stamp || !stamp(false, unmarked))
         why = "The scenario's results could not be marked as out of date; JACTEST was not run.\n" + unmarked;
     if (!why.empty()) {
@@ -260,13 +256,16 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
             leftover += (leftover.empty() ? "" : "\n") + gone.error;
     // The model's outputs go back to the restored inputs, after a failure
     // too; never to the test's own. Only that engine run, complete, makes
-    // the results current again; else the analysis file of the scenario's
-    // last run is put back beside the stale outputs.
+    // the results current again; the analysis file of the scenario's last
+    // run comes back with the inputs.
     std::vector<std::string> told;
     if (!failed.empty())
         told.push_back(failed);
     bool remade = false;
-    if (const FileResult back = inputs.PutBack(); !back.ok) {
+    const FileResult back = inputs.PutBack();
+    if (!inputs.Told().empty())
+        told.push_back(inputs.Told());
+    if (!back.ok) {
         told.push_back(back.error);
     } else if (const PestRunReport engine = runner.RunEngine(); !engine.ok) {
         told.push_back(engine.message);
@@ -275,11 +274,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         if (std::string unstamped; !stamp(true, unstamped))
             told.push_back("The scenario's results could not be marked as current:\n" + unstamped);
     }
-    if (!remade) {
+    if (!remade)
         told.push_back("The scenario's results are marked out of date: run the scenario again.");
-        if (const FileResult ana = analysis.PutBack(); !ana.ok)
-            told.push_back(ana.error);
-    }
     if (!leftover.empty())
         told.push_back("The test's working files could not be removed:\n" + leftover);
     message.clear();

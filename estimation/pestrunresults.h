@@ -58,13 +58,13 @@ using ResultsStamp = std::function<bool(bool current, std::string& error)>;
 
 // The derivative test: refused (nothing changed) without a control file or
 // when the scenario's results are not current (NotCurrentMessage); else
-// sets "*.dat" and "*.cul" aside (ModelInputsAside), marks the results out
+// sets "*.dat" and "*.cul" and the project's analysis file aside
+// (RunAside), marks the results out
 // of date through `stamp` before the first model run, writes
 // "pest/data.jac" (a header, then per log-transformed parameter of
 // "pest/main.pst" its name and postjactest's lines indented by 18 blanks),
-// puts the inputs back and runs the engine once: only that run, complete,
-// stamps the results current again (otherwise the project's analysis file
-// of the scenario's last run is put back). The argument file
+// puts them back and runs the engine once: only that run, complete,
+// stamps the results current again. The argument file
 // "pest/pestargs.txt" lies beside the model runs and is removed afterwards.
 // False with the message when the inputs cannot be set aside or the
 // results marked (nothing runs), or put back (the engine does not run).

@@ -1,7 +1,5 @@
 #include "estimation/uncertaintypage.h"
 
-#include "estimation/analysisfileaside.h"
-#include "estimation/inputsaside.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -14,8 +12,8 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/runaside.h"
 #include "shared/scenariorecords.h"
-#include "shared/workbenchdirs.h"
 
 #include <algorithm>
 #include <iterator>
@@ -179,21 +177,18 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     const std::string pest = nivor::PestFolder(m_scenarioDir);
     if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok)
         return {false, "The jacobian matrix was not computed: " + made.error};
-    nivor::ModelInputsAside calibration;
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {"*"}); !aside.ok)
+    nivor::RunAside calibration;
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir});
+        !aside.ok)
         return {false, "The calibration files could not be set aside; the jacobian matrix was not computed.\n" +
                            aside.error};
     // The suite's model runs rewrite the scenario's inputs and outputs, and
     // the project's analysis file, with perturbed values: all go back as
     // they were however the step ends, so that its results stay current.
-    nivor::AnalysisFileAside analysis;
-    nivor::ModelInputsAside inputs;
-    nivor::FileResult kept{true, {}};
-    if (!m_runner.ProjectDir().empty())
-        kept = analysis.Keep(m_runner.ProjectDir(), m_runner.ScenarioName());
+    nivor::RunAside inputs;
+    nivor::FileResult kept =
+        inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", !m_runner.ProjectDir().empty()});
     if (!kept.ok)
-        kept.error = "The analysis file could not be kept; the jacobian matrix was not computed.\n" + kept.error;
-    else if (kept = inputs.SetAside(m_scenarioDir, {"*"}); !kept.ok)
         kept.error = "The scenario's files could not be set aside; the jacobian matrix was not computed.\n" + kept.error;
     if (!kept.ok) {
         const nivor::FileResult back = calibration.PutBack();
@@ -212,13 +207,13 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
         notes.push_back(nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked)
                             ? "The scenario's results are marked out of date: run the scenario again."
                             : "The scenario's results could not be marked as out of date:\n" + unmarked);
-    } else if (const nivor::FileResult ana = analysis.PutBack(); !ana.ok) {
-        notes.push_back(ana.error);
     }
     const nivor::FileResult calibrationBack = run.made ? calibration.Discard() : calibration.PutBack();
     run.earlierKept = !run.made && calibrationBack.ok;
     if (!calibrationBack.ok)
         notes.push_back(calibrationBack.error);
+    if (const std::string told = nivor::JoinToldTexts({inputs.Told(), calibration.Told()}); !told.empty())
+        notes.push_back(told);
     if (run.cancelled)
         run.message = "The jacobian matrix was not computed: PEST was stopped by Cancel.";
     if (run.earlierKept && !run.message.empty())

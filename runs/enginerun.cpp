@@ -60,6 +60,28 @@ std::string FolderName(std::string dir)
 
 } // namespace
 
+std::string RunBlockedBySetAside(const std::string& scenarioDir)
+{
+    const std::string left = RunAsideLeftIn(scenarioDir);
+    if (left.empty())
+        return {};
+    return "Scenario \"" + FolderName(scenarioDir) + "\" was not run: a run of it that the workbench did not finish "
+           "left files set aside in " + left + ".\nOpening the scenario puts them back (a folder the open keeps and "
+           "names must be moved out of the scenario by hand); then run it again.";
+}
+
+std::vector<std::string> ReplacedOutputPatterns()
+{
+    std::vector<std::string> patterns;
+    for (const char* name : kEngineOutputs) {
+        patterns.push_back(std::string(name) + ".OUT");
+        patterns.push_back(std::string(name) + ".plt");
+    }
+    for (const char* name : {"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-*.plt"})
+        patterns.push_back(name);
+    return patterns;
+}
+
 RunPathCheck CheckRunPathLength(const std::string& dir)
 {
     RunPathCheck c;
@@ -151,6 +173,12 @@ bool EngineRun::PrepareDirectory()
         return false;
     }
 
+    // What a cut run left set aside goes back at the scenario's open: a run
+    // over it would have the open put an older run's files over this one's.
+    if (const std::string blocked = RunBlockedBySetAside(m_dir); !blocked.empty()) {
+        Notify(blocked, NotifyIcon::Error);
+        return false;
+    }
     // An earlier progress file goes first: it belongs to no result, and one
     // that stays stops the scenario before anything of it changes.
     if (!ClearProgress())
@@ -180,6 +208,15 @@ bool EngineRun::PrepareDirectory()
     // The first pass of several saves the engine state.
     if (!WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
         return false;
+    // The last run's outputs wait aside, moved by renames, until this run
+    // completes: a cut run's outputs are never taken for the scenario's.
+    if (const FileResult aside = m_aside.SetAside(m_dir, {ReplacedOutputPatterns(), AsideHow::Move, "", true});
+        !aside.ok) {
+        Notify("Scenario \"" + m_name + "\" was not run: the outputs of its last run could not be set aside.\n" +
+                   aside.error + "\nPut this right and run the scenario again.",
+               NotifyIcon::Error);
+        return false;
+    }
 
     m_cancel.Reset();
     if (m_events.directoryStarted)
@@ -326,6 +363,9 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
                    JoinPath(m_dir, log) + " for why, then run the scenario again.");
     }
 
+    // Only a pass that wrote its nitrogen output has a "nutri.plt" of its
+    // own to keep: an earlier pass's must not pass for it.
+    const bool wroteNutri = !FindPathNoCase(JoinPath(m_dir, "nutri.OUT")).empty();
     for (const char* name : kEngineOutputs) {
         std::string error;
         if (!BuildPlotFromOutput(m_dir, m_settings.databaseDir, name, &error))
@@ -342,7 +382,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     };
     if (severalPasses && m_pass != m_passes) {
         keptOrTold(CopyTo(m_dir, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
-        keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
+        if (wroteNutri)
+            keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
         if (ClearProgress() && WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
@@ -366,9 +407,13 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
         // A file the last pass did not write is nothing to keep.
-        for (const auto& [from, to] : {std::pair<const char*, std::string>{"NIVOR2.LOG", log}, {"nutri.plt", nutri}})
-            if (!FindPathNoCase(JoinPath(m_dir, from)).empty())
-                keptOrTold(MoveOver(m_dir, from, to));
+        if (!FindPathNoCase(JoinPath(m_dir, "NIVOR2.LOG")).empty())
+            keptOrTold(MoveOver(m_dir, "NIVOR2.LOG", log));
+        if (wroteNutri)
+            keptOrTold(MoveOver(m_dir, "nutri.plt", nutri));
+        else if (const FileResult gone = RemoveIfPresent(JoinPath(m_dir, "nutri.plt")); !gone.ok)
+            AddFailure("Scenario \"" + m_name + "\": the nitrogen plot of an earlier pass could not be removed.\n" +
+                       gone.error);
     }
     FinishDirectory(m_allPassesCompleted && !m_cancelled);
     NextOrFinish();
@@ -378,12 +423,21 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
 
 void EngineRun::FinishDirectory(bool current)
 {
+    // Only a complete run replaces the last complete one's outputs.
+    if (const FileResult aside = current ? m_aside.Discard() : m_aside.PutBack(); !aside.ok) {
+        AddFailure("Scenario \"" + m_name + "\": " + aside.error);
+        current = false;
+    }
+    // Told with the rest when the run is over, not over its progress box.
+    std::string error;
+    if (!UpdateScenarioRunStamp(m_dir, current, &error)) {
+        AddFailure("Scenario \"" + m_name + "\": its results could not be stamped, so they are not current.\n" +
+                   error + "\nPut this right (free space on the disk, for one) and run the scenario again.");
+        current = false;
+    }
     if (!m_failure.empty())
         m_failures.push_back({m_name, std::move(m_failure)});
     m_failure.clear();
-    std::string error;
-    if (!UpdateScenarioRunStamp(m_dir, current, &error))
-        Notify(error, NotifyIcon::Error);
     if (m_events.directoryFinished)
         m_events.directoryFinished(m_index, current);
 }

@@ -7,7 +7,10 @@
 // passes (each pass on an EngineWorker), turns the outputs into plot files
 // and restamps "Scenario.qvp" (current only when every pass completed and,
 // after several, the control file has the scenario's own restart settings
-// back). The owner (the dialog) lives on one thread: every call
+// back). The outputs the run replaces (ReplacedOutputPatterns, and the
+// project's analysis file of the scenario) wait aside, moved, from just
+// before the engine starts: a cancel or failure puts them back (the cut
+// run's outputs go), and so does the open after a kill. The owner (the dialog) lives on one thread: every call
 // into the run and every event out of it happens there; the worker hands
 // its end back through `post`.
 //
@@ -26,6 +29,7 @@
 
 #include "runs/enginerunstatus.h"
 #include "shared/cmastero.h"
+#include "shared/runaside.h"
 
 #include <functional>
 #include <memory>
@@ -136,6 +140,8 @@ private:
     void AddFailure(const std::string& text);
     void StartPass();
     void OnPassEnded(const EngineWorkerResult& r);
+    // Stamps the folder; a complete run keeps its outputs, any other has
+    // the last complete run's put back.
     void FinishDirectory(bool current);
     void NextOrFinish();
 
@@ -155,9 +161,19 @@ private:
     CMastero m_output{};      // the folder's output controls, as the scenario holds them
     int m_numberOfPasses = 0; // the scenario's setting
     bool m_allPassesCompleted = true;
+    RunAside m_aside;                    // the outputs of the folder's last run, while this one goes
     std::string m_failure;               // what failed in the folder (its first failed pass first), for the user
     std::vector<RunFailure> m_failures;  // one per failed folder, told when the run is over
 };
+
+// Why no run may start in the scenario folder: what a run that did not
+// finish left set aside there waits for the scenario's open; "" when
+// nothing does.
+std::string RunBlockedBySetAside(const std::string& scenarioDir);
+
+// The files of a scenario folder that a scenario run replaces: the
+// engine's outputs and the plot files made of them.
+std::vector<std::string> ReplacedOutputPatterns();
 
 // The folder, inside the scenario folder, where the control-file writer is
 // given the controls of one pass; it lasts for that call only.

@@ -13,7 +13,7 @@
 #include "app/scenarionew.h"
 #include "app/scenarioscan.h"
 #include "app/workingbackup.h"
-#include "estimation/inputsaside.h"
+#include "shared/runaside.h"
 #include "shared/cmasters.h"
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
@@ -689,7 +689,7 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
         Fresh();
         const Tree saved = TreeOf(scenario);
         const int code = RunCutAt(k, {}, [&] {
-            ModelInputsAside inputs;
+            RunAside inputs;
             if (!inputs.SetAside(scenario).ok)
                 return false;
             // What the runs write into the scenario's own inputs, and
@@ -702,11 +702,15 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
         });
         ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
         std::vector<std::string> notes;
-        ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
+        ASSERT_TRUE(RunAside::PutBackLeftAside(scenario, scenario, notes).ok);
         EXPECT_EQ(TreeOf(scenario), saved);
         EXPECT_TRUE(FindFilesToList(scenario, "inputs-aside.*", FindKind::Both).empty());
+        // Said when it put them back, or moved the inputs the runs added
+        // (no run's outputs) beside the scenario after a put-back was made.
         if (!notes.empty()) {
-            EXPECT_NE(Joined(notes).find("were put back"), std::string::npos) << Joined(notes);
+            const std::string all = Joined(notes);
+            EXPECT_TRUE(all.find("were put back") != std::string::npos || all.find("were moved to") != std::string::npos)
+                << all;
         }
         if (code == 0)
             break;
@@ -714,12 +718,12 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
     // Kept by a calibration that finished, then removed: a removal cut after
     // its mark went puts nothing back over the run's results.
     Fresh();
-    ModelInputsAside inputs;
+    RunAside inputs;
     ASSERT_TRUE(inputs.SetAside(scenario).ok);
     ASSERT_TRUE(WriteFileAtomic(JoinPath(scenario, "plgen.dat"), "kept from the run\n").ok);
     ASSERT_TRUE(fs::remove(JoinPath(inputs.Folder(), kMoveJournalSpace)));
     std::vector<std::string> notes;
-    ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
+    ASSERT_TRUE(RunAside::PutBackLeftAside(scenario, scenario, notes).ok);
     EXPECT_EQ(m_dir.read("p/Loam Maize/plgen.dat"), "kept from the run\n");
     EXPECT_TRUE(notes.empty());
     EXPECT_FALSE(PathExists(inputs.Folder()));
@@ -738,8 +742,8 @@ TEST_F(CrashPoints, CalibrationFilesLeftAsideByACrashAreBackAfterTheOpen)
     const Tree saved = TreeOf(pest);
     // The child ends during the runs, before any put-back.
     ASSERT_EQ(RunCutAt(0, {}, [&] {
-                  ModelInputsAside inputs;
-                  return inputs.SetAside(pest, {"*"}).ok &&
+                  RunAside inputs;
+                  return inputs.SetAside(pest, {{"*"}, AsideHow::Copy, scenario}).ok &&
                          WriteFileAtomic(JoinPath(pest, "main.pst"), "written by the sets\n").ok &&
                          WriteFileAtomic(JoinPath(pest, "main.jco"), "made by the sets\n").ok;
               }),
@@ -761,7 +765,7 @@ TEST_F(CrashPoints, ALinkInAFolderOfInputsSetAsideIsNotPutBack)
     const std::string outside = m_dir.write("elsewhere.cul", "not the scenario's\n");
     const Tree saved = TreeOf(scenario);
     ASSERT_EQ(RunCutAt(0, {}, [&] {
-                  ModelInputsAside inputs;
+                  RunAside inputs;
                   if (!inputs.SetAside(scenario).ok)
                       return false;
                   fs::create_symlink(outside, JoinPath(inputs.Folder(), "linked.cul"));
@@ -769,12 +773,144 @@ TEST_F(CrashPoints, ALinkInAFolderOfInputsSetAsideIsNotPutBack)
               }),
               0);
     std::vector<std::string> notes;
-    ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
+    ASSERT_TRUE(RunAside::PutBackLeftAside(scenario, scenario, notes).ok);
     EXPECT_EQ(TreeOf(scenario), saved);
     EXPECT_FALSE(EntryPresent(JoinPath(scenario, "linked.cul")));
-    EXPECT_NE(Joined(notes).find("/linked.cul is not a file of the scenario's inputs"), std::string::npos)
+    EXPECT_NE(Joined(notes).find("/linked.cul is not a file the run set aside"), std::string::npos)
         << Joined(notes);
     EXPECT_EQ(m_dir.read("elsewhere.cul"), "not the scenario's\n");
+}
+
+namespace {
+
+// The folders beside the scenario that a put-back moved files into.
+std::vector<std::string> AddedFolders(const std::string& project)
+{
+    std::vector<std::string> found;
+    for (const std::string& name : FindFilesToList(project, ".~Loam Maize.added.*", FindKind::Folders))
+        found.push_back(JoinPath(project, name));
+    return found;
+}
+
+} // namespace
+
+// A calibration killed at any step of setting aside, of its runs or of
+// putting back: after the next open the scenario and its calibration folder
+// hold their files byte for byte, the project's analysis file is the last
+// complete run's, the run's own new outputs are gone, and the files the
+// user put into both folders meanwhile are beside the scenario, named.
+TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUsersFiles)
+{
+    const std::string ana = JoinPath(project, "Analysis/Loam Maize.ana");
+    const std::string pest = JoinPath(scenario, "pest");
+    const std::string wrote = m_dir.file("user wrote");
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut before step " + std::to_string(k));
+        Fresh();
+        fs::remove(wrote);
+        m_dir.write("p/Analysis/Loam Maize.ana", std::string(5000, 'a') + "last complete run\n");
+        const Tree saved = TreeOf(scenario);
+        const std::string savedAna = m_dir.read("p/Analysis/Loam Maize.ana");
+        const int code = RunCutAt(k, {}, [&] {
+            RunAside calibration, inputs;
+            if (!calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenario}).ok ||
+                !inputs.SetAside(scenario, {{"*"}, AsideHow::Copy, "", true}).ok)
+                return false;
+            // The user's files, put in while the runs go.
+            if (!WriteFileAtomic(JoinPath(scenario, "notes.txt"), "the user's notes\n").ok ||
+                !WriteFileAtomic(JoinPath(pest, "measured.csv"), "1,2\n").ok ||
+                !WriteFileAtomic(wrote, "").ok)
+                return false;
+            // The trial model runs and the suite.
+            for (const auto& [path, bytes] : {std::pair<std::string, std::string>{JoinPath(scenario, "plgen.dat"), "trial\n"},
+                                              {JoinPath(scenario, "NIVOR.OUT"), "trial summary\n"},
+                                              {JoinPath(scenario, "nutri.plt"), "trial plot\n"},
+                                              {JoinPath(pest, "main.pst"), "pcf\ntrial\n"},
+                                              {JoinPath(pest, "main.jco"), "trial matrix\n"},
+                                              {ana, "trial days\n"}})
+                if (!WriteFileAtomic(path, bytes).ok)
+                    return false;
+            CountStepForTests(); // the runs
+            return inputs.PutBack().ok && calibration.PutBack().ok;
+        });
+        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+        EXPECT_EQ(TreeOf(scenario), saved) << notes;
+        EXPECT_EQ(m_dir.read("p/Analysis/Loam Maize.ana"), savedAna) << notes;
+        EXPECT_TRUE(FindFilesToList(scenario, "inputs-aside.*", FindKind::Both).empty());
+        EXPECT_TRUE(FindFilesToList(pest, "inputs-aside.*", FindKind::Both).empty());
+        // Told once, whichever folders were put back.
+        const std::string lead = "The workbench stopped during a run of this scenario.";
+        EXPECT_EQ(notes.find(lead), notes.rfind(lead)) << notes;
+        // Each of the user's files is in one folder beside the scenario; an
+        // open that moved it names it there.
+        if (PathExists(wrote)) {
+            for (const char* file : {"notes.txt", "measured.csv"}) {
+                int found = 0;
+                for (const std::string& beside : AddedFolders(project))
+                    if (PathExists(JoinPath(beside, file))) {
+                        ++found;
+                        if (code != 0 && notes.find(beside) != std::string::npos)
+                            EXPECT_NE(notes.find(file), std::string::npos) << notes;
+                    }
+                EXPECT_EQ(found, 1) << file << "\n" << notes;
+            }
+        }
+        for (const std::string& beside : AddedFolders(project))
+            fs::remove_all(beside);
+        if (code == 0)
+            break;
+    }
+}
+
+// A record of the names present that came from anyone: one whose pattern
+// would count the scenario's own files (its stamp, its store images) as a
+// run's is no record of a run. The open keeps its folder and names it, and
+// puts back and removes nothing; a put-back that cannot be made removes
+// nothing either.
+TEST_F(CrashPoints, ARecordReachingTheScenariosOwnFilesOrAPutBackThatFailsRemovesNothing)
+{
+    Fresh();
+    m_dir.write("p/Loam Maize/notes.txt", "the user's notes\n");
+    const Tree before = TreeOf(scenario);
+    const std::string crafted = JoinPath(scenario, "inputs-aside.Ab12Cd");
+    m_dir.write("p/Loam Maize/inputs-aside.Ab12Cd/.names-present", "NIVOR2 names present\npattern *\n");
+    m_dir.write("p/Loam Maize/inputs-aside.Ab12Cd/.move-journal-space", "");
+    for (int open = 0; open < 2; ++open) {
+        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+        Tree now = TreeOf(scenario);
+        now.erase("inputs-aside.Ab12Cd/.names-present");
+        now.erase("inputs-aside.Ab12Cd/.move-journal-space");
+        EXPECT_EQ(now, before);
+        EXPECT_TRUE(IsRealFolder(crafted));
+        EXPECT_NE(notes.find(crafted + "/.names-present would count the scenario's own files (Scenario.qvp, qvzzzz.000, "),
+                  std::string::npos)
+            << notes;
+        EXPECT_NE(notes.find("Nothing was put back or removed, and " + crafted + " is kept."), std::string::npos)
+            << notes;
+    }
+    EXPECT_TRUE(AddedFolders(project).empty());
+
+    // A run's set-aside whose inputs cannot go back (the renames fail):
+    // the run's new output and the user's file stay.
+    Fresh();
+    ASSERT_EQ(RunCutAt(0, {}, [&] {
+                  RunAside inputs;
+                  return inputs.SetAside(scenario).ok &&
+                         WriteFileAtomic(JoinPath(scenario, "NIVOR.DAT"), "made by a run\n").ok &&
+                         WriteFileAtomic(JoinPath(scenario, "mine.dat"), "the user's\n").ok;
+              }),
+              0);
+    SetRenameFaultsForTests({true, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+    std::vector<std::string> notes;
+    const FileResult r = RunAside::PutBackLeftAside(scenario, scenario, notes);
+    SetRenameFaultsForTests({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("could not be put back"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("Nothing was removed"), std::string::npos) << r.error;
+    EXPECT_EQ(m_dir.read("p/Loam Maize/NIVOR.DAT"), "made by a run\n");
+    EXPECT_EQ(m_dir.read("p/Loam Maize/mine.dat"), "the user's\n");
+    EXPECT_EQ(FindFilesToList(scenario, "inputs-aside.*", FindKind::Folders).size(), 1u);
 }
 
 namespace {

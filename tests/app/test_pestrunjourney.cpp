@@ -556,6 +556,9 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
     std::map<std::string, std::string> before;
     ScriptedPrompter script;
     script.expectMessage(IDOK, "PWTADJ1");
+    // The put-back names the run's outputs it removed.
+    script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from " + m_scenario +
+                                   " (");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
         Click(page, 1968);

@@ -249,8 +249,12 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     }
     if (m_failFirstSelectedSet)
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
-    if (m_cancelSelectedSets)
+    if (m_cancelSelectedSets) {
         script.expectMessage(IDOK, "The run was cancelled: the tables of the last complete run are kept.");
+        // The cut set's own files in the calibration folder are named as they go.
+        script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from " +
+                                       JoinPath(m_scenario, m_pest) + " (4): case.jco, case.par, case.pst, case.res.");
+    }
     std::map<std::string, std::string> tablesBefore;  // the all-sets run's, as the chosen sets start
     std::map<std::string, std::string> outputsBefore; // the scenario's own, then
     int chosenParreps = 0;

@@ -19,6 +19,7 @@
 #include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/process.h"
+#include "shared/runaside.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "standins/scrivo/cntrlfile.h"
@@ -39,6 +40,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -439,6 +441,32 @@ TEST(EngineRun, AControlFileNotGivenBackItsSettingsLeavesTheResultsNotCurrent)
     EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
 }
 
+// The run's last stamp cannot be written (a full disk, here a folder in its
+// place): told once, with the run's failures after the progress box, and
+// the folder is not reported current.
+TEST(EngineRun, AStampThatCannotBeWrittenIsToldOnceAtTheEnd)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Full", 5, 0);
+    const std::string stamp = JoinPath(dir, "Scenario.qvp");
+    Harness h;
+    h.afterScrivo = [&](const std::string&, int) {
+        ASSERT_TRUE(DeleteOneFile(stamp).ok);
+        ASSERT_TRUE(MakeDirectory(JoinPath(stamp, "inside")).ok);
+    };
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& text = h.notes.messages[0].text;
+    EXPECT_EQ(text.rfind("The run failed; its results are not current.\n\nScenario \"Full\": its results could not be "
+                         "stamped, so they are not current.\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find(stamp), std::string::npos) << text;
+}
+
 TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
 {
     TempDir project;
@@ -511,6 +539,20 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
     ::waitpid(child, &status, 0);
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     EXPECT_EQ(StoredControls(dir).readStateBin, 0);
+    // No run starts over what the killed one set aside, until the open puts it back.
+    {
+        Harness refused;
+        refused.Start({dir});
+        ASSERT_TRUE(refused.Wait());
+        ASSERT_EQ(refused.notes.messages.size(), 1u);
+        EXPECT_NE(refused.notes.messages[0].text.find("was not run: a run of it that the workbench did not finish left "
+                                                      "files set aside in " + dir + "/inputs-aside."),
+                  std::string::npos)
+            << refused.notes.messages[0].text;
+        EXPECT_TRUE(refused.controlFlags.empty());
+    }
+    std::vector<std::string> notes;
+    ASSERT_TRUE(RunAside::PutBackLeftAside(dir, dir, notes).ok);
 
     // The next run: its first pass reads no saved state.
     Harness h;
@@ -521,6 +563,120 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
     EXPECT_EQ(Read(JoinPath(dir, "NIVOR2-1.log")).find("restarting from STATE.BIN"), std::string::npos);
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
+}
+
+namespace {
+
+// A scenario whose engine writes its analysis file into the project's
+// "Analysis" folder, as the workbench's run-file list names it.
+std::string MakeScenarioWithAnalysis(const TempDir& project, const std::string& name, int days, int passes)
+{
+    const std::string dir = MakeScenario(project, name, days, passes);
+    EXPECT_TRUE(MakeDirectory(JoinPath(project.path(), "Analysis")).ok);
+    std::string ip = Read(JoinPath(dir, "ipnames.dat"));
+    const std::string own = JoinPath(dir, "field.ana");
+    ip.replace(ip.find(own), own.size(), JoinPath(project.path(), "Analysis/" + name + ".ana"));
+    EXPECT_TRUE(WriteFileAtomic(JoinPath(dir, "ipnames.dat"), ip).ok);
+    return dir;
+}
+
+// The scenario's results: every output a run replaces, and its analysis file.
+std::map<std::string, std::string> Results(const std::string& dir)
+{
+    std::map<std::string, std::string> held;
+    for (const std::string& name : FindFilesToList(dir, "*", FindKind::Files))
+        for (const std::string& pattern : ReplacedOutputPatterns())
+            if (MatchPattern(pattern, name))
+                held[name] = Read(JoinPath(dir, name));
+    const std::string ana = JoinPath(PathFolder(dir), "Analysis/" + PathName(dir) + ".ana");
+    if (PathExists(ana))
+        held["the analysis file"] = Read(ana);
+    return held;
+}
+
+// Runs the scenario and cancels it in its second pass, a few days in.
+void CancelInPassTwo(const std::string& dir)
+{
+    SlowEngine slow(40);
+    Harness h;
+    h.Start({dir});
+    ASSERT_TRUE(h.pump.RunUntil([&] { return h.run->CurrentPass() == 2 && h.run->Progress().day >= 3; }, 60000));
+    h.run->Cancel();
+    ASSERT_TRUE(h.Wait(10000));
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
+}
+
+} // namespace
+
+// A run cancelled in its second pass after a complete run: the scenario
+// shows the complete run's outputs and analysis file byte for byte, not its
+// first pass's; and a first run cut so leaves no outputs to be drawn.
+TEST(EngineRun, ACancelledRunLeavesTheLastCompleteOutputs)
+{
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Kept", 20, 2);
+    {
+        Harness h;
+        h.Start({dir});
+        ASSERT_TRUE(h.Wait());
+        ASSERT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
+    }
+    const std::map<std::string, std::string> complete = Results(dir);
+    for (const char* name : {"LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-1.plt", "Nutri-2.plt", "the analysis file"})
+        EXPECT_EQ(complete.count(name), 1u) << name;
+    CancelInPassTwo(dir);
+    EXPECT_EQ(Results(dir), complete);
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1"); // and the light says they are not current
+    EXPECT_TRUE(FindFilesToList(dir, "inputs-aside.*", FindKind::Both).empty());
+
+    const std::string first = MakeScenarioWithAnalysis(project, "First", 20, 2);
+    CancelInPassTwo(first);
+    EXPECT_EQ(Results(first), (std::map<std::string, std::string>{}));
+}
+
+// The workbench is killed while a run goes: the scenario's next open puts
+// the last complete run's outputs and analysis file back.
+TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)
+{
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Killed", 40, 1);
+    {
+        Harness h;
+        h.Start({dir});
+        ASSERT_TRUE(h.Wait());
+    }
+    const std::map<std::string, std::string> complete = Results(dir);
+    ASSERT_EQ(complete.count("the analysis file"), 1u);
+    ASSERT_TRUE(RemoveIfPresent(JoinPath(dir, "ZUVIZAV.OUT")).ok); // the complete run's progress
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SlowEngine slow(50);
+        Harness h;
+        h.Start({dir});
+        h.Wait(60000);
+        ::_exit(0);
+    }
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until && ReadRunProgress(dir).day < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(ReadRunProgress(dir).day, 3) << "the run had not started";
+    EXPECT_EQ(Results(dir), (std::map<std::string, std::string>{})); // aside while the run goes
+    const std::vector<pid_t> engine = ProcessesBelow(child);
+    ::kill(child, SIGKILL);
+    for (pid_t p : engine)
+        ::kill(p, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    std::vector<std::string> notes;
+    ASSERT_TRUE(RunAside::PutBackLeftAside(dir, dir, notes).ok);
+    EXPECT_EQ(Results(dir), complete);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "The workbench stopped during a run of this scenario. The scenario's files that the run had "
+                        "set aside were put back into " + dir + ": they are as they were before the run, and so is "
+                        "the project's analysis file " + JoinPath(project.path(), "Analysis/Killed.ana") + ".");
 }
 
 TEST(EngineRun, RunsAQueueInOrder)
