@@ -149,7 +149,7 @@ bool CreateNewProject(const std::string& location, const std::string& name, cons
         out.scenarioDir = JoinPath(dir, "New Scenario");
         // The project is there; an example scenario that is not whole is not.
         r = MakeScenarioFolder(dir, "New Scenario",
-                               [&](const std::string& copy) { return CopyScenarioFiles(startupDir, copy); });
+                               [&](const std::string& copy) { return CopyScenarioFiles(startupDir, copy, FileSync::NoSync); });
         if (r.ok)
             r = CopyExampleWeather(startupDir, out.metDir);
         if (r.ok)
@@ -246,7 +246,7 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     const FileResult r = MakeFolderWhole(
         location, PathName(dir), kProjectCopyStem,
         [&](const std::string& copy) {
-            FileResult made = CopyFolderTree(projectDir, copy, notProjectData);
+            FileResult made = CopyFolderTree(projectDir, copy, notProjectData, FileSync::NoSync);
             return made.ok ? WriteProjectHeader(copy, description) : made;
         },
         true);

@@ -181,7 +181,7 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     // Not whole, the project must not list it as a scenario; a copy still
     // naming the other project's files would run on them.
     const FileResult c = MakeScenarioFolder(projectDir, name, [&](const std::string& copy) {
-        FileResult made = CopyFolderTree(src, copy);
+        FileResult made = CopyFolderTree(src, copy, {}, FileSync::NoSync);
         return made.ok ? RetargetScenarioFilesFor(copy, projectDir, name) : made;
     });
     if (!c.ok) {

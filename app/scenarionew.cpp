@@ -105,9 +105,11 @@ ScenarioCopyResult makeScenarioCopy(const std::string& projectDir, const std::st
 // The copy's files of sourceDir: the scenario's own and its calibration's.
 FileResult copyScenario(const std::string& sourceDir, const std::string& copyDir)
 {
-    FileResult copied = CopyScenarioFiles(sourceDir, copyDir);
+    // Without a wait per file: the whole copy goes to the disk at once
+    // before it takes its name (MakeScenarioFolder).
+    FileResult copied = CopyScenarioFiles(sourceDir, copyDir, FileSync::NoSync);
     if (copied.ok && hasPestFolder(sourceDir))
-        copied = CopyPestFiles(sourceDir, copyDir);
+        copied = CopyPestFiles(sourceDir, copyDir, FileSync::NoSync);
     return copied;
 }
 

@@ -41,14 +41,25 @@ std::vector<std::string> foldersIn(const std::string& folder)
     return out;
 }
 
-// The copy's names on the disk before it takes its place: its own and
-// those of every folder in it, which a crash after the rename would
-// otherwise find empty. Links are not followed.
-void syncCopy(const std::string& copy)
+// The whole copy on the disk before it takes its place, with one wait:
+// its files (copied without a wait each, FileSync::NoSync), its folders'
+// names, and their own, which a crash after the rename would otherwise
+// find empty or cut short. syncfs(2) writes out the file system the copy is
+// on, which costs what "sync" after a "cp -a" costs; a sync per file
+// would wait on the disk once per file. A file system that cannot be
+// synced so (some refuse the call) costs only that assurance; one that
+// reports a failed write refuses the copy.
+FileResult syncCopy(const std::string& copy)
 {
-    for (const std::string& entry : foldersIn(copy))
-        syncCopy(JoinPath(copy, entry));
-    SyncFolder(copy);
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return {false, copy + ": cannot be written to the disk (" + std::strerror(errno) + ")"};
+    const bool synced = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (synced || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP)
+        return {true, {}};
+    return {false, copy + ": cannot be written to the disk (" + std::strerror(error) + ")"};
 }
 
 bool isEmptyRealFolder(const std::string& path)
@@ -81,8 +92,9 @@ FileResult MakeFolderWhole(const std::string& parent, const std::string& name, c
     FileResult r = MakeDirectory(copy);
     if (r.ok)
         r = fill(copy);
+    if (r.ok)
+        r = syncCopy(copy);
     if (r.ok) {
-        syncCopy(copy);
         // Into place whole, never over a folder made or filled meanwhile
         // (rename(2) takes the place of an empty folder only).
         if (taken())

@@ -58,7 +58,7 @@ FileResult CopyStoreFiles(const std::string& sourceDir, const std::string& targe
     return ShellCopyFiles(sourceDir, targetDir, "qvzzzz.*");
 }
 
-FileResult CopyPestFiles(const std::string& sourceDir, const std::string& targetDir)
+FileResult CopyPestFiles(const std::string& sourceDir, const std::string& targetDir, FileSync sync)
 {
     // The control file names its files below the calibration folder as the
     // source spells it ("./PEST/..."): the copy's folder is spelt the same.
@@ -70,11 +70,13 @@ FileResult CopyPestFiles(const std::string& sourceDir, const std::string& target
         const std::string from = FindPathNoCase(JoinPath(JoinPath(sourceDir, source), name));
         if (from.empty())
             continue;
-        if (FileResult r = CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true); !r.ok)
+        if (FileResult r = CopyOneFile(from, ResolvePathNoCase(JoinPath(target, PathName(from))), true,
+                                       TargetName::Existing, sync);
+            !r.ok)
             return r;
     }
     for (const char* pattern : {"case*", "main*", "*.in", "*.tpl", "*.unc"})
-        if (FileResult r = ShellCopyFiles(sourceDir, target, JoinPath(source, pattern)); !r.ok)
+        if (FileResult r = ShellCopyFiles(sourceDir, target, JoinPath(source, pattern), nullptr, sync); !r.ok)
             return r;
     return {true, {}};
 }

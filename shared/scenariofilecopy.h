@@ -36,7 +36,8 @@ namespace nivor {
 // "qvzzzz.*".
 [[nodiscard]] FileResult CopyStoreFiles(const std::string& sourceDir, const std::string& targetDir);
 // The calibration files of sourceDir/pest into targetDir/pest.
-[[nodiscard]] FileResult CopyPestFiles(const std::string& sourceDir, const std::string& targetDir);
+[[nodiscard]] FileResult CopyPestFiles(const std::string& sourceDir, const std::string& targetDir,
+                                       FileSync sync = FileSync::Durable);
 // "DistInput\\*.in" and "DistInput\\*.tpl" into targetDir/DistInput.
 [[nodiscard]] FileResult CopyDistInputDir(const std::string& sourceDir, const std::string& targetDir,
                                           FileSync sync = FileSync::Durable);
