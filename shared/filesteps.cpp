@@ -677,7 +677,7 @@ FileResult finishReplace(const std::string& parent, const std::string& journal, 
             return fail(folder, "the earlier content it replaced cannot be removed");
         what = "The folder " + folder + " was being replaced when the workbench stopped; the replacement had been "
                "made, and the earlier content has been removed.";
-    } else if (hasId(folder, was.id) || (!EntryPresent(folder) && hasId(aside, was.id))) {
+    } else if (hasId(folder, was.id) || (!EntryPresent(folder) && IsRealFolder(aside) && hasId(aside, was.id))) {
         // Not made: the earlier folder stays (or comes back), the new one goes.
         if (!EntryPresent(folder) && !StepRename(aside, folder))
             return movedFailed(aside, folder);

@@ -462,7 +462,7 @@ TEST(CutSteps, LinksAreNamedNeverCleanedThrough)
     EXPECT_EQ(TreeOf(d.file("elsewhere")), outside);
 }
 
-// A record whose file to put in place is a link (made with the link's own
+// A record whose entry to put in place is a link (made with the link's own
 // device and inode, as a crafted record would): nothing is put in place,
 // the record is kept and the link is named; the link's target is not read
 // or changed. A move's entry that is a link stays out of its target too.
@@ -471,16 +471,22 @@ TEST(CutSteps, ARecordNeverPutsALinkInPlaceOfAFile)
     const struct {
         const char* what;
         const char* record; // %ID% for the link's device and inode
+        const char* link;   // the link, in place of what the record put back
+        const char* place;
     } cases[] = {
-        {"old bytes set aside", "NIVOR2 cut step aside\nfile %ID% qvzzzz.000 qvzzzz.000.tmpAAAAAA\n"},
-        {"a group's new bytes", "NIVOR2 cut step group\nput %ID% qvzzzz.000 qvzzzz.000.tmpAAAAAA\n"},
+        {"old bytes set aside", "NIVOR2 cut step aside\nfile %ID% qvzzzz.000 qvzzzz.000.tmpAAAAAA\n",
+         "qvzzzz.000.tmpAAAAAA", "qvzzzz.000"},
+        {"a group's new bytes", "NIVOR2 cut step group\nput %ID% qvzzzz.000 qvzzzz.000.tmpAAAAAA\n",
+         "qvzzzz.000.tmpAAAAAA", "qvzzzz.000"},
+        {"a folder replaced", "NIVOR2 cut step replace\naside pest.old\nfolder %ID% pest\nnew 1 2 pest.new\n", "pest.old",
+         "pest"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir d;
         d.write("elsewhere/secret", "not the scenario's");
         ASSERT_TRUE(MakeDirectory(d.file("s")).ok);
-        const std::string link = d.file("s/qvzzzz.000.tmpAAAAAA");
+        const std::string link = d.file(std::string("s/") + c.link);
         fs::create_symlink(d.file("elsewhere/secret"), link);
         FileIdentity id;
         ASSERT_TRUE(IdentityOf(link, id));
@@ -490,8 +496,8 @@ TEST(CutSteps, ARecordNeverPutsALinkInPlaceOfAFile)
         std::vector<std::string> notes;
         const FileResult r = FinishCutSteps(d.file("s"), notes);
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(Has(r.error, "qvzzzz.000.tmpAAAAAA (a link to " + d.file("elsewhere/secret") + ")")) << r.error;
-        EXPECT_FALSE(EntryPresent(d.file("s/qvzzzz.000")));
+        EXPECT_TRUE(Has(r.error, std::string(c.link) + " (a link to " + d.file("elsewhere/secret") + ")")) << r.error;
+        EXPECT_FALSE(EntryPresent(d.file(std::string("s/") + c.place)));
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_TRUE(EntryPresent(d.file("s/.nivor-step.AAAAAA")));
         EXPECT_EQ(d.read("elsewhere/secret"), "not the scenario's");
