@@ -335,9 +335,15 @@ void CProjectForm::OnDeleteScenario()
         held = HoldForCommand({nivor::JoinPath(theApp.Project().GetFolder(), name)});
         if (RefuseHeldElsewhere(this, held, "It was not deleted.", "Delete Scenario"))
             return;
+        // Unheld, it may be open in a workbench that cannot be seen from here.
+        if (!GoAheadUnprotected(this, held,
+                                "If it is open there, deleting it takes that workbench's unsaved changes and working "
+                                "backup with it. Delete it anyway?",
+                                "Delete Scenario"))
+            return;
     }
-    if (row >= 0 &&
-        NivorMessageBox(this, "Delete selected scenario?", "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
+    if (row >= 0 && NivorMessageBox(this, "Delete selected scenario \"" + name + "\"?", "Delete Scenario",
+                                    MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
         const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
         const nivor::FileResult r = nivor::DeleteScenario(theApp.Project().GetFolder(), name, ana);
         if (r.ok)
@@ -421,8 +427,15 @@ void CProjectForm::OnCopyScenarioFromProject()
                             "copy it again.",
                             kCaption))
         return;
-    const nivor::ScenarioImportResult copied =
-        nivor::CopyScenarioFromProject(src, project.GetFolder(), IsOpenInThisWorkbench(src));
+    if (!GoAheadUnprotected(this, held,
+                            "If it is open there, the copy may take changes not saved there. Copy it as it is "
+                            "anyway? Nothing in it is changed.",
+                            kCaption))
+        return;
+    // Unheld, what looks cut short in it may be another workbench's step
+    // going on: it is copied as it is, and the copy's own open finishes it.
+    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(
+        src, project.GetFolder(), IsOpenInThisWorkbench(src) || !held.unprotected.empty());
     held.locks.clear();
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);

@@ -140,7 +140,7 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
 }
 
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir,
-                                             bool openHere)
+                                             bool asItIs)
 {
     ScenarioImportResult r;
     std::error_code ec;
@@ -171,8 +171,9 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     // A copy never carries the journal of a step cut in the source. Only
     // once it is sure to be made: a refused copy changes nothing. One open
     // in a window here had its steps finished at its open, and what that
-    // window (or a run of it) has going now is not a crash's.
-    if (!openHere)
+    // window (or a run of it) has going now is not a crash's; nor, maybe, is
+    // what one the caller could not hold has.
+    if (!asItIs)
         if (const FileResult f = FinishCutStepsOf(PathFolder(src), name, r.notes); !f.ok) {
             r.message = "The scenario \"" + name + "\" holds a step that was cut short when the workbench stopped, and "
                         "it could not be finished:\n" + f.error + "\nNothing was copied.";

@@ -57,8 +57,9 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
 // A step of the scenario that a crash cut (FinishCutStepsOf) is finished in
 // its own project first, once the copy is not refused, and said in notes;
 // one that cannot be finished refuses the copy, which would carry it. A
-// scenario `openHere` (in a window of this workbench, which finished its
-// steps at its open) is copied as it is.
+// scenario `asItIs` is copied as it is, nothing in it changed: one in a
+// window of this workbench (which finished its steps at its open), or one
+// the caller could not hold (another workbench may be in such a step now).
 struct ScenarioImportResult {
     bool ok = false;
     std::string message; // why nothing was copied
@@ -66,7 +67,7 @@ struct ScenarioImportResult {
     std::vector<std::string> notes;
 };
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir,
-                                             bool openHere = false);
+                                             bool asItIs = false);
 
 // A climate file chosen to go with a copied scenario, against what the
 // project's weather folder holds under the same name (exact case: another

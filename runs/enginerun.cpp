@@ -131,6 +131,11 @@ bool EngineRun::PrepareDirectory()
         Notify(path.message, NotifyIcon::None);
     if (path.refuse)
         return false;
+    if (m_calls.prepare)
+        if (const std::string why = m_calls.prepare(m_dir); !why.empty()) {
+            Notify(why, NotifyIcon::Warning);
+            return false;
+        }
 
     std::string error;
     m_totalDays = CountSimulationDays(m_dir, &error);

@@ -364,12 +364,12 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
     Select("Loam");
-    script.expectMessage(IDCANCEL, "Delete selected scenario?");
+    script.expectMessage(IDCANCEL, "Delete selected scenario \"Loam\"?");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam"));
 
     Select("Loam");
-    script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDYES, "Delete .ana File?");
+    script.expectMessage(IDOK, "Delete selected scenario \"Loam\"?").expectMessage(IDYES, "Delete .ana File?");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_FALSE(fs::exists(Cwd() + "/Loam"));
     EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Loam.ana"));
@@ -381,7 +381,7 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     m_cwd.dir().write("Analysis/Sand.ana", "summary\n");
     Select("Sand");
     script.expectPopup(ID_LIST_DELETE_SCENARIO)
-        .expectMessage(IDOK, "Delete selected scenario?")
+        .expectMessage(IDOK, "Delete selected scenario \"Sand\"?")
         .expectMessage(IDNO, "Delete .ana File?");
     Form()->OnScenarioListRightClick();
     EXPECT_FALSE(fs::exists(Cwd() + "/Sand"));
