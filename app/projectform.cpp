@@ -420,6 +420,12 @@ void CProjectForm::OnCopyScenarioFromProject()
     // folder happens to be current.
     if (src.empty() || !nivor::IsWorkspaceFolder(src))
         return;
+    // Told before anything is held: a project's hold would leave a lock file
+    // beside it.
+    if (const std::string notOne = nivor::NotAScenarioToCopy(src); !notOne.empty()) {
+        NivorMessageBox(this, notOne, kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     // A scenario open in another workbench may be half-way through its edits.
     nivor::ScenarioHolds held = HoldForCommand({src});
     if (RefuseHeldElsewhere(this, held,

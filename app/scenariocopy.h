@@ -48,8 +48,13 @@ bool IsScenarioCopyName(const std::string& entry);
 // copy still going holds); `notes` receives a sentence for each.
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes);
 
+// Why `folder` cannot be copied in as a scenario ("" when it can): it must
+// be a folder with "Scenario.qvp" at its top and no "Project.qvp" (a
+// project is refused with how to copy one of its scenarios). Reads only.
+std::string NotAScenarioToCopy(const std::string& folder);
+
 // The project window's copy of a scenario from another project: sourceDir
-// must hold a "*.qvp" file; it is copied whole into projectDir under its own
+// must pass NotAScenarioToCopy; it is copied whole into projectDir under its own
 // folder name and retargeted. Refused when projectDir already holds a folder
 // of that name (whatever its case), or when the name begins with "~" or "."
 // (IsReservedScenarioName). A copy that is not whole is removed and

@@ -12,6 +12,9 @@
 #include "platform/dialog.h"
 #include "platform/reportlist.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/scenariolock.h"
 
 #include "appfixture.h"
 #include "examplescenario.h"
@@ -454,6 +457,32 @@ TEST_F(ProjectWindow, CopyScenarioFromAnotherProject)
     script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(other.path() + "/Meteorology");
     Form()->OnScenarioListRightClick();
     EXPECT_TRUE(Rows().empty());
+
+    // A project (its path typed into the chooser), or a folder whose only
+    // "*.qvp" is no scenario's, is refused and named: nothing is copied in,
+    // nothing held (no lock file beside it), no weather asked for.
+    ASSERT_TRUE(nivor::WriteFileAtomic(other.path() + "/Project.qvp", "Other\r\n").ok);
+    ASSERT_TRUE(nivor::MakeDirectory(other.path() + "/Notes").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(other.path() + "/Notes/draft.qvp", "not a scenario\n").ok);
+    const struct {
+        std::string folder, told;
+    } refused[] = {
+        {other.path(), "\"" + other.path() + "\" is a project (it holds Project.qvp), not a scenario, so nothing was "
+                       "copied.\nTo copy one of its scenarios, choose that scenario's own folder inside it: the "
+                       "folder that holds its Scenario.qvp."},
+        {other.path() + "/Notes", "\"" + other.path() + "/Notes\" holds no Scenario.qvp, so it is not a scenario, and "
+                                  "nothing was copied.\nChoose a scenario's own folder: the folder that holds its "
+                                  "Scenario.qvp."},
+    };
+    for (const auto& c : refused) {
+        script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(c.folder).expectMessage(IDOK, c.told);
+        Form()->OnScenarioListRightClick();
+        EXPECT_EQ(script.messages().back().text, c.told);
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_FALSE(fs::exists(nivor::ScenarioLockPath(c.folder)));
+    }
+    EXPECT_FALSE(fs::exists(Cwd() + "/" + nivor::PathName(other.path())));
+    ASSERT_TRUE(nivor::DeleteOneFile(other.path() + "/Project.qvp").ok);
 
     script.expectPopup(ID_LIST_COPY_SCENARIO)
         .expectFolder(other.path() + "/Clay")
