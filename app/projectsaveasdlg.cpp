@@ -57,8 +57,8 @@ void CProjectSaveAs::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (!CheckNewName(m_strName, "Name", "Project Directory: ", "Create New Project Directory", this))
-        return;
+    if (!CheckNewProjectName(m_strName, "Project Directory: ", "Create New Project Directory", this))
+        return SelectForTyping(*this, 1457);
     // A typed relative location is taken in the project being copied.
     const std::string from = theApp.Project().GetFolder();
     const std::string location = nivor::PathInFolder(from, m_strLocation);

@@ -64,7 +64,7 @@ RunPathCheck CheckRunPathLength(const std::string& dir)
 {
     RunPathCheck c;
     const size_t n = dir.size();
-    if (n >= 260) {
+    if (n > kLongestRunPath) {
         c.refuse = true;
         c.message = StrFormat("project path length is longer than allowable,\nMove project to "
                               "shorter path length directory...\nlength: %zu", n);

@@ -175,6 +175,7 @@ CMastero PassControls(const CMastero& own, int numberOfPasses, int pass);
 // The scenario folder's path as the engine and its helpers take it: in
 // 260-character buffers, so at most 259 characters; the science module
 // itself handles 200. refuse: the run of the folder must not start.
+inline constexpr std::size_t kLongestRunPath = 259;
 struct RunPathCheck {
     bool refuse = false;
     std::string message;  // "" when the path is short enough

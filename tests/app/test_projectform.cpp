@@ -652,8 +652,16 @@ TEST_F(ProjectWindow, NewProjectRefusals)
         {"a?b*", where.path(), {{IDOK, "illegal character \"?\""}, {IDOK, "illegal character \"*\""}}},
         {"Inside", Cwd(), {{IDYES, "Does NOT Exist"}, {IDOK, "within an \nexisting workspace"}}},
         {"Used", where.path(), {{IDOK, "already in use"}}},
-        {"Later", where.path(), {{IDNO, "Does NOT Exist"}, {IDOK, "already in use"}}},
+        // No to making it is the user's own: nothing more is said.
+        {"Later", where.path(), {{IDNO, "Does NOT Exist"}}},
         {"Nowhere", where.path() + "/missing", {{IDNO, "Does NOT exist!"}}},
+        // A blank at the end looks like the name without; a dot hides the folder.
+        {"Trail ", where.path(),
+         {{IDOK, "New Project Directory: \"Trail \" ends with a blank, which no list shows: it would look the same "
+                 "as the name without it.\n  Please remove the blank from the end of the name"}}},
+        {".x", where.path(),
+         {{IDOK, "New Project Directory: \".x\" begins with \".\", which hides the project's folder: folder lists "
+                 "and choosers would not show it.\n  Please choose a name that begins with another character"}}},
     };
     for (const Case& c : cases) {
         for (const auto& [answer, text] : c.boxes)
@@ -662,7 +670,13 @@ TEST_F(ProjectWindow, NewProjectRefusals)
         dlg.SetDlgItemText(1219, c.location);
         dlg.OnOK();
         EXPECT_FALSE(dlg.IsEnded()) << c.name;
+        // The refused field is selected: what is typed next replaces it.
+        const int field = c.location == where.path() + "/missing" ? 1219 : 1455;
+        QTest::keyClicks(dlg.GetDlgItemAs<CEdit>(field)->widget(), "Z");
+        EXPECT_EQ(dlg.GetDlgItemText(field), "Z") << c.name;
     }
+    EXPECT_FALSE(fs::exists(where.path() + "/Trail "));
+    EXPECT_FALSE(fs::exists(where.path() + "/.x"));
     EXPECT_EQ(script.messages().at(0).caption, "Create New Project Directory");
     EXPECT_FALSE(fs::exists(where.path() + "/missing"));
     EXPECT_FALSE(fs::exists(where.path() + "/Later"));
