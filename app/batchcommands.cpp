@@ -40,10 +40,10 @@ void RegisterBatchCommands()
         // ends; one that another workbench holds is left out, and the user
         // is told; one that cannot be held at all runs only if the user says so.
         auto held = std::make_shared<nivor::ScenarioHolds>();
-        dlg.holdScenario = [held, &form](const std::string& dir) {
+        dlg.holdScenario = [held, &dlg](const std::string& dir) {
             nivor::ScenarioHolds one = HoldForCommand({dir});
             const bool go = one.elsewhere.empty() &&
-                            GoAheadUnprotected(&form, one,
+                            GoAheadUnprotected(&dlg, one,
                                                "If it is open there, the run changes the files that workbench is "
                                                "working with. Run it anyway?");
             held->Add(std::move(one));
