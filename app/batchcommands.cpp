@@ -9,6 +9,7 @@
 #include "app/scenarioholds.h"
 #include "app/scenarioview.h"
 #include "platform/prompter.h"
+#include "runs/batchprepare.h"
 #include "runs/batchrundlg.h"
 #include "runs/computedlg.h"
 #include "shared/casescenariofile.h"
@@ -34,18 +35,19 @@ void RegisterBatchCommands()
             if (status >= 0)
                 scenarios.push_back({info.name, status});
         }
-        CBatchRun dlg(project.GetFolder(), std::move(scenarios),
-                      [](const std::string& dir) { theApp.UpdateDatabaseLocationsOrTell(dir); }, &form);
-        // Each scenario is held from before its run's preparation writes
-        // into it until the batch ends; one that another workbench holds is
-        // left out, and the user is told.
+        CBatchRun dlg(project.GetFolder(), std::move(scenarios), &form);
+        // Each scenario is held from the batch's choice until the batch
+        // ends; one that another workbench holds is left out, and the user
+        // is told; one that cannot be held at all runs only if the user says so.
         auto held = std::make_shared<nivor::ScenarioHolds>();
-        dlg.holdScenario = [held](const std::string& dir) {
+        dlg.holdScenario = [held, &dlg](const std::string& dir) {
             nivor::ScenarioHolds one = HoldForCommand({dir});
-            held->elsewhere.insert(held->elsewhere.end(), one.elsewhere.begin(), one.elsewhere.end());
-            for (nivor::ScenarioLock& lock : one.locks)
-                held->locks.push_back(std::move(lock));
-            return one.elsewhere.empty();
+            const bool go = one.elsewhere.empty() &&
+                            GoAheadUnprotected(&dlg, one,
+                                               "If it is open there, the run changes the files that workbench is "
+                                               "working with. Run it anyway?");
+            held->Add(std::move(one));
+            return go;
         };
         const bool chosen = dlg.DoModal() == IDOK;
         if (!held->elsewhere.empty())
@@ -67,6 +69,13 @@ void RegisterBatchCommands()
         // The batch names no scenario current: an open scenario window keeps
         // its own, and the run passes each folder to what it starts.
         ComputeDlgContext ctx;
+        // Readied when its turn comes: a cancel leaves the rest as they were.
+        ctx.calls.prepare = [](const std::string& dir) {
+            const BatchPrepareResult r = PrepareBatchScenario(dir, nivor::PathName(dir));
+            if (r.accepted)
+                theApp.UpdateDatabaseLocationsOrTell(dir);
+            return r.message;
+        };
         // Each scenario's light as its run leaves it, while the batch goes on.
         ctx.directoryFinished = [](const std::string&, bool) { RefreshProjectWindow(); };
         ctx.finished = [dirs = queue, held] {

@@ -56,7 +56,7 @@ std::string CommandLineFileProblem(const std::string& fileName)
     // edits would be another window's discard.
     if (nivor::IsReservedScenarioName(nivor::PathName(dir)))
         return "The scenario \"" + path + "\" cannot be opened.\n" +
-               nivor::ReservedScenarioNameMessage(nivor::PathName(dir)) + "\nRename its folder, then open it.";
+               nivor::ReservedScenarioNameReason(nivor::PathName(dir)) + "\nRename its folder, then open it.";
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(path, ec);
     if (ec)

@@ -716,6 +716,11 @@ void CMainFrame::OnDeleteProject()
     const nivor::ScenarioHolds held = HoldForCommand(nivor::ProjectScenarioDirs(dir));
     if (RefuseHeldElsewhere(this, held, "The project was not deleted.", "Delete Project"))
         return;
+    if (!GoAheadUnprotected(this, held,
+                            "If one is open there, deleting the project takes that workbench's unsaved changes with "
+                            "it. Delete the project anyway?",
+                            "Delete Project"))
+        return;
     // Enter keeps the project: only a click on OK deletes it.
     if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project",
                         MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)

@@ -336,10 +336,16 @@ void CProjectForm::OnDeleteScenario()
         held = HoldForCommand({nivor::JoinPath(theApp.Project().GetFolder(), name)});
         if (RefuseHeldElsewhere(this, held, "It was not deleted.", "Delete Scenario"))
             return;
+        // Unheld, it may be open in a workbench that cannot be seen from here.
+        if (!GoAheadUnprotected(this, held,
+                                "If it is open there, deleting it takes that workbench's unsaved changes and working "
+                                "backup with it. Delete it anyway?",
+                                "Delete Scenario"))
+            return;
     }
     // What goes with it beside its folder is named before it goes: those
     // folders are the workbench's by their names and marks only.
-    std::string question = "Delete selected scenario?";
+    std::string question = "Delete selected scenario \"" + name + "\"?";
     if (row >= 0)
         for (const std::string& beside : nivor::ScenarioSatellites(theApp.Project().GetFolder(), name))
             question += (question.find('\n') == std::string::npos ? "\n\nThese folders beside it go with it:\n" : "\n") + beside;
@@ -420,6 +426,12 @@ void CProjectForm::OnCopyScenarioFromProject()
     // folder happens to be current.
     if (src.empty() || !nivor::IsWorkspaceFolder(src))
         return;
+    // Told before anything is held: a project's hold would leave a lock file
+    // beside it.
+    if (const std::string notOne = nivor::NotAScenarioToCopy(src); !notOne.empty()) {
+        NivorMessageBox(this, notOne, kCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
     // A scenario open in another workbench may be half-way through its edits.
     nivor::ScenarioHolds held = HoldForCommand({src});
     if (RefuseHeldElsewhere(this, held,
@@ -427,8 +439,15 @@ void CProjectForm::OnCopyScenarioFromProject()
                             "copy it again.",
                             kCaption))
         return;
-    const nivor::ScenarioImportResult copied =
-        nivor::CopyScenarioFromProject(src, project.GetFolder(), IsOpenInThisWorkbench(src));
+    if (!GoAheadUnprotected(this, held,
+                            "If it is open there, the copy may take changes not saved there. Copy it as it is "
+                            "anyway? Nothing in it is changed.",
+                            kCaption))
+        return;
+    // Unheld, what looks cut short in it may be another workbench's step
+    // going on: it is copied as it is, and the copy's own open finishes it.
+    const nivor::ScenarioImportResult copied = nivor::CopyScenarioFromProject(
+        src, project.GetFolder(), IsOpenInThisWorkbench(src) || !held.unprotected.empty());
     held.locks.clear();
     if (!copied.ok) {
         NivorMessageBox(this, copied.message, kCaption, MB_OK | MB_ICONERROR);

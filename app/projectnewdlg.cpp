@@ -5,9 +5,11 @@
 #include "platform/controls.h"
 #include "platform/ddx.h"
 #include "platform/presetfield.h"
+#include "runs/enginerun.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/scenarionames.h"
+#include "shared/strformat.h"
 
 
 namespace {
@@ -55,21 +57,46 @@ bool CheckNewName(const std::string& name, const std::string& field, const std::
         NivorMessageBox(owner, nivor::BlankNameMessage(field), caption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    const std::vector<std::string> messages = nivor::IllegalNameMessages(name, prefix);
+    std::vector<std::string> messages = nivor::IllegalNameMessages(name, prefix);
+    if (nivor::EndsWithBlank(name))
+        messages.push_back(nivor::EndsWithBlankMessage(name, prefix));
     for (const std::string& m : messages)
         NivorMessageBox(owner, m, caption, MB_OK | MB_ICONINFORMATION);
     return messages.empty();
 }
 
+bool CheckNewProjectName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner)
+{
+    if (!CheckNewName(name, "Name", prefix, caption, owner))
+        return false;
+    if (name[0] != '.')
+        return true;
+    NivorMessageBox(owner,
+                    prefix + "\"" + name + "\" begins with \".\", which hides the project's folder: folder lists and "
+                    "choosers would not show it.\n  Please choose a name that begins with another character",
+                    caption, MB_OK | MB_ICONINFORMATION);
+    return false;
+}
+
 bool CheckNewScenarioName(const std::string& name, const std::string& field, const std::string& prefix,
-                          const char* caption, QWidget* owner)
+                          const char* caption, QWidget* owner, const std::string& projectDir)
 {
     if (!CheckNewName(name, field, prefix, caption, owner))
         return false;
-    if (!nivor::IsReservedScenarioName(name))
+    if (nivor::IsReservedScenarioName(name)) {
+        NivorMessageBox(owner, nivor::ReservedScenarioNameMessage(name), caption, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    // A scenario whose every run the engine refuses is no use here.
+    const std::string dir = nivor::JoinPath(projectDir, name);
+    if (!nivor::CheckRunPathLength(dir).refuse)
         return true;
-    NivorMessageBox(owner, nivor::ReservedScenarioNameMessage(name), caption, MB_OK | MB_ICONINFORMATION);
-    return false;
+    return NivorMessageBox(owner,
+                           nivor::StrFormat("The scenario's folder would be %s, %zu characters long: the engine takes "
+                                            "a folder of at most %zu, so every run of this scenario would be refused "
+                                            "until the project moves to a shorter path.\nMake it all the same?",
+                                            dir.c_str(), dir.size(), nivor::kLongestRunPath),
+                           caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 CProjectNew::CProjectNew(QWidget* parent) : CDialog(145, kProjectNew, parent)
@@ -100,14 +127,14 @@ void CProjectNew::OnOK()
     if (!UpdateData(true))
         return;
     // The name first: no location is made for a project that cannot be.
-    if (!CheckNewName(m_strName, "Name", "New Project Directory: ", "Create New Project Directory", this))
-        return;
+    if (!CheckNewProjectName(m_strName, "New Project Directory: ", "Create New Project Directory", this))
+        return SelectForTyping(*this, 1455);
     // A typed relative location is taken in the project the dialog was opened over.
     const std::string location = nivor::PathInFolder(theApp.Project().GetFolder(), m_strLocation);
     if (!nivor::IsDirectory(location)) {
         if (NivorMessageBox(this, location + "\n\nDoes NOT exist! \nDo you want to create it?", "NIVOR2", MB_YESNO) !=
             IDYES)
-            return; // no project is made anywhere but where the user said
+            return SelectForTyping(*this, 1219); // no project is made anywhere but where the user said
         nivor::MakeDirectory(location);
         if (!nivor::IsDirectory(location))
             return;
@@ -122,10 +149,10 @@ void CProjectNew::OnOK()
     if (inWorkspace)
         refusal = nivor::kWorkspaceInWorkspace;
     else if (missing)
-        refusal = nivor::kFolderInUse;
+        return SelectForTyping(*this, 1455); // the user would not have it made: nothing to tell
     if (!refusal.empty()) {
         NivorMessageBox(this, refusal, "NIVOR2", MB_OK);
-        return;
+        return SelectForTyping(*this, 1455);
     }
     nivor::ProjectPaths paths;
     std::string message;

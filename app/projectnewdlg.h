@@ -44,14 +44,20 @@ void MakeProjectCurrent(const nivor::ProjectPaths& paths);
 void ShowDescriptionHint(CControlsHost& host, int editId);
 
 // A box for a blank name (naming the field labelled `field`), else one box
-// per illegal character of a new project or scenario name, with that
-// dialog's caption; true when the name can be used.
+// per illegal character of a new project or scenario name and one for a
+// blank at its end, with that dialog's caption; true when the name can be used.
 bool CheckNewName(const std::string& name, const std::string& field, const std::string& prefix, const char* caption,
                   QWidget* owner);
 
-// CheckNewName for a new scenario's name; one that begins with "~" or "."
-// (the workbench's own names) is refused too, with one box that says why.
+// CheckNewName for a new project's name (its field "Name"); one that
+// begins with "." (a hidden folder) is refused too.
+bool CheckNewProjectName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner);
+
+// CheckNewName for a new scenario's name in projectDir; one that begins with
+// "~" or "." (the workbench's own names) is refused too, with one box that
+// says why, and one whose folder path is longer than any run takes is made
+// only when the user says so (Yes; No is the default).
 bool CheckNewScenarioName(const std::string& name, const std::string& field, const std::string& prefix,
-                          const char* caption, QWidget* owner);
+                          const char* caption, QWidget* owner, const std::string& projectDir);
 
 #endif

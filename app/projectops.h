@@ -97,8 +97,8 @@ std::vector<std::string> ProjectScenarioDirs(const std::string& projectDir);
 // (ProjectScenarioDirs, as the caller holds them) are finished first
 // (FinishCutStepsOf); a scenario where one cannot be finished is left out.
 // A scenario `openHere` (in a window of this workbench, which finished its
-// steps at its open) is copied as it is: what its window has going is not
-// a crash's. A blank name is refused. False with a message on refusal or
+// steps at its open, or one the caller could not hold) is copied as it is:
+// what a window has going is not a crash's. A blank name is refused. False with a message on refusal or
 // failure; true with a message that says what was finished or left out, if
 // anything.
 bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>& scenarioDirs,

@@ -57,8 +57,8 @@ void CProjectSaveAs::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (!CheckNewName(m_strName, "Name", "Project Directory: ", "Create New Project Directory", this))
-        return;
+    if (!CheckNewProjectName(m_strName, "Project Directory: ", "Create New Project Directory", this))
+        return SelectForTyping(*this, 1457);
     // A typed relative location is taken in the project being copied.
     const std::string from = theApp.Project().GetFolder();
     const std::string location = nivor::PathInFolder(from, m_strLocation);
@@ -70,12 +70,22 @@ void CProjectSaveAs::OnOK()
                             std::string("The project was not copied: close ") + nivor::ItOrThem(held.elsewhere) +
                                 " there first."))
         return;
+    if (!GoAheadUnprotected(this, held,
+                            std::string("If ") + (held.unprotected.size() == 1 ? "it is" : "one is") +
+                                " open there, the copy may take changes not saved there. Copy the project anyway? " +
+                                (held.unprotected.size() == 1 ? "That scenario is" : "Those scenarios are") +
+                                " copied as they are, and nothing in them is changed."))
+        return;
     nivor::ProjectPaths paths;
     std::string message;
-    if (!nivor::SaveProjectAs(from, scenarioDirs, location, m_strName, m_strDescription, paths, message,
-                              IsOpenInThisWorkbench)) {
+    // A scenario open here, or one not held, is copied as it is: what looks
+    // cut short in it may be a step going on in a window.
+    const nivor::OpenHere asItIs = [&held](const std::string& dir) {
+        return held.IsUnprotected(dir) || IsOpenInThisWorkbench(dir);
+    };
+    if (!nivor::SaveProjectAs(from, scenarioDirs, location, m_strName, m_strDescription, paths, message, asItIs)) {
         NivorMessageBox(this, message, "NIVOR2", MB_OK);
-        return;
+        return SelectForTyping(*this, 1457);
     }
     // What was finished or left out before the copy.
     if (!message.empty())

@@ -1,5 +1,6 @@
 #include "app/scenariocopy.h"
 
+#include "app/projectfile.h"
 #include "app/resultsstatus.h"
 #include "app/scenariofile.h"
 #include "app/workingbackup.h"
@@ -139,19 +140,38 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
     }
 }
 
+std::string NotAScenarioToCopy(const std::string& folder)
+{
+    if (!IsDirectory(folder))
+        return "\"" + folder + "\" is not a folder, so nothing was copied.";
+    // A project's own scenario file would be taken for a scenario's, and the
+    // whole project copied in as a scenario no list shows.
+    if (!FindPathNoCase(JoinPath(folder, kProjectFileName)).empty())
+        return "\"" + folder + "\" is a project (it holds " + kProjectFileName +
+               "), not a scenario, so nothing was copied.\nTo copy one of its scenarios, choose that scenario's own "
+               "folder inside it: the folder that holds its " + kScenarioFileName + ".";
+    if (FindPathNoCase(JoinPath(folder, kScenarioFileName)).empty())
+        return "\"" + folder + "\" holds no " + kScenarioFileName +
+               ", so it is not a scenario, and nothing was copied.\nChoose a scenario's own folder: the folder that "
+               "holds its " + kScenarioFileName + ".";
+    return "";
+}
+
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir,
-                                             bool openHere)
+                                             bool asItIs)
 {
     ScenarioImportResult r;
     std::error_code ec;
     const std::string src = std::filesystem::weakly_canonical(NativePath(sourceDir), ec).string();
-    if (src.empty() || !IsDirectory(src) || FindFilesToList(src, "*.qvp", FindKind::Files).empty()) {
-        r.message = "\"" + sourceDir + "\" holds no scenario (*.qvp) file.";
+    if (src.empty()) {
+        r.message = "\"" + sourceDir + "\" is not a folder, so nothing was copied.";
         return r;
     }
+    if (r.message = NotAScenarioToCopy(src); !r.message.empty())
+        return r;
     const std::string name = PathName(src);
     if (IsReservedScenarioName(name)) {
-        r.message = ReservedScenarioNameMessage(name) + "\nNothing was copied: rename the folder " + src +
+        r.message = ReservedScenarioNameReason(name) + "\nNothing was copied: rename the folder " + src +
                     ", then copy it again.";
         return r;
     }
@@ -171,8 +191,9 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
     // A copy never carries the journal of a step cut in the source. Only
     // once it is sure to be made: a refused copy changes nothing. One open
     // in a window here had its steps finished at its open, and what that
-    // window (or a run of it) has going now is not a crash's.
-    if (!openHere)
+    // window (or a run of it) has going now is not a crash's; nor, maybe, is
+    // what one the caller could not hold has.
+    if (!asItIs)
         if (const FileResult f = FinishCutStepsOf(PathFolder(src), name, r.notes); !f.ok) {
             r.message = "The scenario \"" + name + "\" holds a step that was cut short when the workbench stopped, and "
                         "it could not be finished:\n" + f.error + "\nNothing was copied.";

@@ -48,8 +48,13 @@ bool IsScenarioCopyName(const std::string& entry);
 // copy still going holds); `notes` receives a sentence for each.
 void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::string>& notes);
 
+// Why `folder` cannot be copied in as a scenario ("" when it can): it must
+// be a folder with "Scenario.qvp" at its top and no "Project.qvp" (a
+// project is refused with how to copy one of its scenarios). Reads only.
+std::string NotAScenarioToCopy(const std::string& folder);
+
 // The project window's copy of a scenario from another project: sourceDir
-// must hold a "*.qvp" file; it is copied whole into projectDir under its own
+// must pass NotAScenarioToCopy; it is copied whole into projectDir under its own
 // folder name and retargeted. Refused when projectDir already holds a folder
 // of that name (whatever its case), or when the name begins with "~" or "."
 // (IsReservedScenarioName). A copy that is not whole is removed and
@@ -57,8 +62,9 @@ void RemoveCutScenarioCopies(const std::string& projectDir, std::vector<std::str
 // A step of the scenario that a crash cut (FinishCutStepsOf) is finished in
 // its own project first, once the copy is not refused, and said in notes;
 // one that cannot be finished refuses the copy, which would carry it. A
-// scenario `openHere` (in a window of this workbench, which finished its
-// steps at its open) is copied as it is.
+// scenario `asItIs` is copied as it is, nothing in it changed: one in a
+// window of this workbench (which finished its steps at its open), or one
+// the caller could not hold (another workbench may be in such a step now).
 struct ScenarioImportResult {
     bool ok = false;
     std::string message; // why nothing was copied
@@ -66,7 +72,7 @@ struct ScenarioImportResult {
     std::vector<std::string> notes;
 };
 ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const std::string& projectDir,
-                                             bool openHere = false);
+                                             bool asItIs = false);
 
 // A climate file chosen to go with a copied scenario, against what the
 // project's weather folder holds under the same name (exact case: another

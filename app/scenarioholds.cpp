@@ -39,6 +39,15 @@ bool RefuseHeldElsewhere(QWidget* owner, const ScenarioHolds& held, const std::s
     return true;
 }
 
+bool GoAheadUnprotected(QWidget* owner, const ScenarioHolds& held, const std::string& question,
+                        const std::string& caption)
+{
+    if (held.unprotected.empty())
+        return true;
+    return NivorMessageBox(owner, UnprotectedCommandText(held, question), caption,
+                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+}
+
 // --- The scenario window's own hold ------------------------------------------------
 
 bool CScenarioView::HoldScenario(bool tellNow)

@@ -26,4 +26,10 @@ nivor::ScenarioHolds HoldForCommand(const std::vector<std::string>& scenarioDirs
 bool RefuseHeldElsewhere(QWidget* owner, const nivor::ScenarioHolds& held, const std::string& notDone,
                          const std::string& caption = "NIVOR2");
 
+// True when the command may act: it held every scenario of `held`, or the
+// user answered Yes to UnprotectedCommandText with `question` (No is the
+// default, so Enter does nothing).
+bool GoAheadUnprotected(QWidget* owner, const nivor::ScenarioHolds& held, const std::string& question,
+                        const std::string& caption = "NIVOR2");
+
 #endif

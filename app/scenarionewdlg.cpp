@@ -56,13 +56,13 @@ void CScenarioNew::OnOK()
     if (!UpdateData(true))
         return;
     if (!CheckNewScenarioName(m_strName, "Enter new scenario directory name", "New Scenario Name: ",
-                              "Create New Scenario", this))
-        return;
+                              "Create New Scenario", this, m_strProjectDir))
+        return SelectForTyping(*this, IDC_NAME);
     const std::string source = m_nSource == 1 ? m_strSourceDir : theApp.Dirs().startup;
     std::string newDir, message;
     if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message, m_records)) {
         NivorMessageBox(this, message, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
-        return;
+        return SelectForTyping(*this, IDC_NAME);
     }
     OpenScenarioCopy(newDir);
     m_strNewDir = newDir;

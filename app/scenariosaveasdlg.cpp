@@ -72,20 +72,20 @@ void CScenarioSaveAs::OnOK()
         return;
     // The copy goes into the scenario's own project, whatever the field shows.
     const std::string& projectDir = m_strProject;
-    if (!CheckNewScenarioName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this))
-        return;
+    if (!CheckNewScenarioName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this, projectDir))
+        return SelectForTyping(*this, IDC_NAME);
     std::string newDir;
     const nivor::ScenarioCopyResult made =
         nivor::SaveScenarioAs(projectDir, m_strScenarioDir, m_strName, m_strDescription, newDir, m_records);
     if (made.exists) {
         NivorMessageBox(this, "New Scenario Directory : " + m_strName + " already exists.\n  Please choose another...",
                         "Create New Scenario Directory", MB_OK | MB_ICONINFORMATION);
-        return;
+        return SelectForTyping(*this, IDC_NAME);
     }
     // The open scenario is left as it was; the dialog stays for another try.
     if (!made.ok) {
         NivorMessageBox(this, made.error, "Create New Scenario Directory", MB_OK | MB_ICONERROR);
-        return;
+        return SelectForTyping(*this, IDC_NAME);
     }
     OpenScenarioCopy(newDir);
     m_strNewDir = newDir;

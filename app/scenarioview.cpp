@@ -648,6 +648,12 @@ void CScenarioView::OnRunScenario()
     // One run at a time: two in one folder would overwrite each other's files.
     if (::RefuseWhileRunning(this, theApp.Run().engine))
         return;
+    // A path the engine cannot take refuses the run before anything of it
+    // is written: the light and the run's files stay as they were.
+    if (const nivor::RunPathCheck path = nivor::CheckRunPathLength(GetScenarioDir()); path.refuse) {
+        Ask(path.message, MB_OK | MB_ICONERROR);
+        return;
+    }
     // Before the run's own preparations write into the folder.
     const bool savedBefore = !HasUnsavedChanges();
     if (NeedsLegacyImport(GetScenarioDir())) {

@@ -44,6 +44,9 @@ CProjectPEST_ScenarioSel::CProjectPEST_ScenarioSel(std::string projectDir, std::
     : CPropertyPage(IDD_PROJECT_PEST, kScenarioSelection), m_writer(std::move(projectDir), executableDir)
 {
     m_runner.SetExecutableDir(std::move(executableDir));
+    m_writer.askUnprotected = [this](const std::string& text) {
+        return NivorMessageBox(this, text, "NIVOR2", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    };
     OnClicked(IDC_PROJECT_WRITE, [this] { OnWrite(); });
     OnClicked(IDC_PROJECT_CHECK, [this] { OnCheck(); });
     OnClicked(IDC_PROJECT_RUN, [this] { OnRun(); });
@@ -110,6 +113,8 @@ void CProjectPEST_ScenarioSel::OnWrite()
     for (int index : list->GetSelItems())
         selected.push_back(list->GetText(index));
     const std::string error = m_writer.OnWrite(selected, m_sameSoil);
+    if (m_writer.declined)
+        return;
     if (!error.empty()) {
         ShowError(error);
         return;

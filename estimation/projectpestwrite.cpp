@@ -321,6 +321,7 @@ std::vector<std::string> JoinedScenarioNames(const std::string& projectPestFolde
 std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected, bool sameSoil)
 {
     notes.clear();
+    declined = false;
     if (selected.size() < 2)
         return "must select more than 1 scenario.";
     // Held until their copies are made: one open in another workbench may
@@ -333,6 +334,12 @@ std::string CProjectPestWriter::OnWrite(const std::vector<std::string>& selected
     if (!held.elsewhere.empty())
         return HeldElsewhereText(held, std::string("No PEST files were written: close ") + ItOrThem(held.elsewhere) +
                                            " there first.");
+    declined = !held.unprotected.empty() && askUnprotected &&
+               !askUnprotected(UnprotectedCommandText(
+                   held, "If one is open there, its copy may take changes not saved there. Write the PEST files "
+                         "anyway?"));
+    if (declined)
+        return {};
     records.clear();
     std::string error = readRecords(selected);
     if (!error.empty())

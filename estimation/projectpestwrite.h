@@ -19,6 +19,7 @@
 #include "estimation/projectpestcontrol.h"
 #include "shared/scenariolock.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,6 +118,11 @@ public:
     // The scenarios open in this workbench's windows: they are copied as
     // their windows hold them. Every other one is held while it is copied.
     OpenHere openHere;
+    // Asked with UnprotectedCommandText when a scenario cannot be held at
+    // all (a file system without locks): true writes the files all the
+    // same. Declined, OnWrite writes nothing, returns "" and sets `declined`.
+    std::function<bool(const std::string& text)> askUnprotected;
+    bool declined = false;
     // What the last write found a crash had left in the project folder: a
     // step of its own it finished or undid, records of others it kept.
     std::vector<std::string> notes;

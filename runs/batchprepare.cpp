@@ -1,5 +1,6 @@
 #include "runs/batchprepare.h"
 
+#include "runs/enginerun.h"
 #include "runs/ipnamesretarget.h"
 #include "shared/cmasteri.h"
 #include "shared/cmasterm.h"
@@ -36,16 +37,21 @@ StoreResult Upgrade(const std::string& dir)
     return r;
 }
 
+std::string leftOutOfTheBatch(const std::string& name) { return "Scenario " + name + " is left out of the batch:\n"; }
+
 } // namespace
 
-BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::string& name)
+BatchPrepareResult CheckBatchScenario(const std::string& dir, const std::string& name)
 {
+    // Refused here, not when its turn comes: by then it would be readied.
+    if (const nivor::RunPathCheck path = nivor::CheckRunPathLength(dir); path.refuse)
+        return {false, leftOutOfTheBatch(name) + path.message};
     const std::string legacy = "Batch Execution Not Allowed on Legacy Binary \nUse OPEN, INPUT IMPORT & SAVE on: " + name;
     if (!nivor::PathExists(StorePath(dir, 0)))
         return {false, legacy};
     // An image cut short (a full disk, a crash) would be taken for an older
     // layout and saved back padded with zeros: the scenario is left out.
-    const std::string skipped = "Scenario " + name + " is left out of the batch:\n";
+    const std::string skipped = leftOutOfTheBatch(name);
     for (int index = 0; index <= 6; ++index)
         if (StoreResult r = CheckStoreImageLength(dir, index); !r.ok)
             return {false, skipped + r.message};
@@ -63,7 +69,17 @@ BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::strin
     if (!missing.empty())
         return {false, "Batch Execution Not Allowed: " + name + " has no " + missing +
                            ".\nUse OPEN, INPUT IMPORT & SAVE on: " + name};
+    return {true, {}};
+}
 
+BatchPrepareResult PrepareBatchScenario(const std::string& dir, const std::string& name)
+{
+    // Checked again: the folder may have changed while earlier scenarios ran.
+    if (BatchPrepareResult checked = CheckBatchScenario(dir, name); !checked.accepted)
+        return checked;
+    const std::string skipped = leftOutOfTheBatch(name);
+    const std::size_t count000 = ImageSize(dir, 0);
+    const std::size_t count002 = ImageSize(dir, 2);
     if (count000 < kCurrent000)
         if (StoreResult r = Upgrade<CMasterp>(dir); !r.ok)
             return {false, skipped + r.message};

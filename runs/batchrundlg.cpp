@@ -22,10 +22,8 @@ const DialogTemplate kBatchRun{"Batch Simulation Selection",
 
 } // namespace
 
-CBatchRun::CBatchRun(std::string projectDir, std::vector<Scenario> scenarios,
-                     std::function<void(const std::string&)> accepted, QWidget* parent)
-    : CDialog(IDD, kBatchRun, parent), m_projectDir(std::move(projectDir)), m_scenarios(std::move(scenarios)),
-      m_accepted(std::move(accepted))
+CBatchRun::CBatchRun(std::string projectDir, std::vector<Scenario> scenarios, QWidget* parent)
+    : CDialog(IDD, kBatchRun, parent), m_projectDir(std::move(projectDir)), m_scenarios(std::move(scenarios))
 {
     OnClicked(IDC_MARK_ALL, [this] { OnMarkAll(true); });
     OnClicked(IDC_CLEAR_ALL, [this] { OnMarkAll(false); });
@@ -73,13 +71,13 @@ void CBatchRun::OnOK()
         const std::string dir = nivor::JoinPath(m_projectDir, name);
         if (holdScenario && !holdScenario(dir))
             continue;
-        const BatchPrepareResult r = PrepareBatchScenario(dir, name);
+        // Only checked now: a scenario is readied when its turn comes, so
+        // that one a cancel never reaches is left as it was.
+        const BatchPrepareResult r = CheckBatchScenario(dir, name);
         if (!r.accepted) {
             AfxMessageBox(r.message, MB_OK | MB_ICONWARNING);
             continue;
         }
-        if (m_accepted)
-            m_accepted(dir);
         queue.push_back(dir);
     }
     EndDialog(IDOK);

@@ -5,11 +5,12 @@
 // check box and their results light, the project list's three lights;
 // "Mark All Red" checks every scenario whose results are not current, a
 // scenario never run (yellow) included. On OK every checked scenario is
-// readied for a run (store images upgraded, run-file list retargeted) and
-// the accepted folders, in list order, form the queue the run dialog works
-// through. Refused scenarios are named in a warning and left out.
+// checked for a run (CheckBatchScenario, which writes nothing) and the
+// accepted folders, in list order, form the queue the run dialog works
+// through; each is readied (PrepareBatchScenario) when its turn comes.
+// Refused scenarios are named in a warning and left out.
 //
-//   CBatchRun dlg(projectDir, {{"Field 7", 1}, {"New", 2}}, [](auto& dir) { ... });
+//   CBatchRun dlg(projectDir, {{"Field 7", 1}, {"New", 2}});
 //   if (dlg.DoModal() == IDOK && !dlg.queue.empty()) ... run dlg.queue ...
 
 #include "platform/dialog.h"
@@ -35,10 +36,8 @@ public:
     };
 
     // scenarios: in the project window's order, each with the status its
-    // light shows. accepted: run for each accepted folder before it is
-    // queued (the workbench rewrites the DSSAT files' database locations there).
-    CBatchRun(std::string projectDir, std::vector<Scenario> scenarios,
-              std::function<void(const std::string& dir)> accepted = {}, QWidget* parent = nullptr);
+    // light shows.
+    CBatchRun(std::string projectDir, std::vector<Scenario> scenarios, QWidget* parent = nullptr);
 
     bool OnInitDialog() override;
     void OnOK() override;
@@ -47,13 +46,13 @@ public:
 
     std::vector<std::string> queue; // full folder paths, after OK
     // Asked for each checked folder before anything is written there: false
-    // leaves it out (another workbench holds it; the caller says so).
+    // leaves it out (another workbench holds it, or the user would not run
+    // one that cannot be held; the caller says so).
     std::function<bool(const std::string& dir)> holdScenario;
 
 private:
     std::string m_projectDir;
     std::vector<Scenario> m_scenarios;
-    std::function<void(const std::string&)> m_accepted;
 };
 
 #endif

@@ -86,7 +86,7 @@ RunPathCheck CheckRunPathLength(const std::string& dir)
 {
     RunPathCheck c;
     const size_t n = dir.size();
-    if (n >= 260) {
+    if (n > kLongestRunPath) {
         c.refuse = true;
         c.message = StrFormat("project path length is longer than allowable,\nMove project to "
                               "shorter path length directory...\nlength: %zu", n);
@@ -153,6 +153,11 @@ bool EngineRun::PrepareDirectory()
         Notify(path.message, NotifyIcon::None);
     if (path.refuse)
         return false;
+    if (m_calls.prepare)
+        if (const std::string why = m_calls.prepare(m_dir); !why.empty()) {
+            Notify(why, NotifyIcon::Warning);
+            return false;
+        }
 
     std::string error;
     m_totalDays = CountSimulationDays(m_dir, &error);

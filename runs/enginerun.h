@@ -59,6 +59,11 @@ struct EngineRunCalls {
     // Runs a call on the owner's thread later (the dialog queues it to
     // itself). Called from the worker thread.
     std::function<void(std::function<void()>)> post;
+    // Readies a folder when its turn comes, before the run writes anything
+    // in it (a batch upgrades its images and points its run-file list at
+    // it): "" runs it, else why it is left out, which the run tells. A
+    // folder whose turn never comes (a cancel) is never readied. Optional.
+    std::function<std::string(const std::string& dir)> prepare;
 };
 
 // A folder whose run failed: its name, and what failed with where to read why.
@@ -186,6 +191,7 @@ CMastero PassControls(const CMastero& own, int numberOfPasses, int pass);
 // The scenario folder's path as the engine and its helpers take it: in
 // 260-character buffers, so at most 259 characters; the science module
 // itself handles 200. refuse: the run of the folder must not start.
+inline constexpr std::size_t kLongestRunPath = 259;
 struct RunPathCheck {
     bool refuse = false;
     std::string message;  // "" when the path is short enough

@@ -2,6 +2,7 @@
 
 #include "shared/paths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -213,12 +214,37 @@ ScenarioHolds HoldScenarios(const std::vector<std::string>& scenarioDirs, const 
         if (openHere && openHere(dir))
             continue;
         ScenarioLock lock;
-        if (lock.Take(dir) == ScenarioLock::State::HeldElsewhere)
-            holds.elsewhere.push_back(dir);
-        else
+        switch (lock.Take(dir)) {
+        case ScenarioLock::State::HeldElsewhere:
+            // By its real folder: one chosen through a link is told by its own name.
+            holds.elsewhere.push_back(realFolder(dir));
+            break;
+        case ScenarioLock::State::Unprotected:
+            holds.unprotected.push_back({dir, lock.Name(), lock.Problem()});
+            break;
+        default:
             holds.locks.push_back(std::move(lock));
+            break;
+        }
     }
     return holds;
+}
+
+bool ScenarioHolds::IsUnprotected(const std::string& dir) const
+{
+    for (const UnheldScenario& u : unprotected)
+        if (u.dir == dir)
+            return true;
+    return false;
+}
+
+void ScenarioHolds::Add(ScenarioHolds&& other)
+{
+    for (ScenarioLock& lock : other.locks)
+        locks.push_back(std::move(lock));
+    elsewhere.insert(elsewhere.end(), other.elsewhere.begin(), other.elsewhere.end());
+    unprotected.insert(unprotected.end(), other.unprotected.begin(), other.unprotected.end());
+    other = {};
 }
 
 std::string OpenElsewhereText(const std::vector<std::string>& names)
@@ -235,6 +261,27 @@ const char* ItOrThem(const std::vector<std::string>& names) { return names.size(
 std::string HeldElsewhereText(const ScenarioHolds& holds, const std::string& notDone)
 {
     return OpenElsewhereText(holds.elsewhere) + "\n" + notDone;
+}
+
+std::string UnprotectedCommandText(const ScenarioHolds& holds, const std::string& question)
+{
+    if (holds.unprotected.empty())
+        return "";
+    std::vector<std::string> names;
+    std::string why;
+    std::vector<std::string> problems;
+    for (const UnheldScenario& u : holds.unprotected) {
+        names.push_back(u.name);
+        // Scenarios of one project share their file system's reason.
+        if (std::find(problems.begin(), problems.end(), u.problem) == problems.end()) {
+            problems.push_back(u.problem);
+            why += "\n" + u.problem;
+        }
+    }
+    const bool one = names.size() == 1;
+    return std::string(one ? "The scenario " : "The scenarios ") + quotedList(names) +
+           " cannot be protected from a second workbench:" + why + "\nAnother NIVOR2 workbench may have " +
+           (one ? "it" : "them") + " open without this one knowing.\n" + question;
 }
 
 std::string UnprotectedText(const ScenarioLock& lock)

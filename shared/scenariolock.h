@@ -73,11 +73,28 @@ private:
 using OpenHere = std::function<bool(const std::string& scenarioDir)>;
 
 // The holds of a command that works on several scenarios from outside their
-// windows. `elsewhere` lists the folders another holder has: the command
+// windows. `elsewhere` lists the folders another holder has (their real
+// paths, links resolved, so that messages name the scenario): the command
 // refuses (or leaves them out) and says so with OpenElsewhereText.
+// `unprotected` lists the folders whose lock could not be taken at all: a
+// second workbench may have them open all the same, so the command says so
+// and asks (UnprotectedCommandText) before it acts, and changes nothing in
+// them it was not asked to (no step a crash may have cut is finished, nothing
+// is put back).
+struct UnheldScenario {
+    std::string dir;     // as given
+    std::string name;    // as the messages show it
+    std::string problem; // why it could not be held
+};
 struct ScenarioHolds {
     std::vector<ScenarioLock> locks;
     std::vector<std::string> elsewhere;
+    std::vector<UnheldScenario> unprotected;
+
+    // Whether `dir` (as given) is one the command could not hold.
+    bool IsUnprotected(const std::string& dir) const;
+    // Moves what `other` holds, or could not, into this.
+    void Add(ScenarioHolds&& other);
 };
 ScenarioHolds HoldScenarios(const std::vector<std::string>& scenarioDirs, const OpenHere& openHere);
 
@@ -96,6 +113,11 @@ std::string HeldElsewhereText(const ScenarioHolds& holds, const std::string& not
 
 // What the user is told of a scenario opened without protection.
 std::string UnprotectedText(const ScenarioLock& lock);
+
+// What a command that could not hold `holds.unprotected` asks before it
+// acts: which scenarios, why, what another workbench may lose, then on a
+// line of its own `question` ("Delete it anyway?"); "" when it held all.
+std::string UnprotectedCommandText(const ScenarioHolds& holds, const std::string& question);
 
 } // namespace nivor
 

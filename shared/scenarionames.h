@@ -26,8 +26,19 @@ bool IsUsableScenarioName(const std::string& name);
 // be taken for one of them.
 bool IsReservedScenarioName(const std::string& name);
 
-// What the user is told of a scenario name IsReservedScenarioName refuses.
+// What the user is told of a scenario name IsReservedScenarioName refuses:
+// why, then a line that asks for another name. The reason alone serves
+// where there is no name to choose (a folder found as it is): the caller
+// adds what to do.
 std::string ReservedScenarioNameMessage(const std::string& name);
+std::string ReservedScenarioNameReason(const std::string& name);
+
+// A new name that ends with a blank or tab: the lists show it as the name
+// without, so "Trail " would stand beside "Trail" as a row of the same look.
+bool EndsWithBlank(const std::string& name);
+// What the user is told of it; `prefix` as the other name checks' ("New
+// Scenario Name: ").
+std::string EndsWithBlankMessage(const std::string& name, const std::string& prefix);
 
 } // namespace nivor
 

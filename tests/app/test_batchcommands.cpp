@@ -341,11 +341,40 @@ TEST_F(BatchProject, AProgressFileThatStaysLeavesItsScenarioOut)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Scenario Old Layout is left out of the batch:\nThe progress file of an earlier run "
                                "could not be removed:\n" + progress + ": is a folder")
-        .expectMessage(IDOK, "Batch Simulations complete: 1 scenario ran.");
+        .expectMessage(IDOK, "Batch Simulations complete: 1 of 2 scenarios ran; the results of these are not "
+                             "current:\nOld Layout");
     RunBatchOf({1, 2}); // Loam Maize, Old Layout
     EXPECT_EQ(script.messages().size(), 2u);
-    EXPECT_EQ(theApp.Run().engine.Queue(), std::vector<std::string>{Cwd() + "/Loam Maize"});
+    EXPECT_TRUE(fs::exists(Cwd() + "/Loam Maize/nutri.plt"));
     EXPECT_FALSE(fs::exists(Cwd() + "/Old Layout/nutri.plt"));
+}
+
+// Each scenario is readied when its turn comes: one a cancel never
+// reaches keeps its images, its run-file list and its earlier progress file.
+TEST_F(BatchProject, ACancelBeforeAScenariosTurnLeavesItAsItWas)
+{
+    const std::string old = Cwd() + "/Old Layout";
+    ASSERT_TRUE(nivor::WriteFileAtomic(old + "/ZUVIZAV.OUT", "an earlier run's progress\n").ok);
+    std::string ipnames;
+    ASSERT_TRUE(nivor::ReadFileBytes(old + "/ipnames.dat", ipnames).ok);
+    SetModalHook([](CDialog& d) {
+        auto* list = d.GetDlgItemAs<CListCtrl>(CBatchRun::IDC_SCENARIOS);
+        list->SetCheck(1, true); // Loam Maize, first
+        list->SetCheck(2, true); // Old Layout
+        d.GetDlgItemAs<CButton>(IDOK)->Click();
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
+    CComputeDlg* run = FindRunDialog();
+    ASSERT_NE(run, nullptr);
+    run->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(fs::file_size(old + "/qvzzzz.000"), 3916u);
+    std::string now;
+    ASSERT_TRUE(nivor::ReadFileBytes(old + "/ipnames.dat", now).ok);
+    EXPECT_EQ(now, ipnames);
+    EXPECT_TRUE(fs::exists(old + "/ZUVIZAV.OUT"));
 }
 
 TEST_F(BatchProject, ACutImageLeavesItsScenarioOutAndTheBatchGoesOn)

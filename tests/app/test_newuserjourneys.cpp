@@ -425,7 +425,7 @@ TEST_F(NewUserJourney, ScenarioNamesBeginningWithTildeOrDotAreRefusedWhereverThe
         ScriptedPrompter script;
         script.expectPopup(ID_LIST_COPY_SCENARIO)
             .expectFolder(Scenario("Other", "~Old Field"))
-            .expectMessage(IDOK, ReservedScenarioNameMessage("~Old Field") + "\nNothing was copied: rename the "
+            .expectMessage(IDOK, ReservedScenarioNameReason("~Old Field") + "\nNothing was copied: rename the "
                                      "folder " + Scenario("Other", "~Old Field") + ", then copy it again.");
         Form()->OnScenarioListRightClick();
         EXPECT_TRUE(script.fileRequests().empty());
@@ -504,7 +504,7 @@ TEST_F(NewUserJourney, FoldersOfTheWorkbenchsOwnNamesAreLeftWholeByTheirNamesake
     ActivateProjectWindow();
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDNO, "Delete .ana File?");
+        script.expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?").expectMessage(IDNO, "Delete .ana File?");
         List()->SetSelected(Row("Loam Maize"));
         Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     }
@@ -818,7 +818,7 @@ TEST_F(NewUserJourney, AScenarioNamedAtStartThatCannotBeOpenedIsNamedInAMessage)
         {"Folder/Scenario.qvp", "The scenario \"" + Cwd() + "/Folder/Scenario.qvp\" cannot be opened: it is a folder."},
         {"Example/Project.qvp", "\"Example/Project.qvp\" is not a scenario file"},
         {"Example/~Loam Maize/Scenario.qvp", "The scenario \"" + Cwd() + "/Example/~Loam Maize/Scenario.qvp\" cannot "
-                                             "be opened.\n" + ReservedScenarioNameMessage("~Loam Maize") +
+                                             "be opened.\n" + ReservedScenarioNameReason("~Loam Maize") +
                                              "\nRename its folder, then open it."},
     };
     for (const auto& c : cases) {

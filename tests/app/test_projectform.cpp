@@ -12,6 +12,9 @@
 #include "platform/dialog.h"
 #include "platform/reportlist.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/paths.h"
+#include "shared/scenariolock.h"
 
 #include "appfixture.h"
 #include "examplescenario.h"
@@ -368,13 +371,13 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
     Select("Loam");
-    script.expectMessage(IDCANCEL, "Delete selected scenario?\n\nThese folders beside it go with it:\n" + Cwd() + "/~Loam");
+    script.expectMessage(IDCANCEL, "Delete selected scenario \"Loam\"?\n\nThese folders beside it go with it:\n" + Cwd() + "/~Loam");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam"));
     EXPECT_TRUE(fs::exists(Cwd() + "/~Loam/notes.txt"));
 
     Select("Loam");
-    script.expectMessage(IDOK, "Delete selected scenario?").expectMessage(IDYES, "Delete .ana File?");
+    script.expectMessage(IDOK, "Delete selected scenario \"Loam\"?").expectMessage(IDYES, "Delete .ana File?");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_FALSE(fs::exists(Cwd() + "/Loam"));
     EXPECT_FALSE(fs::exists(Cwd() + "/~Loam"));
@@ -387,7 +390,7 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     m_cwd.dir().write("Analysis/Sand.ana", "summary\n");
     Select("Sand");
     script.expectPopup(ID_LIST_DELETE_SCENARIO)
-        .expectMessage(IDOK, "Delete selected scenario?")
+        .expectMessage(IDOK, "Delete selected scenario \"Sand\"?")
         .expectMessage(IDNO, "Delete .ana File?");
     Form()->OnScenarioListRightClick();
     EXPECT_FALSE(fs::exists(Cwd() + "/Sand"));
@@ -460,6 +463,32 @@ TEST_F(ProjectWindow, CopyScenarioFromAnotherProject)
     script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(other.path() + "/Meteorology");
     Form()->OnScenarioListRightClick();
     EXPECT_TRUE(Rows().empty());
+
+    // A project (its path typed into the chooser), or a folder whose only
+    // "*.qvp" is no scenario's, is refused and named: nothing is copied in,
+    // nothing held (no lock file beside it), no weather asked for.
+    ASSERT_TRUE(nivor::WriteFileAtomic(other.path() + "/Project.qvp", "Other\r\n").ok);
+    ASSERT_TRUE(nivor::MakeDirectory(other.path() + "/Notes").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(other.path() + "/Notes/draft.qvp", "not a scenario\n").ok);
+    const struct {
+        std::string folder, told;
+    } refused[] = {
+        {other.path(), "\"" + other.path() + "\" is a project (it holds Project.qvp), not a scenario, so nothing was "
+                       "copied.\nTo copy one of its scenarios, choose that scenario's own folder inside it: the "
+                       "folder that holds its Scenario.qvp."},
+        {other.path() + "/Notes", "\"" + other.path() + "/Notes\" holds no Scenario.qvp, so it is not a scenario, and "
+                                  "nothing was copied.\nChoose a scenario's own folder: the folder that holds its "
+                                  "Scenario.qvp."},
+    };
+    for (const auto& c : refused) {
+        script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(c.folder).expectMessage(IDOK, c.told);
+        Form()->OnScenarioListRightClick();
+        EXPECT_EQ(script.messages().back().text, c.told);
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_FALSE(fs::exists(nivor::ScenarioLockPath(c.folder)));
+    }
+    EXPECT_FALSE(fs::exists(Cwd() + "/" + nivor::PathName(other.path())));
+    ASSERT_TRUE(nivor::DeleteOneFile(other.path() + "/Project.qvp").ok);
 
     script.expectPopup(ID_LIST_COPY_SCENARIO)
         .expectFolder(other.path() + "/Clay")
@@ -629,8 +658,16 @@ TEST_F(ProjectWindow, NewProjectRefusals)
         {"a?b*", where.path(), {{IDOK, "illegal character \"?\""}, {IDOK, "illegal character \"*\""}}},
         {"Inside", Cwd(), {{IDYES, "Does NOT Exist"}, {IDOK, "within an \nexisting workspace"}}},
         {"Used", where.path(), {{IDOK, "already in use"}}},
-        {"Later", where.path(), {{IDNO, "Does NOT Exist"}, {IDOK, "already in use"}}},
+        // No to making it is the user's own: nothing more is said.
+        {"Later", where.path(), {{IDNO, "Does NOT Exist"}}},
         {"Nowhere", where.path() + "/missing", {{IDNO, "Does NOT exist!"}}},
+        // A blank at the end looks like the name without; a dot hides the folder.
+        {"Trail ", where.path(),
+         {{IDOK, "New Project Directory: \"Trail \" ends with a blank, which no list shows: it would look the same "
+                 "as the name without it.\n  Please remove the blank from the end of the name"}}},
+        {".x", where.path(),
+         {{IDOK, "New Project Directory: \".x\" begins with \".\", which hides the project's folder: folder lists "
+                 "and choosers would not show it.\n  Please choose a name that begins with another character"}}},
     };
     for (const Case& c : cases) {
         for (const auto& [answer, text] : c.boxes)
@@ -639,7 +676,13 @@ TEST_F(ProjectWindow, NewProjectRefusals)
         dlg.SetDlgItemText(1219, c.location);
         dlg.OnOK();
         EXPECT_FALSE(dlg.IsEnded()) << c.name;
+        // The refused field is selected: what is typed next replaces it.
+        const int field = c.location == where.path() + "/missing" ? 1219 : 1455;
+        QTest::keyClicks(dlg.GetDlgItemAs<CEdit>(field)->widget(), "Z");
+        EXPECT_EQ(dlg.GetDlgItemText(field), "Z") << c.name;
     }
+    EXPECT_FALSE(fs::exists(where.path() + "/Trail "));
+    EXPECT_FALSE(fs::exists(where.path() + "/.x"));
     EXPECT_EQ(script.messages().at(0).caption, "Create New Project Directory");
     EXPECT_FALSE(fs::exists(where.path() + "/missing"));
     EXPECT_FALSE(fs::exists(where.path() + "/Later"));

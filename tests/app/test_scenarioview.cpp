@@ -27,6 +27,7 @@
 #include "runs/displayview.h"
 #include "runs/plotfiledisplay.h"
 #include "shared/cmasters.h"
+#include "runs/enginerun.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -350,6 +351,63 @@ TEST_F(ScenarioViewTest, ExitCancelledOnceStillLetsTheWindowAndTheApplicationClo
     EXPECT_TRUE(theApp.m_pMainWnd->close());
     EXPECT_TRUE(WaitClosed());
     EXPECT_FALSE(theApp.IsScenarioOpen());
+}
+
+// Names at the edges: a blank at the end is refused (it would list as the
+// name without); a folder path one longer than a run takes is asked about
+// (No keeps the dialog), one at the limit is made without a word; one made
+// over the limit on Yes has its run refused before anything is written.
+TEST_F(ScenarioViewTest, NamesWithATrailingBlankOrPastTheRunsPathLimit)
+{
+    ASSERT_NE(Open(), nullptr);
+    const std::size_t room = nivor::kLongestRunPath - m_projectDir.size() - 1; // the name of a path at the limit
+    const std::string atLimit(room, 'a'), pastLimit(room + 1, 'b');
+    ASSERT_LE(pastLimit.size(), 240u);
+    const std::string tooLong = "The scenario's folder would be " + ScenarioDir(pastLimit) + ", " +
+                                std::to_string(nivor::kLongestRunPath + 1) + " characters long";
+    struct Step {
+        std::string name;
+        int answer; // 0: no box
+        std::string told;
+    };
+    const std::vector<std::vector<Step>> commands = {
+        {{"Trail ", IDOK, "New Scenario Name: \"Trail \" ends with a blank"},
+         {pastLimit, IDNO, tooLong},
+         {atLimit, 0, ""}},
+        {{pastLimit, IDYES, tooLong}},
+    };
+    for (const std::vector<Step>& steps : commands) {
+        ScriptedPrompter script;
+        for (const Step& s : steps)
+            if (s.answer)
+                script.expectMessage(s.answer, s.told);
+        ModalHook old = SetModalHook([&](CDialog& dlg) {
+            for (const Step& s : steps) {
+                dlg.SetDlgItemText(CScenarioNew::IDC_NAME, s.name);
+                dlg.OnOK();
+            }
+        });
+        Send(ID_NEW_SCENARIO);
+        SetModalHook(old);
+        EXPECT_EQ(OpenScenarioName(), steps.back().name);
+    }
+    EXPECT_FALSE(PathExists(ScenarioDir("Trail ")));
+
+    std::string qvp, ipnames;
+    ASSERT_TRUE(ReadFileBytes(JoinPath(OpenScenarioDir(), "Scenario.qvp"), qvp).ok);
+    ASSERT_TRUE(ReadFileBytes(JoinPath(OpenScenarioDir(), "ipnames.dat"), ipnames).ok);
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "project path length is longer than allowable,\nMove project to shorter path "
+                                   "length directory...\nlength: " + std::to_string(nivor::kLongestRunPath + 1));
+        Send(ID_RUN_SCENARIO);
+    }
+    EXPECT_FALSE(theApp.Run().engine.Going());
+    std::string qvpAfter, ipnamesAfter;
+    ASSERT_TRUE(ReadFileBytes(JoinPath(OpenScenarioDir(), "Scenario.qvp"), qvpAfter).ok);
+    ASSERT_TRUE(ReadFileBytes(JoinPath(OpenScenarioDir(), "ipnames.dat"), ipnamesAfter).ok);
+    EXPECT_EQ(qvpAfter, qvp);
+    EXPECT_EQ(ipnamesAfter, ipnames);
 }
 
 TEST_F(ScenarioViewTest, NewScenarioFromTheDefaultAndFromTheOpenScenario)

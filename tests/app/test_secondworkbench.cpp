@@ -20,6 +20,7 @@
 #include "app/scenariosaveasdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
+#include "estimation/inputsaside.h"
 #include "estimation/projectpestsheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
@@ -47,6 +48,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -467,10 +469,10 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
         Form()->OnScenarioListRightClick();
         EXPECT_EQ(script.messages().at(0).caption, "NIVOR2");
     }
-    // Chosen through a link to it, the copy is refused all the same: the
-    // hold is the folder's, not the link's.
+    // Chosen through a link to it, the copy is refused all the same, and
+    // the scenario is named: the hold is the folder's, not the link's.
     TempDir elsewhere;
-    const std::string link = elsewhere.file("Loam Maize");
+    const std::string link = elsewhere.file("link-to-scenario");
     fs::create_directory_symlink(m_scenario, link);
     {
         ScriptedPrompter script;
@@ -480,7 +482,7 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
                                                  "Close it there, then copy it again.");
         Form()->OnScenarioListRightClick();
     }
-    EXPECT_FALSE(PathExists(elsewhere.file(".~Loam Maize.lock")));
+    EXPECT_FALSE(PathExists(elsewhere.file(".~link-to-scenario.lock")));
 
     // A batch of it alone runs nothing; a batch of both runs without it.
     AnswerBatchChoosing({"Loam Maize"});
@@ -536,6 +538,152 @@ TEST_F(SecondWorkbench, CommandsLeaveAScenarioOpenElsewhereAlone)
     }
     EXPECT_TRUE(IsDirectory(m_scenario));
     EXPECT_EQ(Differences(TreeOf(m_scenario), held), std::vector<std::string>{});
+}
+
+// Here flock fails (a file system whose lock manager does not answer)
+// while the other workbench holds the scenario with an edit and a
+// calibration going (its inputs set aside, one rewritten): every command
+// that works on it from outside asks first, Enter or No changes nothing,
+// and a copy made on Yes takes it as it is: nothing of the holder's is put
+// back or cleaned, here or in the copy's making.
+TEST_F(SecondWorkbench, CommandsThatCannotLockAskFirstAndLeaveTheHoldersFilesAlone)
+{
+    ASSERT_TRUE(CopyFolderTree(m_scenario, JoinPath(Cwd(), "Second")).ok);
+    OtherWorkbench other(Cwd());
+    ASSERT_EQ(other.Do("open"), std::vector<std::string>{"window 1"});
+    other.Do("sheet");
+    ModelInputsAside calibration;
+    ASSERT_TRUE(calibration.SetAside(m_scenario).ok);
+    const std::vector<std::string> inputs = FindFilesToList(m_scenario, "*.dat", FindKind::Files);
+    ASSERT_FALSE(inputs.empty());
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, inputs.front()), "rewritten by a model run").ok);
+    const Tree held = TreeOf(m_scenario), backup = TreeOf(m_backup);
+    ASSERT_FALSE(backup.empty());
+    // A copy holds the calibration's state as it was: the inputs set aside
+    // and the one rewritten (its other files are pointed at the copy).
+    const std::string aside = PathName(calibration.Folder());
+    const auto takenAsItWas = [&](const std::string& copyDir) {
+        Tree mid;
+        for (const auto& [name, bytes] : held)
+            if (name.rfind(aside + "/", 0) == 0 || name == inputs.front())
+                mid[name] = bytes;
+        Tree inCopy = TreeOf(copyDir);
+        std::erase_if(inCopy, [&mid](const auto& e) { return !mid.count(e.first); });
+        return mid.size() > 1 && Differences(inCopy, mid).empty();
+    };
+
+    ASSERT_TRUE(Start());
+    struct NoLocks {
+        NoLocks() { SetFlockCallForTests([](int, int) { errno = ENOLCK; return -1; }); }
+        ~NoLocks() { SetFlockCallForTests(nullptr); }
+    } noLocks;
+    const std::string unheld = "The scenario \"Loam Maize\" cannot be protected from a second workbench:\nthe file "
+                               "system of " + fs::canonical(Cwd()).string() + " does not lock files (" +
+                               std::strerror(ENOLCK) + ")\nAnother NIVOR2 workbench may have it open without this "
+                               "one knowing.\n";
+    {
+        ScriptedPrompter script;
+        script.expectEnter(unheld + "If it is open there, deleting it takes that workbench's unsaved changes and "
+                                    "working backup with it. Delete it anyway?");
+        PressOn("Loam Maize", IDC_DELETE_SCENARIO);
+        EXPECT_EQ(script.messages().at(0).caption, "Delete Scenario");
+    }
+    AnswerBatchChoosing({"Loam Maize"});
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, unheld + "If it is open there, the run changes the files that workbench is "
+                                            "working with. Run it anyway?");
+        ChooseProjectMenuItem(ID_BATCH_SIMULATIONS);
+    }
+    EXPECT_FALSE(theApp.Run().engine.Going());
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "The scenarios \"Loam Maize\" and \"Second\" cannot be protected from a second "
+                                   "workbench:\nthe file system of " + fs::canonical(Cwd()).string() +
+                                   " does not lock files (" + std::strerror(ENOLCK) + ")\nAnother NIVOR2 workbench "
+                                   "may have them open without this one knowing.\nIf one is open there, deleting the "
+                                   "project takes that workbench's unsaved changes with it. Delete the project "
+                                   "anyway?");
+        theApp.m_pMainWnd->SendCommand(ID_DELETE_PROJECT);
+    }
+    SetModalHook([](CDialog& d) {
+        auto& sheet = dynamic_cast<CProjectPEST_MainSheet&>(d);
+        auto* list = sheet.Page().GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+        for (int i = 0; i < list->GetCount(); ++i)
+            list->ClickItem(i);
+        sheet.Page().GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+        sheet.EndDialog(IDCANCEL);
+    });
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, "The scenarios \"Loam Maize\" and \"Second\" cannot be protected from a second "
+                                   "workbench:");
+        ChooseProjectMenuItem(ID_PROJECT_PEST);
+        EXPECT_NE(script.messages().at(0).text.find("Write the PEST files anyway?"), std::string::npos);
+    }
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "ProjectPEST")));
+    EXPECT_EQ(Differences(TreeOf(m_scenario), held), std::vector<std::string>{});
+
+    // Save Project As: No, then Yes; the copy opens, and its scenarios are
+    // copied as they were.
+    TempDir location;
+    SetModalHook([&location](CDialog& dlg) {
+        auto& d = dynamic_cast<CProjectSaveAs&>(dlg);
+        d.SetDlgItemText(1457, "Copy");
+        d.SetDlgItemText(1459, location.path());
+        d.OnOK();
+        d.OnOK();
+        if (!d.IsEnded())
+            d.EndDialog(IDCANCEL);
+    });
+    const std::string copyAs = "Copy the project anyway? Those scenarios are copied as they are, and nothing in them "
+                               "is changed.";
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDNO, copyAs).expectMessage(IDYES, copyAs);
+        ChooseProjectMenuItem(ID_PROJECT_SAVE_AS);
+    }
+    SetModalHook({});
+    const std::string copy = JoinPath(location.path(), "Copy");
+    ASSERT_EQ(theApp.Project().GetFolder(), copy);
+    EXPECT_TRUE(takenAsItWas(JoinPath(copy, "Loam Maize")));
+    EXPECT_EQ(Differences(TreeOf(m_scenario), held), std::vector<std::string>{});
+
+    // In the copy: Delete on Yes; then Copy Scenario of the held one, No,
+    // then Yes: copied as it is.
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDYES, "Delete it anyway?")
+            .expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?")
+            .expectMessage(IDNO, "Delete .ana File?");
+        PressOn("Loam Maize", IDC_DELETE_SCENARIO);
+    }
+    ASSERT_FALSE(PathExists(JoinPath(copy, "Loam Maize")));
+    const std::string copyIt = unheld + "If it is open there, the copy may take changes not saved there. Copy it as it "
+                                        "is anyway? Nothing in it is changed.";
+    {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(m_scenario).expectMessage(IDNO, copyIt);
+        Form()->OnScenarioListRightClick();
+    }
+    EXPECT_FALSE(PathExists(JoinPath(copy, "Loam Maize")));
+    {
+        ScriptedPrompter script;
+        script.expectPopup(ID_LIST_COPY_SCENARIO)
+            .expectFolder(m_scenario)
+            .expectMessage(IDYES, copyIt)
+            .expectMessage(IDOK, "1. BROWSE")
+            .expectFiles({})
+            .expectMessage(IDOK, "!All Climate Files Not Copied!");
+        Form()->OnScenarioListRightClick();
+    }
+    EXPECT_TRUE(takenAsItWas(JoinPath(copy, "Loam Maize")));
+
+    // The holder's files as it left them: its edit, its backup and its
+    // calibration's inputs set aside.
+    EXPECT_EQ(Differences(TreeOf(m_scenario), held), std::vector<std::string>{});
+    EXPECT_EQ(Differences(TreeOf(m_backup), backup), std::vector<std::string>{});
+    EXPECT_TRUE(calibration.PutBack().ok);
 }
 
 // Where the scenario cannot be locked, it opens, and the user is told.

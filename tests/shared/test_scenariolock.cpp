@@ -289,7 +289,7 @@ TEST(ScenarioLock, ACommandHoldsWhatNoWindowHereHasAndNamesWhatIsHeldElsewhere)
     ASSERT_EQ(window.Take(project.file("C")), State::Held);
     const OpenHere openHere = [&](const std::string& d) { return d == project.file("C"); };
     ScenarioHolds held = HoldScenarios({project.file("A"), project.file("B"), project.file("C")}, openHere);
-    EXPECT_EQ(held.elsewhere, std::vector<std::string>{project.file("B")});
+    EXPECT_EQ(held.elsewhere, std::vector<std::string>{std::filesystem::canonical(project.file("B")).string()});
     ASSERT_EQ(held.locks.size(), 1u);
     EXPECT_TRUE(held.locks[0].Holds());
     EXPECT_EQ(held.locks[0].Name(), "A");
