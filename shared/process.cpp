@@ -393,40 +393,6 @@ bool Process::Wait(int timeoutMs)
     return true;
 }
 
-// A program that starts programs through this class gives each a process
-// group of its own, which a signal to the first program's group misses: a
-// calibration agent's model run, the model's engine.
-std::vector<pid_t> ProcessesBelow(pid_t pid)
-{
-    std::map<pid_t, std::vector<pid_t>> children;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::string stat;
-        if (!ReadFileBytes(e.path().string() + "/stat", stat).ok)
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and brackets.
-        const std::size_t close = stat.rfind(')');
-        int parent = 0;
-        if (close == std::string::npos || std::sscanf(stat.c_str() + close + 1, " %*c %d", &parent) != 1)
-            continue;
-        children[parent].push_back(static_cast<pid_t>(std::atoi(name.c_str())));
-    }
-    std::vector<pid_t> below;
-    std::vector<pid_t> todo{pid};
-    while (!todo.empty()) {
-        const pid_t p = todo.back();
-        todo.pop_back();
-        for (pid_t c : children[p]) {
-            below.push_back(c);
-            todo.push_back(c);
-        }
-    }
-    return below;
-}
-
 void Process::Terminate(int graceMs)
 {
     if (!Started() || reap(false))

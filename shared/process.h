@@ -18,6 +18,8 @@
 
 #include <sys/types.h>
 
+#include "shared/processtree.h"
+
 class CEvent;
 
 namespace nivor {
@@ -113,9 +115,6 @@ private:
     std::string m_error;
     std::string m_program;
 };
-
-// The processes below `pid` (its children, theirs, ...), read from /proc.
-std::vector<pid_t> ProcessesBelow(pid_t pid);
 
 // The engine run's watch: waits for the child's end, and every pollMs looks
 // whether `cancel` was set; on a cancel the child is terminated. True when

@@ -1,17 +1,18 @@
 #include "shared/processguard.h"
 
+#include "shared/processtree.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <set>
 #include <unistd.h>
 
 namespace nivor {
@@ -64,138 +65,18 @@ long nowMs()
     return static_cast<long>(ts.tv_sec) * 1000L + ts.tv_nsec / 1000000L;
 }
 
-// The process table as the guard reads it.
-struct Entry {
-    pid_t pid;
-    pid_t parent;
-    char state;
-    bool below;
-};
-struct Table {
-    static constexpr int kMax = 1 << 16;
-    Entry entries[kMax];
-    int count;
-    pid_t asked[4096]; // asked to end with SIGTERM already
-    int askedCount;
-    char dents[32768];
-};
-
-// linux_dirent64: ino (8), off (8), reclen (2), type (1), then the name.
-constexpr std::size_t kDentReclen = 16;
-constexpr std::size_t kDentName = 19;
-
-bool digitsOnly(const char* s)
-{
-    if (!*s)
-        return false;
-    for (; *s; ++s)
-        if (*s < '0' || *s > '9')
-            return false;
-    return true;
-}
-
-pid_t toPid(const char* s)
-{
-    long v = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        v = v * 10 + (*s - '0');
-    return static_cast<pid_t>(v);
-}
-
-// "pid (name) S ppid ...": the name may hold blanks and brackets.
-bool readEntry(const char* pid, Entry& e)
-{
-    char path[64] = "/proc/";
-    std::size_t at = 6;
-    for (const char* p = pid; *p && at < sizeof path - 8; ++p)
-        path[at++] = *p;
-    for (const char* p = "/stat"; *p; ++p)
-        path[at++] = *p;
-    path[at] = '\0';
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char buf[256];
-    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
-    ::close(fd);
-    if (n <= 0)
-        return false;
-    buf[n] = '\0';
-    ssize_t close = n - 1;
-    while (close >= 0 && buf[close] != ')')
-        --close;
-    if (close < 0 || close + 4 >= n || buf[close + 1] != ' ' || buf[close + 3] != ' ')
-        return false;
-    e.pid = toPid(pid);
-    e.state = buf[close + 2];
-    e.parent = toPid(buf + close + 4);
-    e.below = false;
-    return true;
-}
-
-// Marks what lives below the guard. Being the reaper of all of it, the
-// guard finds every descendant by its parents, whatever group it is in.
-void readBelow(Table& t, pid_t self)
-{
-    t.count = 0;
-    const int dir = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return;
-    for (;;) {
-        const long got = ::syscall(SYS_getdents64, dir, t.dents, sizeof t.dents);
-        if (got <= 0)
-            break;
-        for (long off = 0; off < got;) {
-            const char* d = t.dents + off;
-            unsigned short reclen = 0;
-            __builtin_memcpy(&reclen, d + kDentReclen, sizeof reclen);
-            off += reclen;
-            const char* name = d + kDentName;
-            if (digitsOnly(name) && t.count < Table::kMax && readEntry(name, t.entries[t.count]))
-                ++t.count;
-        }
-    }
-    ::close(dir);
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (int i = 0; i < t.count; ++i) {
-            Entry& e = t.entries[i];
-            if (e.below)
-                continue;
-            bool parentBelow = e.parent == self;
-            for (int j = 0; j < t.count && !parentBelow; ++j)
-                parentBelow = t.entries[j].below && t.entries[j].pid == e.parent;
-            if (parentBelow)
-                e.below = grew = true;
-        }
-    }
-}
-
-bool askedAlready(const Table& t, pid_t pid)
-{
-    for (int k = 0; k < t.askedCount; ++k)
-        if (t.asked[k] == pid)
-            return true;
-    return false;
-}
-
 // SIGTERM once to each process below (and SIGCONT, so a stopped one sees
 // it), or SIGKILL to each, listed afresh every time: one may have started
-// another since the last look.
-void signalBelow(Table& t, pid_t self, bool kill)
+// another since the last look. Being the reaper of all of it, the guard
+// finds every descendant by its parents, whatever group it is in.
+void signalBelow(std::set<pid_t>& asked, bool kill)
 {
-    readBelow(t, self);
-    for (int i = 0; i < t.count; ++i) {
-        const Entry& e = t.entries[i];
-        if (!e.below || e.state == 'Z' || e.state == 'X')
-            continue;
+    for (pid_t pid : ProcessesBelow(::getpid())) {
         if (kill) {
-            ::kill(e.pid, SIGKILL);
-        } else if (!askedAlready(t, e.pid)) {
-            ::kill(e.pid, SIGTERM);
-            ::kill(e.pid, SIGCONT);
-            if (t.askedCount < static_cast<int>(sizeof t.asked / sizeof t.asked[0]))
-                t.asked[t.askedCount++] = e.pid;
+            ::kill(pid, SIGKILL);
+        } else if (asked.insert(pid).second) {
+            ::kill(pid, SIGTERM);
+            ::kill(pid, SIGCONT);
         }
     }
 }
@@ -282,11 +163,9 @@ int GuardMain(int argc, char** argv)
     const int signals = opened < 0 ? -1 : ::fcntl(opened, F_DUPFD_CLOEXEC, kFirstFree);
     if (opened >= 0)
         ::close(opened);
-    static Table table;
     if (signals < 0)
         reportAndExit(kReport, errno);
-    table.askedCount = 0;
-    const pid_t self = ::getpid();
+    std::set<pid_t> asked;
 
     const pid_t program = ::fork();
     if (program < 0)
@@ -327,7 +206,7 @@ int GuardMain(int argc, char** argv)
         if (stopping && !killing && nowMs() >= deadline)
             killing = true;
         if (stopping)
-            signalBelow(table, self, killing);
+            signalBelow(asked, killing);
         long timeout = -1;
         if (killing)
             timeout = 10;
