@@ -23,20 +23,22 @@ ino_t InodeOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A project with one scenario "Field" that ran before: its stamp, a store
-// image, an input, an output and a plot, and its analysis file.
+// A scenario "Field" that ran before: its stamp, a store image, an input,
+// an output and a plot, and the project's analysis file of it.
+const std::pair<const char*, const char*> kLastRun[] = {{"Field/Scenario.qvp", "stamp\n"},
+                                                        {"Field/qvzzzz.000", "image\n"},
+                                                        {"Field/plgen.dat", "saved input\n"},
+                                                        {"Field/NIVOR.OUT", "last summary\n"},
+                                                        {"Field/nutri.plt", "last plot\n"},
+                                                        {"Analysis/Field.ana", "last run's days\n"}};
+
 struct Project {
     TempDir dir;
     const std::string scenario = dir.file("Field");
     const std::string ana = dir.file("Analysis/Field.ana");
     Project()
     {
-        for (const auto& [name, bytes] : {std::pair<const char*, const char*>{"Field/Scenario.qvp", "stamp\n"},
-                                          {"Field/qvzzzz.000", "image\n"},
-                                          {"Field/plgen.dat", "saved input\n"},
-                                          {"Field/NIVOR.OUT", "last summary\n"},
-                                          {"Field/nutri.plt", "last plot\n"},
-                                          {"Analysis/Field.ana", "last run's days\n"}})
+        for (const auto& [name, bytes] : kLastRun)
             dir.write(name, bytes);
     }
     std::vector<std::string> AddedFolders() const
@@ -69,12 +71,7 @@ TEST(RunAside, APutBackRemovesOnlyTheRunsOutputsAndMovesTheUsersFilesBeside)
     p.dir.write("Analysis/Field.ana", "trial days\n");
 
     ASSERT_TRUE(aside.PutBack().ok);
-    for (const auto& [name, bytes] : {std::pair<const char*, const char*>{"Field/Scenario.qvp", "stamp\n"},
-                                      {"Field/qvzzzz.000", "image\n"},
-                                      {"Field/plgen.dat", "saved input\n"},
-                                      {"Field/NIVOR.OUT", "last summary\n"},
-                                      {"Field/nutri.plt", "last plot\n"},
-                                      {"Analysis/Field.ana", "last run's days\n"}})
+    for (const auto& [name, bytes] : kLastRun)
         EXPECT_EQ(p.dir.read(name), bytes) << name;
     // Back by one rename: the very file, not its bytes written again.
     EXPECT_EQ(InodeOf(p.ana), anaInode);
