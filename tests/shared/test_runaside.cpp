@@ -36,6 +36,7 @@ struct Project {
     TempDir dir;
     const std::string scenario = dir.file("Field");
     const std::string ana = dir.file("Analysis/Field.ana");
+    const std::string analysis = AnalysisFileOf(dir.path(), "Field");
     Project()
     {
         for (const auto& [name, bytes] : kLastRun)
@@ -57,7 +58,7 @@ TEST(RunAside, APutBackRemovesOnlyTheRunsOutputsAndMovesTheUsersFilesBeside)
     Project p;
     const ino_t anaInode = InodeOf(p.ana);
     RunAside aside;
-    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", true}).ok);
+    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", p.analysis}).ok);
     // The project's analysis file waits in the folder, moved there.
     EXPECT_FALSE(PathExists(p.ana));
     EXPECT_EQ(InodeOf(JoinPath(aside.Folder(), ".analysis.ana")), anaInode);
@@ -97,7 +98,7 @@ TEST(RunAside, OutputsMovedAsideComeBackAndACutRunsAreNamedAtADozen)
     Project p;
     const ino_t plot = InodeOf(p.dir.file("Field/nutri.plt"));
     RunAside aside;
-    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.out", "*.plt"}, AsideHow::Move, "", true}).ok);
+    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.out", "*.plt"}, AsideHow::Move, "", p.analysis}).ok);
     EXPECT_FALSE(PathExists(p.dir.file("Field/nutri.plt")));
     EXPECT_FALSE(PathExists(p.dir.file("Field/NIVOR.OUT")));
     EXPECT_EQ(p.dir.read("Field/plgen.dat"), "saved input\n");
@@ -122,7 +123,7 @@ TEST(RunAside, ACompleteRunKeepsItsFilesAndTheAnalysisFileFollowsTheRun)
     {
         Project p;
         RunAside aside;
-        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", true}).ok);
+        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", p.analysis}).ok);
         p.dir.write("Field/NIVOR.OUT", "new summary\n");
         p.dir.write("Analysis/Field.ana", "new days\n");
         ASSERT_TRUE(aside.Discard().ok);
@@ -133,7 +134,7 @@ TEST(RunAside, ACompleteRunKeepsItsFilesAndTheAnalysisFileFollowsTheRun)
     {
         Project p;
         RunAside aside;
-        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", true}).ok);
+        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", p.analysis}).ok);
         ASSERT_TRUE(aside.Discard().ok);
         EXPECT_EQ(p.dir.read("Analysis/Field.ana"), "last run's days\n");
     }
@@ -141,7 +142,7 @@ TEST(RunAside, ACompleteRunKeepsItsFilesAndTheAnalysisFileFollowsTheRun)
         Project p;
         ASSERT_TRUE(DeleteOneFile(p.ana).ok);
         RunAside aside;
-        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", true}).ok);
+        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", p.analysis}).ok);
         p.dir.write("Analysis/Field.ana", "cut run's days\n");
         ASSERT_TRUE(aside.PutBack().ok);
         EXPECT_FALSE(PathExists(p.ana));
