@@ -314,8 +314,11 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
     if (FileResult made = MakeUniqueFolder(folder, kAsideStem, m_folder); !made.ok)
         return made;
     std::vector<std::string> files;
+    std::set<std::string> seen; // a name two patterns match is set aside once
     for (const std::string& pattern : spec.patterns)
         for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files)) {
+            if (!seen.insert(name).second)
+                continue;
             m_present.push_back(name);
             if (!IsWriteTemporaryName(name) && (spec.how == AsideHow::Copy || isRegularFile(JoinPath(folder, name))))
                 files.push_back(name);

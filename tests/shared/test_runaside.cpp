@@ -98,7 +98,8 @@ TEST(RunAside, OutputsMovedAsideComeBackAndACutRunsAreNamedAtADozen)
     Project p;
     const ino_t plot = InodeOf(p.dir.file("Field/nutri.plt"));
     RunAside aside;
-    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.out", "*.plt"}, AsideHow::Move, "", p.analysis}).ok);
+    // A name two patterns match goes once.
+    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.out", "*.plt", "nutri.plt"}, AsideHow::Move, "", p.analysis}).ok);
     EXPECT_FALSE(PathExists(p.dir.file("Field/nutri.plt")));
     EXPECT_FALSE(PathExists(p.dir.file("Field/NIVOR.OUT")));
     EXPECT_EQ(p.dir.read("Field/plgen.dat"), "saved input\n");
