@@ -324,8 +324,8 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     // analysis file the runs write into the project. Nothing runs unless
     // they are all set aside whole.
     RunAside inputs;
-    if (const FileResult aside = inputs.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", !calls.projectDir.empty()});
-        !aside.ok) {
+    const std::string analysis = calls.projectDir.empty() ? "" : AnalysisFileOf(calls.projectDir, scenarioName);
+    if (const FileResult aside = inputs.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", analysis}); !aside.ok) {
         out.messages.push_back("The scenario's files could not be set aside; no set was run.\n" + aside.error);
         return out;
     }

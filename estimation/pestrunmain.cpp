@@ -232,7 +232,8 @@ void CPEST_Run_Main::OnRun()
     // back as they were before it.
     // So does the daily analysis file the model runs write into the project.
     nivor::RunAside inputs;
-    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", true});
+    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "",
+                                                          nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName())});
         !aside.ok) {
         notRun("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
         return;

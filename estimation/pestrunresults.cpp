@@ -202,7 +202,12 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     RunAside inputs;
     std::string why;
     if (const FileResult aside =
-            inputs.SetAside(scenarioDir, {{"*.dat", "*.cul"}, AsideHow::Copy, "", !runner.ProjectDir().empty()});
+            inputs.SetAside(scenarioDir, {{"*.dat", "*.cul"},
+                                          AsideHow::Copy,
+                                          "",
+                                          runner.ProjectDir().empty()
+                                              ? ""
+                                              : AnalysisFileOf(runner.ProjectDir(), runner.ScenarioName())});
         !aside.ok)
         why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
     else if (std::string unmarked; !stamp || !stamp(false, unmarked))

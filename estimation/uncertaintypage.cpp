@@ -186,8 +186,10 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     // the project's analysis file, with perturbed values: all go back as
     // they were however the step ends, so that its results stay current.
     nivor::RunAside inputs;
-    nivor::FileResult kept =
-        inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", !m_runner.ProjectDir().empty()});
+    const std::string analysis = m_runner.ProjectDir().empty()
+                                     ? ""
+                                     : nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName());
+    nivor::FileResult kept = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", analysis});
     if (!kept.ok)
         kept.error = "The scenario's files could not be set aside; the jacobian matrix was not computed.\n" + kept.error;
     if (!kept.ok) {

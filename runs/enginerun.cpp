@@ -215,7 +215,8 @@ bool EngineRun::PrepareDirectory()
         return false;
     // The last run's outputs wait aside, moved by renames, until this run
     // completes: a cut run's outputs are never taken for the scenario's.
-    if (const FileResult aside = m_aside.SetAside(m_dir, {ReplacedOutputPatterns(), AsideHow::Move, "", true});
+    if (const FileResult aside = m_aside.SetAside(
+            m_dir, {ReplacedOutputPatterns(), AsideHow::Move, "", AnalysisFileOf(PathFolder(m_dir), m_name)});
         !aside.ok) {
         Notify("Scenario \"" + m_name + "\" was not run: the outputs of its last run could not be set aside.\n" +
                    aside.error + "\nPut this right and run the scenario again.",

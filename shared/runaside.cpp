@@ -67,11 +67,11 @@ std::string namesShown(const std::vector<std::string>& names)
     return text;
 }
 
-// "<project>/Analysis/<scenario>.ana", the engine's daily analysis file.
+// The analysis file of the scenario folder, in the project it is in.
 std::string analysisPathOf(const std::string& scenarioDir)
 {
     const std::string dir = withoutTrailingSlash(scenarioDir);
-    return ResolvePathNoCase(JoinPath(AnalysisDirOf(PathFolder(dir)), PathName(dir) + ".ana"));
+    return AnalysisFileOf(PathFolder(dir), PathName(dir));
 }
 
 // The scenario's own files, which no run adds: a record that says one was
@@ -153,9 +153,8 @@ std::string dealWithAdded(const std::string& folder, const std::string& scenario
 
 // Moves the analysis file into the folder by one rename (a copy where the
 // project's folder is on another file system), or marks that there is none.
-FileResult setAsideAnalysis(const std::string& folder, const std::string& scenarioDir)
+FileResult setAsideAnalysis(const std::string& folder, const std::string& ana)
 {
-    const std::string ana = analysisPathOf(scenarioDir);
     if (!EntryPresent(ana))
         return WriteFileAtomic(JoinPath(folder, kNoAnalysisName), "");
     if (!isRegularFile(ana))
@@ -174,14 +173,13 @@ FileResult setAsideAnalysis(const std::string& folder, const std::string& scenar
 // The analysis file back under its name: one rename over what the run
 // wrote there (a copy across file systems); the one the run made is
 // removed when the scenario had none. `back` tells whether anything was done.
-FileResult putBackAnalysis(const std::string& folder, const std::string& scenarioDir, bool& back)
+FileResult putBackAnalysis(const std::string& folder, const std::string& ana, bool& back)
 {
     back = false;
     const std::string aside = JoinPath(folder, kAnalysisName);
     const std::string none = JoinPath(folder, kNoAnalysisName);
     if (!EntryPresent(aside) && !EntryPresent(none))
         return {true, {}};
-    const std::string ana = analysisPathOf(scenarioDir);
     // Only the project's own folder and file are touched, never through a link.
     if ((EntryPresent(aside) || EntryPresent(ana)) &&
         (!IsRealFolder(PathFolder(ana)) || (EntryPresent(ana) && !isRegularFile(ana))))
@@ -281,6 +279,11 @@ bool IsRunOutputName(const std::string& name)
     return false;
 }
 
+std::string AnalysisFileOf(const std::string& projectDir, const std::string& scenarioName)
+{
+    return ResolvePathNoCase(JoinPath(AnalysisDirOf(projectDir), scenarioName + ".ana"));
+}
+
 std::string RunAsideLeftIn(const std::string& folder)
 {
     for (const std::string& name : FindFilesToList(folder, "*", FindKind::Both))
@@ -302,7 +305,7 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
 {
     m_of = folder;
     m_scenarioDir = spec.scenarioDir.empty() ? folder : spec.scenarioDir;
-    m_analysis = spec.analysis && spec.scenarioDir.empty();
+    m_analysis = spec.scenarioDir.empty() ? spec.analysisFile : std::string();
     m_how = spec.how;
     m_names.clear();
     m_patterns = spec.patterns;
@@ -311,17 +314,20 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
     if (FileResult made = MakeUniqueFolder(folder, kAsideStem, m_folder); !made.ok)
         return made;
     std::vector<std::string> files;
+    std::set<std::string> seen; // a name two patterns match is set aside once
     for (const std::string& pattern : spec.patterns)
         for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files)) {
+            if (!seen.insert(name).second)
+                continue;
             m_present.push_back(name);
             if (!IsWriteTemporaryName(name) && (spec.how == AsideHow::Copy || isRegularFile(JoinPath(folder, name))))
                 files.push_back(name);
         }
     // What was done so far goes back, and the folder goes.
     const auto undo = [this](FileResult r) {
-        if (m_analysis) {
+        if (!m_analysis.empty()) {
             bool back = false;
-            if (const FileResult ana = putBackAnalysis(m_folder, m_scenarioDir, back); !ana.ok)
+            if (const FileResult ana = putBackAnalysis(m_folder, m_analysis, back); !ana.ok)
                 r.error += "\n" + ana.error;
         }
         if (m_how == AsideHow::Move && !m_names.empty())
@@ -366,8 +372,8 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
         SyncFolder(folder);
     }
     // After the mark: a kill before this leaves the file where it was.
-    if (m_analysis)
-        if (FileResult r = setAsideAnalysis(m_folder, m_scenarioDir); !r.ok)
+    if (!m_analysis.empty())
+        if (FileResult r = setAsideAnalysis(m_folder, m_analysis); !r.ok)
             return undo(r);
     SyncFolder(m_folder);
     return {true, {}};
@@ -384,9 +390,9 @@ FileResult RunAside::PutBack()
     };
     // The analysis file first, while the folder is marked: an open after a
     // kill from here on puts back the rest.
-    if (m_analysis) {
+    if (!m_analysis.empty()) {
         bool back = false;
-        if (const FileResult r = putBackAnalysis(m_folder, m_scenarioDir, back); !r.ok)
+        if (const FileResult r = putBackAnalysis(m_folder, m_analysis, back); !r.ok)
             return cannot(r);
     }
     if (const FileResult r = moveBack(m_folder, m_names, m_of); !r.ok)
@@ -410,9 +416,9 @@ FileResult RunAside::Discard()
     if (m_folder.empty())
         return {true, {}};
     // A run that wrote no analysis file leaves the last one in its place.
-    if (m_analysis && !EntryPresent(analysisPathOf(m_scenarioDir)) && EntryPresent(JoinPath(m_folder, kAnalysisName))) {
+    if (!m_analysis.empty() && !EntryPresent(m_analysis) && EntryPresent(JoinPath(m_folder, kAnalysisName))) {
         bool back = false;
-        if (const FileResult r = putBackAnalysis(m_folder, m_scenarioDir, back); !r.ok)
+        if (const FileResult r = putBackAnalysis(m_folder, m_analysis, back); !r.ok)
             return r;
     }
     const std::string folder = m_folder;
@@ -461,7 +467,7 @@ FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::stri
         bool putBack = false, anaBack = false;
         if (due) {
             if (ofScenario)
-                if (const FileResult r = putBackAnalysis(aside, scenarioDir, anaBack); !r.ok) {
+                if (const FileResult r = putBackAnalysis(aside, analysisPathOf(scenarioDir), anaBack); !r.ok) {
                     if (first.ok)
                         first = cannot(r);
                     continue;

@@ -11,7 +11,8 @@
 // would.
 //
 //   RunAside aside;
-//   if (!aside.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", true}).ok) ... nothing is run
+//   if (!aside.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", AnalysisFileOf(project, name)}).ok)
+//       ... nothing is run
 //   ... runs ...
 //   complete ? aside.Discard() : aside.PutBack();   // then tell aside.Told()
 //
@@ -61,11 +62,15 @@ struct AsideSpec {
     // The scenario the folder belongs to, when the folder is its
     // calibration folder; "" when it is the scenario folder itself.
     std::string scenarioDir;
-    // The project's analysis file of the scenario (the engine writes it into
-    // "<project>/Analysis/<scenario>.ana") waits with the rest, moved by a
-    // rename. Only for the scenario folder itself.
-    bool analysis = false;
+    // The project's analysis file of the scenario (AnalysisFileOf: the
+    // engine writes it into the project), which waits with the rest, moved
+    // by a rename; "" for none. Only for the scenario folder itself.
+    std::string analysisFile;
 };
+
+// "<project>/Analysis/<scenario>.ana", the scenario's daily analysis file
+// that the engine writes (the folder's name found whatever its case).
+std::string AnalysisFileOf(const std::string& projectDir, const std::string& scenarioName);
 
 // The first folder set aside that a run which did not finish left in
 // `folder` (full path; "" when there is none): the scenario's open puts it
@@ -117,7 +122,7 @@ private:
     std::string m_folder;
     std::string m_of;          // the folder whose files wait
     std::string m_scenarioDir; // the scenario it belongs to
-    bool m_analysis = false;
+    std::string m_analysis;    // the analysis file set aside; "" for none
     AsideHow m_how = AsideHow::Copy;
     std::vector<std::string> m_names;   // what waits in m_folder
     std::vector<std::string> m_patterns;

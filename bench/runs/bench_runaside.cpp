@@ -46,7 +46,7 @@ void BM_PutBackWithFiftyYearAnalysisFile(benchmark::State& state)
         state,
         [&] {
             nivor::RunAside aside;
-            if (!aside.SetAside(scenario, {{"*.plt", "*.out"}, nivor::AsideHow::Move, "", true}).ok ||
+            if (!aside.SetAside(scenario, {{"*.plt", "*.out"}, nivor::AsideHow::Move, "", ana}).ok ||
                 !aside.PutBack().ok) {
                 state.SkipWithError("the set-aside or put-back failed");
                 return false;

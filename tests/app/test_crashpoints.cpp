@@ -814,7 +814,7 @@ TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUse
         const int code = RunCutAt(k, {}, [&] {
             RunAside calibration, inputs;
             if (!calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenario}).ok ||
-                !inputs.SetAside(scenario, {{"*"}, AsideHow::Copy, "", true}).ok)
+                !inputs.SetAside(scenario, {{"*"}, AsideHow::Copy, "", ana}).ok)
                 return false;
             // The user's files, put in while the runs go.
             if (!WriteFileAtomic(JoinPath(scenario, "notes.txt"), "the user's notes\n").ok ||

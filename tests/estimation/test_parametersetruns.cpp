@@ -356,8 +356,11 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
     EXPECT_NE(out.finalText, "Run Complete");
     EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
     EXPECT_EQ(out.failedSets, std::vector<int>{5});
-    EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
-                                                     "\nSet 5: PEST ended with an error:\nexit code 2"});
+    // The outputs the sets made where the scenario had none go, named.
+    EXPECT_EQ(out.messages, (std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
+                                                      "\nSet 5: PEST ended with an error:\nexit code 2",
+                                                      "The run's own outputs that were not there before it were "
+                                                      "removed from " + scenario() + " (2): COMP2EXP.OUT, LAYER.PLT."}));
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n7,0.7,\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
 }
@@ -410,7 +413,9 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     EXPECT_FALSE(out.outputsNotOwn);
     ASSERT_FALSE(out.messages.empty());
     EXPECT_EQ(out.messages.back(), "The run was cancelled: the tables of the last complete run are kept.\n"
-                                   "The scenario's inputs and outputs are as they were before the run.");
+                                   "The scenario's inputs and outputs are as they were before the run.\n\n"
+                                   "The run's own outputs that were not there before it were removed from " +
+                                       scenario() + " (1): raw.out.");
     EXPECT_FALSE(engineRan);
     for (const auto& [name, text] : earlier)
         EXPECT_EQ(readFile(pest(name)), text) << name;
@@ -436,8 +441,9 @@ TEST_F(ParameterSetRuns, AFailedLastEngineRunLeavesTheOutputsStale)
     EXPECT_TRUE(out.outputsNotOwn);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
-    ASSERT_EQ(out.messages.size(), 1u);
+    ASSERT_EQ(out.messages.size(), 2u);
     EXPECT_NE(out.messages[0].find("the engine ended with an error"), std::string::npos);
+    EXPECT_EQ(out.messages[1].rfind("The run's own outputs that were not there before it were removed from ", 0), 0u);
 }
 
 // All sets on one worker: set 2's PARREP writes nothing, Cancel comes during

@@ -146,6 +146,17 @@ CMastero ControlFile(const std::string& dir)
     return o;
 }
 
+// Ends a workbench's stand-in and the engine it runs, as a kill does.
+void KillWithItsEngine(pid_t child)
+{
+    const std::vector<pid_t> engine = ProcessesBelow(child);
+    ::kill(child, SIGKILL);
+    for (pid_t p : engine)
+        ::kill(p, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
 // One run with everything a test looks at afterwards.
 struct Harness {
     Pump pump;
@@ -209,6 +220,32 @@ struct Harness {
         return pump.RunUntil([this] { return finished; }, timeoutMs, tick);
     }
 };
+
+// The one message a run of one folder that failed tells, once it is over;
+// the folder is not reported current.
+std::string OneFailureTold(const Harness& h)
+{
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    EXPECT_EQ(h.notes.messages.size(), 1u);
+    if (h.notes.messages.size() != 1)
+        return {};
+    EXPECT_EQ(h.notes.messages[0].icon, NotifyIcon::Error);
+    return h.notes.messages[0].text;
+}
+
+// A workbench of its own, running the scenario slowly, to be killed.
+pid_t RunInAChild(const std::string& dir)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SlowEngine slow(50);
+        Harness h;
+        h.Start({dir});
+        h.Wait(60000);
+        ::_exit(0);
+    }
+    return child;
+}
 
 } // namespace
 
@@ -423,19 +460,16 @@ TEST(EngineRun, AControlFileNotGivenBackItsSettingsLeavesTheResultsNotCurrent)
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
     EXPECT_EQ(h.controlFlags, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {0, 0}}));
-    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
     const std::vector<std::string> stamp = Lines(JoinPath(dir, "Scenario.qvp"));
     EXPECT_EQ(stamp[4], "0   1");
     EXPECT_EQ(stamp[3], "0"); // no run time: none completed
-    ASSERT_EQ(h.notes.messages.size(), 1u);
-    const std::string& text = h.notes.messages[0].text;
+    const std::string text = OneFailureTold(h);
     EXPECT_EQ(text.rfind("The run failed; its results are not current.\n\nScenario \"Restart\": the engine's control "
                          "file could not be given back the scenario's own restart settings",
                          0),
               0u)
         << text;
     EXPECT_NE(text.find(control + ": is a folder"), std::string::npos) << text;
-    EXPECT_EQ(h.notes.messages[0].icon, NotifyIcon::Error);
     // The passes' own files are kept as after any run of several passes.
     EXPECT_TRUE(PathExists(JoinPath(dir, "NIVOR2-2.log")));
     EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
@@ -456,9 +490,7 @@ TEST(EngineRun, AStampThatCannotBeWrittenIsToldOnceAtTheEnd)
     };
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
-    ASSERT_EQ(h.notes.messages.size(), 1u);
-    const std::string& text = h.notes.messages[0].text;
+    const std::string text = OneFailureTold(h);
     EXPECT_EQ(text.rfind("The run failed; its results are not current.\n\nScenario \"Full\": its results could not be "
                          "stamped, so they are not current.\n",
                          0),
@@ -509,15 +541,8 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
     TempDir project;
     const std::string dir = MakeScenario(project, "Killed", 40, 2);
     const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
-    const pid_t child = ::fork();
+    const pid_t child = RunInAChild(dir);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        SlowEngine slow(50);
-        Harness h;
-        h.Start({dir});
-        h.Wait(60000);
-        ::_exit(0);
-    }
     // Pass 2 runs once its control file restarts from the saved state; a few days in, the kill comes.
     const auto secondPass = [&] {
         CMastero o{};
@@ -531,12 +556,7 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(ControlFile(dir).readStateBin, 1) << "the second pass had not started";
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
-    const std::vector<pid_t> engine = ProcessesBelow(child);
-    ::kill(child, SIGKILL);
-    for (pid_t p : engine)
-        ::kill(p, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    KillWithItsEngine(child);
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     EXPECT_EQ(StoredControls(dir).readStateBin, 0);
     // No run starts over what the killed one set aside, until the open puts it back.
@@ -594,6 +614,16 @@ std::map<std::string, std::string> Results(const std::string& dir)
     return held;
 }
 
+// Runs the scenario to its end; its results.
+std::map<std::string, std::string> RunWhole(const std::string& dir)
+{
+    Harness h;
+    h.Start({dir});
+    EXPECT_TRUE(h.Wait());
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
+    return Results(dir);
+}
+
 // Runs the scenario and cancels it in its second pass, a few days in.
 void CancelInPassTwo(const std::string& dir)
 {
@@ -616,13 +646,7 @@ TEST(EngineRun, ACancelledRunLeavesTheLastCompleteOutputs)
 {
     TempDir project;
     const std::string dir = MakeScenarioWithAnalysis(project, "Kept", 20, 2);
-    {
-        Harness h;
-        h.Start({dir});
-        ASSERT_TRUE(h.Wait());
-        ASSERT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
-    }
-    const std::map<std::string, std::string> complete = Results(dir);
+    const std::map<std::string, std::string> complete = RunWhole(dir);
     for (const char* name : {"LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-1.plt", "Nutri-2.plt", "the analysis file"})
         EXPECT_EQ(complete.count(name), 1u) << name;
     CancelInPassTwo(dir);
@@ -641,34 +665,17 @@ TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)
 {
     TempDir project;
     const std::string dir = MakeScenarioWithAnalysis(project, "Killed", 40, 1);
-    {
-        Harness h;
-        h.Start({dir});
-        ASSERT_TRUE(h.Wait());
-    }
-    const std::map<std::string, std::string> complete = Results(dir);
+    const std::map<std::string, std::string> complete = RunWhole(dir);
     ASSERT_EQ(complete.count("the analysis file"), 1u);
     ASSERT_TRUE(RemoveIfPresent(JoinPath(dir, "ZUVIZAV.OUT")).ok); // the complete run's progress
-    const pid_t child = ::fork();
+    const pid_t child = RunInAChild(dir);
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        SlowEngine slow(50);
-        Harness h;
-        h.Start({dir});
-        h.Wait(60000);
-        ::_exit(0);
-    }
     const auto until = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < until && ReadRunProgress(dir).day < 3)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(ReadRunProgress(dir).day, 3) << "the run had not started";
     EXPECT_EQ(Results(dir), (std::map<std::string, std::string>{})); // aside while the run goes
-    const std::vector<pid_t> engine = ProcessesBelow(child);
-    ::kill(child, SIGKILL);
-    for (pid_t p : engine)
-        ::kill(p, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    KillWithItsEngine(child);
 
     std::vector<std::string> notes;
     ASSERT_TRUE(RunAside::PutBackLeftAside(dir, dir, notes).ok);

@@ -23,20 +23,23 @@ ino_t InodeOf(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A project with one scenario "Field" that ran before: its stamp, a store
-// image, an input, an output and a plot, and its analysis file.
+// A scenario "Field" that ran before: its stamp, a store image, an input,
+// an output and a plot, and the project's analysis file of it.
+const std::pair<const char*, const char*> kLastRun[] = {{"Field/Scenario.qvp", "stamp\n"},
+                                                        {"Field/qvzzzz.000", "image\n"},
+                                                        {"Field/plgen.dat", "saved input\n"},
+                                                        {"Field/NIVOR.OUT", "last summary\n"},
+                                                        {"Field/nutri.plt", "last plot\n"},
+                                                        {"Analysis/Field.ana", "last run's days\n"}};
+
 struct Project {
     TempDir dir;
     const std::string scenario = dir.file("Field");
     const std::string ana = dir.file("Analysis/Field.ana");
+    const std::string analysis = AnalysisFileOf(dir.path(), "Field");
     Project()
     {
-        for (const auto& [name, bytes] : {std::pair<const char*, const char*>{"Field/Scenario.qvp", "stamp\n"},
-                                          {"Field/qvzzzz.000", "image\n"},
-                                          {"Field/plgen.dat", "saved input\n"},
-                                          {"Field/NIVOR.OUT", "last summary\n"},
-                                          {"Field/nutri.plt", "last plot\n"},
-                                          {"Analysis/Field.ana", "last run's days\n"}})
+        for (const auto& [name, bytes] : kLastRun)
             dir.write(name, bytes);
     }
     std::vector<std::string> AddedFolders() const
@@ -55,7 +58,7 @@ TEST(RunAside, APutBackRemovesOnlyTheRunsOutputsAndMovesTheUsersFilesBeside)
     Project p;
     const ino_t anaInode = InodeOf(p.ana);
     RunAside aside;
-    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", true}).ok);
+    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", p.analysis}).ok);
     // The project's analysis file waits in the folder, moved there.
     EXPECT_FALSE(PathExists(p.ana));
     EXPECT_EQ(InodeOf(JoinPath(aside.Folder(), ".analysis.ana")), anaInode);
@@ -69,12 +72,7 @@ TEST(RunAside, APutBackRemovesOnlyTheRunsOutputsAndMovesTheUsersFilesBeside)
     p.dir.write("Analysis/Field.ana", "trial days\n");
 
     ASSERT_TRUE(aside.PutBack().ok);
-    for (const auto& [name, bytes] : {std::pair<const char*, const char*>{"Field/Scenario.qvp", "stamp\n"},
-                                      {"Field/qvzzzz.000", "image\n"},
-                                      {"Field/plgen.dat", "saved input\n"},
-                                      {"Field/NIVOR.OUT", "last summary\n"},
-                                      {"Field/nutri.plt", "last plot\n"},
-                                      {"Analysis/Field.ana", "last run's days\n"}})
+    for (const auto& [name, bytes] : kLastRun)
         EXPECT_EQ(p.dir.read(name), bytes) << name;
     // Back by one rename: the very file, not its bytes written again.
     EXPECT_EQ(InodeOf(p.ana), anaInode);
@@ -100,7 +98,8 @@ TEST(RunAside, OutputsMovedAsideComeBackAndACutRunsAreNamedAtADozen)
     Project p;
     const ino_t plot = InodeOf(p.dir.file("Field/nutri.plt"));
     RunAside aside;
-    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.out", "*.plt"}, AsideHow::Move, "", true}).ok);
+    // A name two patterns match goes once.
+    ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.out", "*.plt", "nutri.plt"}, AsideHow::Move, "", p.analysis}).ok);
     EXPECT_FALSE(PathExists(p.dir.file("Field/nutri.plt")));
     EXPECT_FALSE(PathExists(p.dir.file("Field/NIVOR.OUT")));
     EXPECT_EQ(p.dir.read("Field/plgen.dat"), "saved input\n");
@@ -125,7 +124,7 @@ TEST(RunAside, ACompleteRunKeepsItsFilesAndTheAnalysisFileFollowsTheRun)
     {
         Project p;
         RunAside aside;
-        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", true}).ok);
+        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*"}, AsideHow::Copy, "", p.analysis}).ok);
         p.dir.write("Field/NIVOR.OUT", "new summary\n");
         p.dir.write("Analysis/Field.ana", "new days\n");
         ASSERT_TRUE(aside.Discard().ok);
@@ -136,7 +135,7 @@ TEST(RunAside, ACompleteRunKeepsItsFilesAndTheAnalysisFileFollowsTheRun)
     {
         Project p;
         RunAside aside;
-        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", true}).ok);
+        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", p.analysis}).ok);
         ASSERT_TRUE(aside.Discard().ok);
         EXPECT_EQ(p.dir.read("Analysis/Field.ana"), "last run's days\n");
     }
@@ -144,7 +143,7 @@ TEST(RunAside, ACompleteRunKeepsItsFilesAndTheAnalysisFileFollowsTheRun)
         Project p;
         ASSERT_TRUE(DeleteOneFile(p.ana).ok);
         RunAside aside;
-        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", true}).ok);
+        ASSERT_TRUE(aside.SetAside(p.scenario, {{"*.dat"}, AsideHow::Copy, "", p.analysis}).ok);
         p.dir.write("Analysis/Field.ana", "cut run's days\n");
         ASSERT_TRUE(aside.PutBack().ok);
         EXPECT_FALSE(PathExists(p.ana));
