@@ -171,7 +171,7 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
     write("UncFiles/casedata/case4.PLT", "kept before");
     for (const char* output : {"LAYER.PLT", "Field.ana"}) {
         SCOPED_TRACE(output);
-        const std::string row = std::string(output) == "LAYER.PLT" ? "2 5 9\n" : "1990.002 9\n";
+        const std::string row = std::string(output) == "LAYER.PLT" ? "2 5 9 12 3\n" : "1990.002 9\n";
         const ToolLauncher suite = FakeCaseRunSuite("Field");
         CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
             const RunResult r = suite(s, start);
