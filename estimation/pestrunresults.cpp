@@ -3,6 +3,7 @@
 #include "estimation/analysisfileaside.h"
 #include "estimation/inputsaside.h"
 #include "estimation/pestrunner.h"
+#include "estimation/suitelog.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -92,7 +93,7 @@ bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& mess
         ++k;
     while (k < lines.size() && lines[k].find("Sum of squared weighted residuals (ie phi)") == std::string::npos)
         ++k;
-    const std::string incomplete = "Error: PEST did not run to completion.\nCheck " + name + " for details";
+    const std::string incomplete = std::string(kPestNotComplete) + "\nCheck " + name + " for details";
     if (k >= lines.size()) {
         message = incomplete;
         return false;
@@ -117,6 +118,29 @@ bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std:
     settings.CalibrationPhi = phi;
     settings.PHISTOPTHRESH = phi * 1.05;
     return true;
+}
+
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir)
+{
+    FailedRunRecords r;
+    for (const char* name : {"main.rec", "main.rmr"}) {
+        const std::string kept = JoinPath(scenarioDir, std::string("pest-failed-") + name);
+        const std::string record = FindPathNoCase(PestFile(scenarioDir, name));
+        const FileResult done = record.empty() || IsDirectory(record)
+                                    ? RemoveIfPresent(kept)
+                                    : CopyOneFile(record, kept, true, TargetName::Exact);
+        if (!done.ok) {
+            r.error += (r.error.empty() ? "" : "\n") + done.error;
+            continue;
+        }
+        if (record.empty() || IsDirectory(record))
+            continue;
+        r.kept.push_back(kept);
+        std::vector<std::string> lines;
+        if (r.reason.empty() && readLines(kept, lines))
+            r.reason = LogReason(lines, 2);
+    }
+    return r;
 }
 
 namespace {
