@@ -196,7 +196,8 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
     if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
         NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
                         MB_OK | MB_ICONWARNING);
-    PutBackPestFiles(out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound);
+    m_completed = out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound;
+    PutBackPestFiles(m_completed);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;
