@@ -225,10 +225,15 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     // outputs, and only the engine run on the inputs put back makes them
     // the scenario's again (a test cut by a crash leaves them stale).
     ModelInputsAside inputs;
+    // The test's model runs fill the calibration's "par2par.in" with trial
+    // values, which Import would take for what the run derived from.
+    ModelInputsAside trialFile;
     AnalysisFileAside analysis;
     std::string why;
     if (const FileResult aside = inputs.SetAside(scenarioDir); !aside.ok)
         why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
+    else if (const FileResult par = trialFile.SetAside(PestFolder(scenarioDir), {"par2par.in"}); !par.ok)
+        why = "The calibration's par2par.in could not be set aside; JACTEST was not run.\n" + par.error;
     else if (const FileResult kept = runner.ProjectDir().empty() ? FileResult{true, {}}
                                                                  : analysis.Keep(runner.ProjectDir(), runner.ScenarioName());
              !kept.ok)
@@ -237,8 +242,9 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         why = "The scenario's results could not be marked as out of date; JACTEST was not run.\n" + unmarked;
     if (!why.empty()) {
         message = why;
-        if (const FileResult back = inputs.PutBack(); !back.ok)
-            message += "\n" + back.error;
+        for (ModelInputsAside* aside : {&inputs, &trialFile})
+            if (const FileResult back = aside->PutBack(); !back.ok)
+                message += "\n" + back.error;
         if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
             message += "\nThe model's argument file could not be removed:\n" + gone.error;
         return false;
@@ -289,6 +295,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     std::vector<std::string> told;
     if (!failed.empty())
         told.push_back(failed);
+    if (const FileResult back = trialFile.PutBack(); !back.ok)
+        told.push_back(back.error);
     bool remade = false;
     if (const FileResult back = inputs.PutBack(); !back.ok) {
         told.push_back(back.error);
