@@ -119,6 +119,20 @@ protected:
         EXPECT_EQ(sheets, 1);
     }
 
+    // The scenario run, then Write, Check and a calibration that completes.
+    void RunCompleteCalibration(ScriptedPrompter& script)
+    {
+        RunScenario();
+        PrepareCalibration(2, false);
+        script.expectMessage(IDOK, kFinished);
+        WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+            Click(page, 1923);
+            Click(page, 1968);
+            Click(page, 1924);
+            ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
+        });
+    }
+
     static void Click(CPEST_Run_Main& page, int id)
     {
         ASSERT_TRUE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
@@ -601,16 +615,8 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
 // nothing to save.
 TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
 {
-    RunScenario();
-    PrepareCalibration(2, false);
     ScriptedPrompter script;
-    script.expectMessage(IDOK, kFinished);
-    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
-        Click(page, 1923);
-        Click(page, 1968);
-        Click(page, 1924);
-        ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
-    });
+    RunCompleteCalibration(script);
     script.expectMessage(IDOK, "Saving Scenario Information");
     ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
     QCoreApplication::processEvents();
@@ -672,16 +678,8 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
 // complete run's main.rec is still the one viewed and imported.
 TEST_F(PestRunJourney, AFailedRunAfterACompleteOneKeepsItsRecordBesideTheCalibration)
 {
-    RunScenario();
-    PrepareCalibration(2, false);
     ScriptedPrompter script;
-    script.expectMessage(IDOK, kFinished);
-    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
-        Click(page, 1923);
-        Click(page, 1968);
-        Click(page, 1924);
-        ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
-    });
+    RunCompleteCalibration(script);
     const std::string completeRecord = Read(Pest("main.rec"));
     const std::string tpl = Read(Pest("qvdat.tpl"));
     const std::size_t marker = tpl.find("@bd_");
