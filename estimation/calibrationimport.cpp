@@ -3,6 +3,7 @@
 #include "estimation/pestparametertables.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/strformat.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -471,25 +473,29 @@ std::string SetEstimates(const std::vector<TemplatePair>& models, const Estimate
     // An adjustable parameter the run left where it started keeps every bit
     // of the record's; one it moved is taken, and so is every value derived
     // from it. A parameter no model input shows may have moved: what is
-    // derived from it is taken as the run had it.
+    // derived from it is taken as the run had it. The decision is one per
+    // parameter, whatever the widths of its markers: a marker that shows a
+    // move takes them all, so an Import that runs again finds the record it
+    // made and writes the same values.
     std::set<std::string> moved = estimated.direct;
     for (const Estimate& e : estimates)
         if (estimated.direct.count(e.name))
             moved.erase(e.name);
-    std::vector<bool> take(estimates.size());
-    for (std::size_t k = 0; k < estimates.size(); ++k) {
-        const Estimate& e = estimates[k];
+    for (const Estimate& e : estimates) {
         if (!estimated.direct.count(e.name))
             continue;
         const float current = e.lateralHorizon >= 0 ? LateralKsat(site, e.lateralHorizon) : *e.field;
-        take[k] = !LeftWhereItStarted(e.text, e.exact, current);
-        if (take[k])
+        if (!LeftWhereItStarted(e.text, e.exact, current))
             moved.insert(e.name);
     }
-    for (std::size_t k = 0; k < estimates.size(); ++k)
-        if (const auto from = estimated.sources.find(estimates[k].name); from != estimated.sources.end())
+    std::vector<bool> take(estimates.size());
+    for (std::size_t k = 0; k < estimates.size(); ++k) {
+        if (estimated.direct.count(estimates[k].name))
+            take[k] = moved.count(estimates[k].name) > 0;
+        else if (const auto from = estimated.sources.find(estimates[k].name); from != estimated.sources.end())
             take[k] = std::any_of(from->second.begin(), from->second.end(),
                                   [&moved](const std::string& name) { return moved.count(name) > 0; });
+    }
     // The lateral conductivity comes last: 0 in the record stands for the
     // vertical one, and stays while the estimate is that.
     for (const bool lateral : {false, true})
@@ -539,5 +545,18 @@ std::string ReadCalibrationEstimates(const std::string& scenarioDir, CMasterp& s
             return error;
         files.models.push_back(std::move(pair));
     }
-    return SetEstimates(files.models, estimated, site);
+    const std::string problem = SetEstimates(files.models, estimated, site);
+    if (problem.empty())
+        return problem;
+    // A scenario run after the calibration writes its model inputs afresh
+    // from the record, in the record's layout: the estimates are gone from
+    // them, which the line-by-line refusal alone does not say.
+    const int64_t recorded = nivor::FileModTimeNs(nivor::JoinPath(scenarioDir, pest + "/main.rec"));
+    for (const auto& [tpl, model] : named)
+        if (nivor::FileModTimeNs(nivor::JoinPath(scenarioDir, PlainRelative(model))) > recorded)
+            return "The model input " + nivor::PathName(model) +
+                   " was written after the calibration ended, as a run of the scenario writes it: it no longer "
+                   "holds the estimates. Run PEST (step 3) again, then Import.\n" +
+                   problem;
+    return problem;
 }

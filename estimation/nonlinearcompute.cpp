@@ -199,8 +199,9 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
     if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
         NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
                         MB_OK | MB_ICONWARNING);
+    m_completed = out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound;
     // What the put-back removed or moved is told after the run's own words.
-    const std::string told = PutBackPestFiles(out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound);
+    const std::string told = PutBackPestFiles(m_completed);
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     if (!told.empty())

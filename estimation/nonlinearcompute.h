@@ -49,6 +49,9 @@ public:
     // The whole run; started once, after the dialog is first shown.
     void StartRuns();
     int Result() const { return m_result; }
+    // The run went through (bad sets left out included): its tables are the
+    // calibration folder's now.
+    bool Completed() const { return m_completed; }
 
 private:
     void RunAllSetsParallel();
@@ -69,6 +72,7 @@ private:
     bool m_started = false;
     bool m_finished = false;
     int m_result = 1;
+    bool m_completed = false;
     std::atomic<bool> m_cancel{false};
     // The calibration folder's files as they were before the run (its
     // control file, the model's argument file): back unless the run completes.

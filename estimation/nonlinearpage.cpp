@@ -17,6 +17,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/runaside.h"
 #include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -309,22 +310,50 @@ void CPEST_Run_Nonlinear::OnRandomizeSeed()
 
 void CPEST_Run_Nonlinear::OnGenerateSets()
 {
+    OnApply();
+    // The sampled sets belong to the tables their run makes: the last
+    // complete run's case files (and the samplers' files that describe
+    // them) wait aside and are back, with its tables, unless this run
+    // completes. Run Sets then never runs values no row of the tables
+    // describes.
+    nivor::RunAside caseFiles;
+    const std::string pest = nivor::PestFolder(m_scenarioDir);
+    if (nivor::IsDirectory(pest))
+        if (const nivor::FileResult aside = caseFiles.SetAside(pest, {{"case*.par", "lhs*", "randpar*"}, nivor::AsideHow::Copy, m_scenarioDir}); !aside.ok) {
+            NivorMessageBox(this, "The parameter sets could not be set aside; no set was generated.\n" + aside.error,
+                            "NIVOR2", MB_OK);
+            return;
+        }
+    const auto putBack = [&] {
+        if (const nivor::FileResult back = caseFiles.PutBack(); !back.ok)
+            NivorMessageBox(this, back.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    };
     for (int n = 1;; ++n) {
         const std::string par = nivor::FindPathNoCase(nivor::PestFile(m_scenarioDir, "case" + std::to_string(n) + ".par"));
         if (par.empty() || !nivor::DeleteOneFile(par).ok)
             break;
     }
-    OnApply();
     UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, m_scenarioDir, m_runner.ExecutableDir());
     setup.tick = [] { KeepWindowsPainted(); };
     const UncertaintyResult sampled = m_records.pest.SamplingMethod == 0
         ? RunRandpar(setup, m_records.pest.NumParameterSets)
         : RunLhs(setup, m_records.pest.NumParameterSets);
-    if (!sampled.ok)
-        NivorMessageBox(this, sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail), "NIVOR2",
-                        MB_OK);
+    if (!sampled.ok) {
+        NivorMessageBox(this,
+                        sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail) +
+                            "\nNo set was run; the parameter sets and tables of the last complete run are kept.",
+                        "NIVOR2", MB_OK);
+        putBack();
+        return;
+    }
     CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir);
     compute.DoModal();
+    if (!compute.Completed()) {
+        putBack();
+        return;
+    }
+    if (const nivor::FileResult gone = caseFiles.Discard(); !gone.ok)
+        NivorMessageBox(this, gone.error, "NIVOR2", MB_OK | MB_ICONWARNING);
     m_reload = true;
     m_records.pest.StepDone[5] = 1;
     m_records.pest.StepDone[6] = 0;

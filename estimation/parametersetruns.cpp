@@ -111,7 +111,6 @@ std::string setRows(bool haveRec, const std::string& rec, const std::string& com
 struct SetFiles {
     bool ran = false;
     std::string failure;  // why the run failed
-    bool cut = false;  // stopped by the Cancel
     bool haveRec = false;
     std::string rec, comp;
 };
@@ -226,6 +225,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
     if (folders.empty())
         folders.push_back(scenarioDir);
     const int workers = static_cast<int>(folders.size());
+    const bool hadTables = !FindPathNoCase(PestFile(scenarioDir, "case.phi")).empty();
 
     // Sets go to whichever worker is free, each in its own folder; the
     // calling thread only shows the progress.
@@ -247,7 +247,6 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
             }
             const PestRunReport run = calls.runSet ? calls.runSet(n, folder, worker, false) : PestRunReport{};
             f.ran = run.ok;
-            f.cut = !run.ok && cancelled(calls.cancel);
             f.failure = run.message.empty() ? "the run failed." : run.message;
             f.haveRec = readIn(folder, PestRelative(folder, "case.rec"), f.rec);
             readIn(folder, "COMP2EXP.OUT", f.comp);
@@ -255,22 +254,29 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         },
         watch);
 
-    // The sets were sampled afresh for this run, so the tables always
-    // become this run's: a cancelled one holds the sets that finished, and
-    // no set that failed, was cut by the Cancel or never started has a row.
-    const bool stopped = cancelled(calls.cancel);
+    // A cancelled run's rows are no results: the calibration folder, its
+    // tables and sampled sets, goes back as the last complete run left it,
+    // and nothing of this run is written.
+    if (cancelled(calls.cancel)) {
+        out.messages.push_back(hadTables ? "The run was cancelled: the last complete run's parameter sets and tables "
+                                           "are kept."
+                                         : "The run was cancelled: no run of the parameter sets has completed, so "
+                                           "there are no tables.");
+        if (calls.progress)
+            calls.progress(static_cast<int>(outcomes.size()) + 1, "");
+        out.result = 0;
+        out.finalText = kRunCancelled;
+        return out;
+    }
+    // The sets were sampled afresh for this run, so the tables become this
+    // run's: no set that failed has a row.
     int result = 1;
-    int cut = 0;
     GatheredResults gathered;
     std::vector<std::pair<int, std::string>> failures;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         const SetFiles none;
         const SetFiles& f = outcomes[i].ok() ? *outcomes[i].value : none;
-        if (stopped && (!outcomes[i].ran || (!outcomes[i].error && !f.ran && f.cut))) {
-            cut += outcomes[i].ran ? 1 : 0;
-            continue;
-        }
         std::string failure;
         if (outcomes[i].error)
             failure = thrownReason(outcomes[i].error);
@@ -281,11 +287,6 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
             failures.push_back({n, why});
         }
     }
-    if (stopped)
-        out.messages.push_back(StrFormat("The run was cancelled: the tables hold the %d of %d parameter sets that "
-                                         "finished%s.",
-                                         gathered.setsWithRows, sets,
-                                         cut > 0 ? "; the sets running when Cancel came are left out" : ""));
     if (!failures.empty())
         out.messages.push_back(FailedSetsMessage(failures, static_cast<int>(outcomes.size())));
     for (const auto& f : failures)
@@ -301,8 +302,8 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
     if (calls.progress)
         calls.progress(static_cast<int>(outcomes.size()) + 1, "");
     out.badSets = !failures.empty();
-    out.result = written && !stopped ? result : 0;
-    out.finalText = stopped ? kRunCancelled : !written ? kErrorInRun : out.badSets ? kBadSetsFound : kRunComplete;
+    out.result = written ? result : 0;
+    out.finalText = !written ? kErrorInRun : out.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 

@@ -14,10 +14,9 @@
 // scenario copy, folder t. The result files are written once, together, at
 // the end, in set order with their headers from the first set that gives
 // them: the same files for any number of workers. A set that failed gives no
-// row (only its "Error" in "case.phi"), and a set cut by a Cancel none at
-// all. The chosen sets' run writes its tables (and the sets' improved
-// values) only when it completes, so a cancelled one leaves the tables of
-// the last complete run whole.
+// row (only its "Error" in "case.phi"). Both runs write their tables (the
+// chosen sets' run also the sets' improved values) only when they complete,
+// so a cancelled one leaves the tables of the last complete run whole.
 
 #include "estimation/pestrunner.h"
 

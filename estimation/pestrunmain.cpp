@@ -248,16 +248,28 @@ void CPEST_Run_Main::OnRun()
         return stale.ok;
     };
     m_lastRun = RunOutcome::Failed;
+    m_pestFailed = false;
+    m_failure.clear();
+    m_failedRecords.clear();
     std::string weightsNote;
     const bool finished = removeRecord() && (m_BalanceWeights != 1 || RunWithWeightAdjustment(weightsNote)) &&
                     removeRecord() && RunPestStep(0);
     if (finished)
         m_lastRun = RunOutcome::Finished;
     const nivor::FileResult back = finished ? inputs.Discard() : inputs.PutBack();
+    // What the suite wrote about its failure, before the put-back takes the
+    // last complete run's record back over it.
+    nivor::FailedRunRecords failedRecords;
+    if (!finished && m_pestFailed) {
+        failedRecords = nivor::KeepFailedRunRecords(m_scenarioDir);
+        m_failedRecords = failedRecords.kept;
+    }
     const nivor::FileResult calibrationBack = finished ? calibration.Discard() : calibration.PutBack();
     m_earlierKept = !finished && calibrationBack.ok;
     // What the put-back removed or moved out of the way is named.
     const std::string told = nivor::JoinToldTexts({inputs.Told(), calibration.Told()});
+    if (!finished && m_pestFailed)
+        Tell(FailedRunText(failedRecords));
     if (!finished && m_lastRun == RunOutcome::Cancelled)
         Tell(std::string("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run") +
              (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
@@ -326,7 +338,15 @@ bool CPEST_Run_Main::RunPestStep(int close)
         return false;
     }
     if (!r.ok) {
-        Tell(r.message);
+        // Said once the files are back, with what the suite wrote about it.
+        m_pestFailed = true;
+        m_failure = r.message;
+        // "Check main.rmr": that file goes with the put-back; the box names
+        // the copy that stays. What follows it (a restore's note) stays.
+        if (r.message.rfind(nivor::kPestNotComplete, 0) == 0) {
+            const std::size_t rest = r.message.find("\n\n");
+            m_failure = "PEST did not run to completion." + (rest == std::string::npos ? "" : r.message.substr(rest));
+        }
         return false;
     }
     // Where the agents' port lock had to be kept instead, once it is over.
@@ -340,8 +360,32 @@ bool CPEST_Run_Main::ReadRunRecord()
     std::string message;
     if (nivor::ReadRunRecord(m_scenarioDir, m_records.pest, message))
         return true;
-    Tell(message);
+    // A record without the results: the run did not complete, and the
+    // record says why.
+    m_pestFailed = true;
+    m_failure = "PEST did not run to completion.";
     return false;
+}
+
+std::string CPEST_Run_Main::FailedRunText(const nivor::FailedRunRecords& records) const
+{
+    std::string text = m_failure;
+    if (!records.reason.empty())
+        text += "\nIts run record ends:\n" + records.reason;
+    if (!records.kept.empty()) {
+        text += "\n\nWhat PEST wrote about this run is kept as " + records.kept[0];
+        for (std::size_t k = 1; k < records.kept.size(); ++k)
+            text += " and " + records.kept[k];
+        text += "; View shows it.";
+    } else {
+        text += "\n\nPEST wrote no run record.";
+    }
+    if (!records.error.empty())
+        text += "\nWhat PEST wrote could not be kept:\n" + records.error;
+    return text + "\nThe scenario's inputs and results are as they were before the run" +
+           (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
+                            "if there is one."
+                          : ".");
 }
 
 void CPEST_Run_Main::ShowPestchekErrors()
@@ -375,6 +419,21 @@ void CPEST_Run_Main::OnView()
 {
     const std::string path = nivor::PestFile(m_scenarioDir, "main.rec");
     const bool recorded = !nivor::FindPathNoCase(path).empty();
+    if (m_lastRun == RunOutcome::Failed && !m_failedRecords.empty()) {
+        // The failed run's own account, or the last complete run's record.
+        const bool failed =
+            !recorded || NivorMessageBox(this,
+                                         "The last PEST run did not run to completion; what it wrote is kept as " +
+                                             m_failedRecords[0] + (m_failedRecords.size() > 1 ? " and more" : "") +
+                                             ".\nView that?\nNo views main.rec, the last complete run's record.",
+                                         "NIVOR2", MB_YESNO) == IDYES;
+        if (failed) {
+            for (const std::string& kept : m_failedRecords)
+                ViewFileOrSay(kept, this);
+            EnableItem(1951, RunEndedWell());
+            return;
+        }
+    }
     if (m_lastRun == RunOutcome::Cancelled && !m_earlierKept)
         Tell(std::string("The last PEST run was cancelled") +
              (recorded ? ": main.rec shows what it did before it was stopped." : " before it wrote its run record.") +

@@ -15,6 +15,9 @@
 class CPestRunner;
 class CPestRunSheetNav;
 struct ScenarioRecords;
+namespace nivor {
+struct FailedRunRecords;
+}
 
 class CPEST_Run_Main : public CPropertyPage {
     Q_OBJECT
@@ -51,6 +54,7 @@ public:
     // weights were not balanced).
     bool RunWithWeightAdjustment(std::string& note);
     bool ReadRunRecord();
+    std::string FailedRunText(const nivor::FailedRunRecords& records) const;
     void ShowPestchekErrors();
     void ShowPestchekWarnings();
     void UpdateButtons();
@@ -83,6 +87,12 @@ private:
     // The last run did not end, and the calibration files are back as the
     // run before it left them.
     bool m_earlierKept = false;
+    // PEST itself failed in the last run: why (the box's first lines), and
+    // the copies of what it wrote about the run, kept beside the calibration
+    // folder before the put-back takes that folder back.
+    bool m_pestFailed = false;
+    std::string m_failure;
+    std::vector<std::string> m_failedRecords;
     // "View pstchk.txt" shows while either text is too long to show here.
     bool m_errorsTooLong = false;
     bool m_warningsTooLong = false;

@@ -722,9 +722,9 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
     std::size_t k = 0;
     while (k < lines.size() && lines[k].find("RUNNING MODEL ONE LAST TIME WITH BEST PARAMETERS") == std::string::npos)
         ++k;
-    const std::string notComplete = "Error: PEST did not run to completion.\nCheck " + recordName + " for details";
+    const PestRunReport notComplete = failReport(std::string(nivor::kPestNotComplete) + "\nCheck " + recordName + " for details");
     if (k + 1 >= lines.size())
-        return failReport(notComplete);
+        return notComplete;
     const std::size_t marker = k;
     std::vector<std::string> words;
     {
@@ -744,7 +744,7 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
         }
     node.erase(std::remove(node.begin(), node.end(), '.'), node.end());
     if (node.empty())
-        return failReport(notComplete);
+        return notComplete;
     std::string folder;
     for (std::size_t j = marker; j < lines.size(); ++j) {
         if (j == marker + 1)
@@ -767,7 +767,7 @@ PestRunReport CPestRunner::FinishBeoPestRun(const std::string& controlName)
             break;
     }
     if (folder.empty())
-        return failReport(notComplete);
+        return notComplete;
     // Results come back only from an agent folder this run made.
     const std::string f = nivor::NormalFolder(folder);
     bool ours = false;

@@ -27,6 +27,10 @@
 
 namespace nivor {
 
+// How a failure report of a run that started but did not complete begins;
+// the line after it sends the user to the suite's record.
+inline constexpr const char* kPestNotComplete = "Error: PEST did not run to completion.";
+
 struct PestRunReport {
     bool ok = false;
     std::string message;  // what went wrong, ready to show

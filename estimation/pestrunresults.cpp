@@ -1,6 +1,7 @@
 #include "estimation/pestrunresults.h"
 
 #include "estimation/pestrunner.h"
+#include "estimation/suitelog.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -91,7 +92,7 @@ bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& mess
         ++k;
     while (k < lines.size() && lines[k].find("Sum of squared weighted residuals (ie phi)") == std::string::npos)
         ++k;
-    const std::string incomplete = "Error: PEST did not run to completion.\nCheck " + name + " for details";
+    const std::string incomplete = std::string(kPestNotComplete) + "\nCheck " + name + " for details";
     if (k >= lines.size()) {
         message = incomplete;
         return false;
@@ -116,6 +117,29 @@ bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std:
     settings.CalibrationPhi = phi;
     settings.PHISTOPTHRESH = phi * 1.05;
     return true;
+}
+
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir)
+{
+    FailedRunRecords r;
+    for (const char* name : {"main.rec", "main.rmr"}) {
+        const std::string kept = JoinPath(scenarioDir, std::string("pest-failed-") + name);
+        const std::string record = FindPathNoCase(PestFile(scenarioDir, name));
+        const FileResult done = record.empty() || IsDirectory(record)
+                                    ? RemoveIfPresent(kept)
+                                    : CopyOneFile(record, kept, true, TargetName::Exact);
+        if (!done.ok) {
+            r.error += (r.error.empty() ? "" : "\n") + done.error;
+            continue;
+        }
+        if (record.empty() || IsDirectory(record))
+            continue;
+        r.kept.push_back(kept);
+        std::vector<std::string> lines;
+        if (r.reason.empty() && readLines(kept, lines))
+            r.reason = LogReason(lines, 2);
+    }
+    return r;
 }
 
 namespace {
@@ -200,6 +224,9 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     // outputs, and only the engine run on the inputs put back makes them
     // the scenario's again (a test cut by a crash leaves them stale).
     RunAside inputs;
+    // The test's model runs fill the calibration's "par2par.in" with trial
+    // values, which Import would take for what the run derived from.
+    RunAside trialFile;
     std::string why;
     if (const FileResult aside =
             inputs.SetAside(scenarioDir, {{"*.dat", "*.cul"},
@@ -210,12 +237,16 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
                                               : AnalysisFileOf(runner.ProjectDir(), runner.ScenarioName())});
         !aside.ok)
         why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
+    else if (const FileResult par = trialFile.SetAside(PestFolder(scenarioDir), {{"par2par.in"}, AsideHow::Copy, scenarioDir});
+             !par.ok)
+        why = "The calibration's par2par.in could not be set aside; JACTEST was not run.\n" + par.error;
     else if (std::string unmarked; !stamp || !stamp(false, unmarked))
         why = "The scenario's results could not be marked as out of date; JACTEST was not run.\n" + unmarked;
     if (!why.empty()) {
         message = why;
-        if (const FileResult back = inputs.PutBack(); !back.ok)
-            message += "\n" + back.error;
+        for (RunAside* aside : {&inputs, &trialFile})
+            if (const FileResult back = aside->PutBack(); !back.ok)
+                message += "\n" + back.error;
         if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
             message += "\nThe model's argument file could not be removed:\n" + gone.error;
         return false;
@@ -266,6 +297,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     std::vector<std::string> told;
     if (!failed.empty())
         told.push_back(failed);
+    if (const FileResult back = trialFile.PutBack(); !back.ok)
+        told.push_back(back.error);
     bool remade = false;
     const FileResult back = inputs.PutBack();
     if (!inputs.Told().empty())

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CPestRunner;
 struct CPestSettings;
@@ -39,6 +40,21 @@ bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& mess
 // CalibrationPhi becomes the final phi and PHISTOPTHRESH 1.05 times it.
 // Nothing changes when the record is missing or incomplete.
 bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std::string& message);
+
+// A calibration that did not complete: what the suite wrote about it (its
+// run record "main.rec" and, with agents, its run-management record
+// "main.rmr") copied beside the calibration folder as "pest-failed-main.rec"
+// and "pest-failed-main.rmr", since the put-back of the calibration folder
+// then takes the last complete run's files back over its own. A kept copy
+// of an earlier failure that this run has no file for goes, so the pair is
+// always one run's. `reason`: the record's last lines that say something
+// (its error block when it names one).
+struct FailedRunRecords {
+    std::vector<std::string> kept; // paths of the copies made
+    std::string reason;
+    std::string error;             // a copy or removal that failed: path and reason
+};
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir);
 
 // The error and warning texts of a pestchek report ("pest\pstchk.txt"):
 // errors from the "Errors ----->" line up to "Warnings ----->"; warnings

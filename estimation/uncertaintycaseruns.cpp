@@ -20,6 +20,7 @@
 #include "shared/workers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -259,6 +260,15 @@ void countOutcomes(const std::vector<CaseOutcome<std::string>>& outcomes, const 
         result.message = FailedSetsMessage(failures, result.sets);
 }
 
+// What a run that did not complete leaves in UncFiles (the folder only a
+// complete run makes): "the results of ..." or "no run has completed ...".
+std::string keptResults(const std::string& scenarioDir)
+{
+    return IsDirectory(JoinPath(scenarioDir, kResultsFolder))
+               ? "the results of the last complete run in UncFiles are kept."
+               : "no run has completed, so UncFiles holds no results.";
+}
+
 // The statistics of the sets' outputs, and their case files kept or
 // removed; false (with the detail) when the statistics could not be made.
 bool writeStatistics(const UncertaintyCaseRun& run, const std::string& results, UncertaintyCaseRunResult& result)
@@ -277,8 +287,9 @@ bool writeStatistics(const UncertaintyCaseRun& run, const std::string& results, 
     }
     if (!plt.ok || !ana.ok) {
         result.statisticsFailed = true;
-        result.statisticsDetail = (plt.ok ? ana.message : plt.message) +
-                                  "\nThe results of the last complete run in UncFiles are kept.";
+        std::string kept = keptResults(PathFolder(results));
+        kept[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kept[0])));
+        result.statisticsDetail = (plt.ok ? ana.message : plt.message) + "\n" + kept;
         return false;
     }
     if (!tidy.empty())
@@ -344,7 +355,7 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     if (run.cancel && run.cancel->load()) {
         abandon();
         result.cancelled = true;
-        std::string message = "The run was cancelled: the results of the last complete run in UncFiles are kept.";
+        std::string message = "The run was cancelled: " + keptResults(scenarioDir);
         addParagraph(message, restore);
         return ending(message);
     }

@@ -109,6 +109,21 @@ int PltHeaderEnd(const std::vector<std::string>& lines)
     return -1;
 }
 
+// A plot file's comment line: its first or second character is "*".
+bool IsPlotComment(const std::string& line) { return line.find('*') < 2; }
+
+// The columns a plot file's header names: its column labels, one a line
+// between the last comment line and the data-start line. Both header forms
+// (2-D with its sub-plot definitions, 3-D with its counts line) end so, and
+// the line counts before the labels differ between them and between writers.
+int PltColumns(const std::vector<std::string>& header)
+{
+    int columns = 0;
+    for (std::size_t i = header.size() - 1; i > 0 && !IsPlotComment(header[i - 1]); --i)
+        ++columns;
+    return columns;
+}
+
 // Case files of the folder matching the pattern, in search order.
 std::vector<std::string> CaseFiles(const std::string& folder, const char* pattern)
 {
@@ -341,9 +356,9 @@ CaseStatsResult CCaseStatistics::WriteCasePltStatistics(const std::string& folde
     std::string error;
     if (!CheckLayouts(files, PltHeaderEnd, first, error))
         return {false, error};
-    const int columns = static_cast<int>(first.header.size()) - 9;
+    const int columns = PltColumns(first.header);
     if (columns < 2)
-        return {false, files[0] + ": the header names fewer than two columns"};
+        return {false, files[0] + ": the header labels fewer than two columns"};
     std::string head;
     for (const std::string& line : first.header)
         head += line + "\n";

@@ -122,6 +122,20 @@ protected:
         EXPECT_EQ(sheets, 1);
     }
 
+    // The scenario run, then Write, Check and a calibration that completes.
+    void RunCompleteCalibration(ScriptedPrompter& script)
+    {
+        RunScenario();
+        PrepareCalibration(2, false);
+        script.expectMessage(IDOK, kFinished);
+        WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+            Click(page, 1923);
+            Click(page, 1968);
+            Click(page, 1924);
+            ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
+        });
+    }
+
     static void Click(CPEST_Run_Main& page, int id)
     {
         ASSERT_TRUE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
@@ -596,16 +610,8 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
 // nothing to save.
 TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
 {
-    RunScenario();
-    PrepareCalibration(2, false);
     ScriptedPrompter script;
-    script.expectMessage(IDOK, kFinished);
-    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
-        Click(page, 1923);
-        Click(page, 1968);
-        Click(page, 1924);
-        ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
-    });
+    RunCompleteCalibration(script);
     script.expectMessage(IDOK, "Saving Scenario Information");
     ChooseScenarioMenuItem(ID_SAVE_SCENARIO);
     QCoreApplication::processEvents();
@@ -660,5 +666,54 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
     });
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
+    EXPECT_NE(Read(site), siteBefore);
+}
+
+// A calibration that fails after a complete one: a model run of PEST fails
+// (its model template names a parameter the run has no value for). The box
+// says why, as the record does, and names the copy of the failed run's
+// record beside the calibration folder; View offers that copy, and the
+// complete run's main.rec is still the one viewed and imported.
+TEST_F(PestRunJourney, AFailedRunAfterACompleteOneKeepsItsRecordBesideTheCalibration)
+{
+    ScriptedPrompter script;
+    RunCompleteCalibration(script);
+    const std::string completeRecord = Read(Pest("main.rec"));
+    const std::string tpl = Read(Pest("qvdat.tpl"));
+    const std::size_t marker = tpl.find("@bd_");
+    ASSERT_NE(marker, std::string::npos);
+    std::string damaged = tpl;
+    damaged.replace(marker, 4, "@zz_");
+    ASSERT_TRUE(WriteFileAtomic(Pest("qvdat.tpl"), damaged).ok);
+
+    const std::string kept = JoinPath(m_scenario, "pest-failed-main.rec");
+    script.expectMessage(IDOK, "Its run record ends:\n");
+    script.expectMessage(IDNO, "The last PEST run did not run to completion; what it wrote is kept as " + kept);
+    script.expectViewer(true);
+    script.expectMessage(IDYES, "View that?");
+    script.expectViewer(true);
+    script.expectMessage(IDOK, "Import complete: the estimated parameters are now the scenario's.");
+    const std::string site = JoinPath(m_scenario, "qvzzzz.000");
+    const std::string siteBefore = Read(site);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1924);
+        EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Failed);
+        const std::string box = script.messages().back().text;
+        EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."),
+                  std::string::npos)
+            << box;
+        EXPECT_NE(box.find("and so are the calibration files"), std::string::npos) << box;
+        const std::string failedRecord = Read(kept);
+        EXPECT_NE(failedRecord.find("model run failed: "), std::string::npos) << failedRecord;
+        EXPECT_NE(box.find("model run failed: "), std::string::npos) << box;
+        EXPECT_TRUE(Read(Pest("main.rec")) == completeRecord);
+        ASSERT_TRUE(WriteFileAtomic(Pest("qvdat.tpl"), tpl).ok);
+        Click(page, 1950); // No: the complete run's record
+        Click(page, 1950); // Yes: the failed run's
+        Click(page, 1951);
+    });
+    ASSERT_EQ(script.viewed().size(), 2u);
+    EXPECT_EQ(script.viewed()[0], Pest("main.rec"));
+    EXPECT_EQ(script.viewed()[1], kept);
     EXPECT_NE(Read(site), siteBefore);
 }

@@ -7,7 +7,7 @@
 #include "app/projectform.h"
 #include "app/resultsstatus.h"
 #include "platform/controls_lists.h"
-#include "estimation/inputsaside.h"
+#include "shared/runaside.h"
 #include "shared/paths.h"
 #include "shared/process.h"
 #include "shared/resultslight.h"
@@ -51,8 +51,8 @@ protected:
     // into the scenario until it is ended.
     ProcessSpec StartRun(const std::vector<std::string>& args) const
     {
-        ModelInputsAside inputs;
-        EXPECT_TRUE(inputs.SetAside(m_scenario, {"*"}).ok);
+        RunAside inputs;
+        EXPECT_TRUE(inputs.SetAside(m_scenario, {{"*"}}).ok);
         EXPECT_TRUE(MarkResultsStale(m_scenario).ok);
         ProcessSpec s;
         s.program = NIVOR_CHILDPROG;

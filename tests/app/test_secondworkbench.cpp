@@ -20,7 +20,7 @@
 #include "app/scenariosaveasdlg.h"
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
-#include "estimation/inputsaside.h"
+#include "shared/runaside.h"
 #include "estimation/projectpestsheet.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
@@ -552,7 +552,7 @@ TEST_F(SecondWorkbench, CommandsThatCannotLockAskFirstAndLeaveTheHoldersFilesAlo
     OtherWorkbench other(Cwd());
     ASSERT_EQ(other.Do("open"), std::vector<std::string>{"window 1"});
     other.Do("sheet");
-    ModelInputsAside calibration;
+    RunAside calibration;
     ASSERT_TRUE(calibration.SetAside(m_scenario).ok);
     const std::vector<std::string> inputs = FindFilesToList(m_scenario, "*.dat", FindKind::Files);
     ASSERT_FALSE(inputs.empty());

@@ -34,10 +34,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 using namespace nivor;
 
@@ -98,6 +101,7 @@ protected:
     bool m_failFirstSubreg1 = false;
     bool m_cancelSelectedSets = false;  // Cancel as the second chosen set starts
     bool m_cancelJacobian = false;      // a second Jacobian, after the covariance, cancelled
+    bool m_cancelLatinSets = false;     // a second Generate Sets, Latin Hypercube, cancelled
     // The calibration, the Jacobian and the chosen sets on the parallel
     // master with two agents, the port locks' folder open to other users
     // before each run.
@@ -165,6 +169,16 @@ TEST_F(UncertaintyJourney, CancelledChosenSetsKeepTheTablesAndTheScenariosOwnOut
 TEST_F(UncertaintyJourney, ACancelledJacobianKeepsTheLastCompleteOne)
 {
     m_cancelJacobian = true;
+    WalkJacobianCovarianceAndSets();
+}
+
+// Generate Sets again after a complete one, now with Latin Hypercube, and
+// cancelled as a set runs: the message says the last complete run's sets
+// and tables are kept, and they are, byte for byte: the case files are the
+// ones the tables describe, so Run Sets runs what its rows show.
+TEST_F(UncertaintyJourney, ACancelledLatinHypercubeRunKeepsTheCaseFilesWithTheirTables)
+{
+    m_cancelLatinSets = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -249,6 +263,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     }
     if (m_failFirstSelectedSet)
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
+    if (m_cancelLatinSets)
+        script.expectMessage(IDOK, "The run was cancelled: the last complete run's parameter sets and tables are kept.");
     if (m_cancelSelectedSets) {
         script.expectMessage(IDOK, "The run was cancelled: the tables of the last complete run are kept.");
         // The cut set's own files in the calibration folder are named as they go.
@@ -405,6 +421,42 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         ASSERT_EQ(main.Records().pest.StepDone[5], 1);
         CSpreadSheet3& grid = *nl.Grid();
         ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
+        if (m_cancelLatinSets) {
+            const auto setsBefore = FilesOf(Pest(""));
+            for (const char* name : {"case1.par", "case2.par", "case3.par", "case.phi", "rmse.unc", "params.unc"})
+                ASSERT_TRUE(setsBefore.count(name)) << name;
+            // The first set's PEST asks for Cancel on the dialog's thread and
+            // waits until the run stops it, as the user's Cancel would.
+            std::atomic<bool> asked{false};
+            CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
+                if (PathName(spec.program) == "pest" && start.stop && !asked.exchange(true)) {
+                    QMetaObject::invokeMethod(
+                        qApp, [this] { m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click(); }, Qt::QueuedConnection);
+                    while (!start.stop->load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    RunResult r;
+                    r.cancelled = true;
+                    return r;
+                }
+                ProcessSpec s = spec;
+                if (s.out == StreamTarget::Inherit)
+                    s.out = StreamTarget::Null;
+                if (s.err == StreamTarget::Inherit)
+                    s.err = StreamTarget::Null;
+                return RunAndWait(s, -1, start.tick, start.stop);
+            });
+            nl.GetDlgItemAs<CButton>(CPEST_Run_Nonlinear::IDC_LHS)->Click();
+            Click(nl, 1965);
+            EXPECT_TRUE(asked);
+            EXPECT_EQ(main.Records().pest.SamplingMethod, 1);
+            const auto setsAfter = FilesOf(Pest(""));
+            for (const auto& [name, bytes] : setsAfter)
+                if (name != "pstchk.txt")
+                    EXPECT_TRUE(setsBefore.count(name) && setsBefore.at(name) == bytes) << name;
+            EXPECT_EQ(setsAfter.size(), setsBefore.size());
+            EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
+            EXPECT_EQ(grid.GetDataRowCnt(), 3);
+        }
         nl.SetDlgItemText(1972, "2");
         Click(nl, 1923);
         if (m_parallel)
@@ -446,6 +498,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         for (const auto& [path, bytes] : outputsBefore)
             EXPECT_TRUE(apptest::Read(path) == bytes) << path << " differs";
         EXPECT_EQ(apptest::Lines(JoinPath(m_scenario, "Scenario.qvp")).at(4), "1   0");
+    } else if (m_cancelLatinSets) {
+        EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Cancelled", "Run Complete"}));
     } else if (m_failFirstSelectedSet) {
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Bad parameter set(s) found\nand excluded from results."}));
         EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 2u);  // header and the set that ran

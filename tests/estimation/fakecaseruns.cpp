@@ -20,9 +20,10 @@ ToolLauncher FakeCaseRunSuite(const std::string& scenarioName, std::function<voi
             std::string set;
             ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
             const std::string v = set.substr(0, set.find('.'));
-            WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"),
-                            "NIVOR2-3D\nh\nh\nh\nh\nh\nh\nh\nDay\nDepth\nWater\n**** DATA STARTS HERE ****\n"
-                            "1 5 " + v + "\n1 15 " + v + "\n");
+            // The layer plot as the engine writes it: the database's own header.
+            std::string header;
+            ReadFileBytes(NIVOR_SOURCE_DIR "/data/Headers/profile.hdr", header);
+            WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"), header + "1 5 " + v + " 12 3\n1 15 " + v + " 11 2\n");
             WriteFileAtomic(JoinPath(s.workDir, scenarioName + ".ana"),
                             "case analysis\nsecond\n\n    (  1)  (  2)\n=======\nTIME\tA\n1990.001 " + v + "\n");
             WriteFileAtomic(PestFile(s.workDir, "case.rec"), "PEST RUN RECORD: CASE case\n");

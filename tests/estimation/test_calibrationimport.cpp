@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <sys/stat.h>
@@ -163,6 +165,23 @@ TEST(CalibrationImport, AnEstimateAndWhatIsDerivedFromItAreTakenTogether)
     EXPECT_EQ(site->soilpp[0][2], 1.3012345f);
 }
 
+// One parameter's markers at two widths: the wide one shows the move, the
+// narrow one shows the value the record holds after the first Import. The
+// decision is the parameter's, so a second Import of the same files gives
+// the same record.
+TEST(CalibrationImport, ImportingTheSameFilesAgainGivesTheSameRecord)
+{
+    const std::string tpl = std::string(kTemplate) + "@bd_1  @\n";
+    const CalibrationFiles files = Files(Model("1.523457", "0.425111", "0.425111") + "    1.52\n", tpl);
+    auto site = Site();
+    ASSERT_EQ(SetCalibrationEstimates(files, *site), "");
+    EXPECT_NE(site->soilpp[0][2], 1.3012345f);
+    EXPECT_EQ(site->soilpp[0][3], 0.425111f);
+    const auto first = std::make_unique<CMasterp>(*site);
+    ASSERT_EQ(SetCalibrationEstimates(files, *site), "");
+    EXPECT_TRUE(SameBytes(*site, *first)) << first->soilpp[0][2] << " then " << site->soilpp[0][2];
+}
+
 TEST(CalibrationImport, FilesThatAreNotTheRunsAreRefusedAndChangeNothing)
 {
     const std::string good = Model("1.52", "0.426415", "0.426415");
@@ -266,6 +285,35 @@ TEST(CalibrationImport, OnlyFilesOfTheScenarioFolderAreRead)
         EXPECT_EQ(message.rfind(d.file(refused) + ": not a", 0), 0u) << message;
         EXPECT_NE(message.find(" of the scenario's own (a link or another kind of entry); it is not read"),
                   std::string::npos) << message;
+        EXPECT_TRUE(SameBytes(*site, *before));
+    }
+}
+
+// A scenario run after the calibration rewrites nivor.dat in the record's
+// layout: the refusal says so when the model input is newer than the run's
+// record, and gives only the line when it is not.
+TEST(CalibrationImport, AModelInputRewrittenAfterTheRunIsToldAsSuch)
+{
+    TempDir d;
+    std::string rewritten = Model("1.52", "0.426415", "0.426415");
+    rewritten.replace(rewritten.find("1  0.1"), 6, "1  0.1 1.35  0.490566");
+    d.write("s/pest/main.pst", kControl);
+    d.write("s/pest/qvdat.tpl", kTemplate);
+    d.write("s/pest/par2par.tpl", kDerivations);
+    d.write("s/pest/main.rec", "record\n");
+    d.write("s/nivor.dat", rewritten);
+    namespace fs = std::filesystem;
+    const fs::file_time_type recorded = fs::last_write_time(d.file("s/pest/main.rec"));
+    for (const bool later : {true, false}) {
+        SCOPED_TRACE(later ? "run after the calibration" : "before");
+        fs::last_write_time(d.file("s/nivor.dat"), recorded + std::chrono::seconds(later ? 5 : -5));
+        auto site = Site();
+        const auto before = std::make_unique<CMasterp>(*site);
+        const std::string message = ReadCalibrationEstimates(d.file("s"), *site);
+        const std::string told = "The model input nivor.dat was written after the calibration ended, as a run of "
+                                 "the scenario writes it: it no longer holds the estimates. Run PEST (step 3) again, "
+                                 "then Import.\n";
+        EXPECT_EQ(message.rfind(later ? told + "nivor.dat:2: " : "nivor.dat:2: ", 0), 0u) << message;
         EXPECT_TRUE(SameBytes(*site, *before));
     }
 }

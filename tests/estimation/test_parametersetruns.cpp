@@ -446,19 +446,20 @@ TEST_F(ParameterSetRuns, AFailedLastEngineRunLeavesTheOutputsStale)
     EXPECT_EQ(out.messages[1].rfind("The run's own outputs that were not there before it were removed from ", 0), 0u);
 }
 
-// All sets on one worker: set 2's PARREP writes nothing, Cancel comes during
-// set 3, set 4 never starts. The tables hold set 1 alone: no row of the
-// failed set (only its "Error" in "case.phi"), none at all of the cut set.
-// A run that completes with set 2's PEST writing nothing leaves it out too.
-TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedOrCutSet)
+// All sets on one worker. A run that completes with set 2's PEST writing
+// nothing leaves it out of the tables (only its "Error" in "case.phi").
+// Then a run where set 2's PARREP writes nothing and Cancel comes during
+// set 3: no row of it is a result, the tables stay the complete run's byte
+// for byte and the message says so; before any run completed it says
+// there are none.
+TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedSetAndACancelWritesNone)
 {
     const std::vector<std::string> f = folders(1);
     std::atomic<bool> cancel{false};
     ParameterSetCalls calls;
     calls.prepareFolders = [&](std::string&) { return f; };
-    calls.cancel = &cancel;
     std::vector<int> runs;
-    calls.runSet = [&](int n, const std::string& folder, int, bool) {
+    const auto cancelDuringSet3 = [&](int n, const std::string& folder, int, bool) {
         runs.push_back(n);
         if (n == 2)
             return PestRunReport{false, "PARREP ended without writing pest/case.pst."};
@@ -470,21 +471,15 @@ TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedOrCutSet)
         leaveResults(folder, n);
         return PestRunReport{true, ""};
     };
+    calls.cancel = &cancel;
+    calls.runSet = cancelDuringSet3;
     ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 4, calls);
-    EXPECT_EQ(runs, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(out.finalText, "Run Cancelled");
-    EXPECT_EQ(out.result, 0);
-    EXPECT_EQ(out.failedSets, std::vector<int>{2});
-    EXPECT_EQ(out.messages,
-              (std::vector<std::string>{"The run was cancelled: the tables hold the 1 of 4 parameter sets that finished; "
-                                        "the sets running when Cancel came are left out.",
-                                        "1 of 4 parameter sets failed and are left out of the results:\n"
-                                        "\nSet 2: PARREP ended without writing pest/case.pst."}));
-    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n");
-    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
-    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
+    EXPECT_EQ(out.messages, std::vector<std::string>{"The run was cancelled: no run of the parameter sets has "
+                                                     "completed, so there are no tables."});
+    for (const char* table : {"case.phi", "rmse.unc", "params.unc"})
+        EXPECT_FALSE(PathExists(pest(table))) << table;
 
-    // Set 2 ends well having written nothing, in a run that completes.
     calls.cancel = nullptr;
     calls.runSet = [&](int n, const std::string& folder, int, bool) {
         if (n != 2)
@@ -496,6 +491,20 @@ TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedOrCutSet)
     EXPECT_EQ(out.failedSets, std::vector<int>{2});
     EXPECT_EQ(out.messages, std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
                                                      "\nSet 2: PEST left no run record (pest/case.rec)."});
+    EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    30.5\n");
+    EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n3,30.5,0.3,1.3,\n");
+    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n3,0.3,\n");
+
+    cancel = false;
+    runs.clear();
+    calls.cancel = &cancel;
+    calls.runSet = cancelDuringSet3;
+    out = RunAllParameterSets(scenario(), "Field", 4, calls);
+    EXPECT_EQ(runs, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(out.finalText, "Run Cancelled");
+    EXPECT_EQ(out.result, 0);
+    EXPECT_EQ(out.messages, std::vector<std::string>{"The run was cancelled: the last complete run's parameter sets "
+                                                     "and tables are kept."});
     EXPECT_EQ(readFile(pest("case.phi")), "case   phi\n 01    10.5\n 02    Error\n 03    30.5\n");
     EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n3,30.5,0.3,1.3,\n");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n3,0.3,\n");

@@ -610,6 +610,39 @@ TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
 }
 
+// The test's model runs fill the calibration's par2par.in with trial
+// values: it is back as it was however the test ends, complete or
+// cancelled in its first JACTEST.
+TEST_F(PestRunnerTest, JactestLeavesTheCalibrationsPar2parInputAsItWas)
+{
+    writeCalibration(0);
+    std::string pst = readFile(file("pest/main.pst"));
+    pst.replace(pst.find("x none factor"), 13, "x log factor");
+    write("pest/main.pst", pst);
+    const std::string par2par = "* parameter data\nbd_1 = 1.35\n";
+    write("pest/par2par.in", par2par);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "complete");
+        CPestRunner::SetLauncher([&](const nivor::ProcessSpec& s, const nivor::ToolStart&) {
+            nivor::RunResult r;
+            r.started = true;
+            r.status.exited = true;
+            r.status.code = 0;
+            if (nivor::PathName(s.program) == "jactest") {
+                write("pest/par2par.in", "* parameter data\nbd_1 = 1.9\n");
+                r.cancelled = cancel;
+            } else if (nivor::PathName(s.program) == "postjactest") {
+                write("pest/post.jac", "header\nsoilwat_1   1.5\n");
+            }
+            return r;
+        });
+        std::string message;
+        EXPECT_EQ(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message), !cancel) << message;
+        EXPECT_EQ(readFile(file("pest/par2par.in")), par2par);
+        EXPECT_TRUE(nivor::FindFilesToList(file("pest"), "inputs-aside.*", nivor::FindKind::Both).empty());
+    }
+}
+
 // The test rewrites the scenario's outputs through its model runs: it is
 // refused on results that are not current, marks them out of date before
 // its first model run, and only a final engine run that completes makes

@@ -257,8 +257,11 @@ TEST_F(PestSheetCopies, AnImportOfFilesThatAreNotTheRunsIsToldAndChangesNothing)
     const std::string image = StoreImageBytes(folder, 0);
     ScriptedPrompter script;
     script.expectMessage(IDOK, kNoComparison);
+    // (Written after the run's record, as a run of the scenario does.)
     script.expectMessage(IDOK, "The estimated parameters could not be read; nothing was imported.\n"
-                               "nivor.dat:1: the line does not follow its template qvdat.tpl:2");
+                               "The model input nivor.dat was written after the calibration ended, as a run of the "
+                               "scenario writes it: it no longer holds the estimates. Run PEST (step 3) again, then "
+                               "Import.\nnivor.dat:1: the line does not follow its template qvdat.tpl:2");
     WriteCompleteRunRecord(folder);
     WriteCalibrationEstimate(folder, "12.5");
     ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/nivor.dat", "CRUST          12.5 end\n").ok);

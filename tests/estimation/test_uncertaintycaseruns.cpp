@@ -171,7 +171,7 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
     write("UncFiles/casedata/case4.PLT", "kept before");
     for (const char* output : {"LAYER.PLT", "Field.ana"}) {
         SCOPED_TRACE(output);
-        const std::string row = std::string(output) == "LAYER.PLT" ? "2 5 9\n" : "1990.002 9\n";
+        const std::string row = std::string(output) == "LAYER.PLT" ? "2 5 9 12 3\n" : "1990.002 9\n";
         const ToolLauncher suite = FakeCaseRunSuite("Field");
         CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
             const RunResult r = suite(s, start);
@@ -291,6 +291,12 @@ TEST_F(CaseRunTest, ACancelledRunKeepsTheLastCompleteResultsAndLeavesNothing)
     EXPECT_EQ(old, "the last complete run's");
     EXPECT_TRUE(FindFilesToList(m_scenario, ".UncFiles*", FindKind::Both).empty());
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
+
+    // Before any run completed there is nothing to keep, and it says so.
+    ASSERT_TRUE(DeleteFolderTree(JoinPath(m_scenario, "UncFiles")).ok);
+    cancel = false;
+    EXPECT_EQ(runSets(cancel).message, "The run was cancelled: no run has completed, so UncFiles holds no results.");
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "UncFiles")));
 }
 
 // A file a crash left set aside is put back before the run starts; that is

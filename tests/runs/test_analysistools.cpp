@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using nivor::StrFormat;
 
@@ -27,10 +29,17 @@ std::string AnaCase(const std::vector<std::vector<double>>& rows)
     return t;
 }
 
+// A 2-D plot header with one sub-plot and four column labels; 20 lines.
+const char* const kPlt2dHeader = "NIVOR2-2D\n*****************************\n* Plot Definitions     *\n"
+                                 "*****************************\n  4 1\n*****************************\n"
+                                 "* Subplot Definitions     *\n*****************************\n1 0 1 2\nLayers\n"
+                                 "Day\nDepth\n*****************************\n*   COLUMN LABELS     *\n"
+                                 "*****************************\nDay\nDepth\nA\nB\n"
+                                 "****************** DATA STARTS HERE *****************\n";
+
 std::string PltCase(int rows, double value)
 {
-    // 13 header lines: the files name 13 - 9 = 4 columns.
-    std::string t = "NIVOR2-2D\nh\nh\nh\nh\nh\nh\nh\nh\nh\nh\nh\n**** DATA STARTS HERE ****\n";
+    std::string t = kPlt2dHeader;
     for (int r = 1; r <= rows; ++r)
         t += StrFormat("%d 15 %g %g\n", r, value, value * r);
     return t;
@@ -146,6 +155,52 @@ TEST(CaseStatistics, PlotCasesReadInChunksAndMismatchesAreRefused)
     EXPECT_TRUE(std::filesystem::exists(parent.file("LAYER_RANGE.plt")));
 }
 
+// The columns are the header's column labels, whatever the lines before
+// them: the workbench's own layer plot header (3-D, as the engine's
+// "LAYER.PLT" starts), the 2-D form, and a 3-D form without the plot
+// definitions banner. Every row's values are all read, none is left over.
+TEST(CaseStatistics, PlotColumnsAreTheHeadersLabels)
+{
+    std::ifstream in(NIVOR_SOURCE_DIR "/data/Headers/profile.hdr");
+    std::stringstream profile;
+    profile << in.rdbuf();
+    ASSERT_NE(profile.str().find("DATA STARTS HERE"), std::string::npos);
+    struct Case {
+        std::string header;
+        int columns;
+    } const cases[] = {
+        {profile.str(), 5},
+        {kPlt2dHeader, 4},
+        {"NIVOR2-3D\n*****************************\n* Subplot Definitions     *\n"
+         "*****************************\n    1    2\n*****************************\n"
+         "*   COLUMN LABELS     *\n*****************************\nLayer\nBucket Value\nFrequency\n"
+         "****************** DATA STARTS HERE *****************\n",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        TempDir dir;
+        for (int k = 1; k <= 2; ++k) {
+            std::string t = c.header;
+            for (int r = 1; r <= 2; ++r) {
+                t += StrFormat("%d %d", r, 5 * r);
+                for (int col = 2; col < c.columns; ++col)
+                    t += StrFormat(" %d", k == 1 ? col : col + 2);
+                t += "\n";
+            }
+            dir.write(StrFormat("CASE%d.PLT", k), t);
+        }
+        CCaseStatistics stats;
+        const CaseStatsResult r = stats.WriteCasePltStatistics(dir.path(), "");
+        ASSERT_TRUE(r.ok) << r.message;
+        std::string expected = StrFormat("%10s%10s", "2", "10");
+        for (int col = 2; col < c.columns; ++col)
+            expected += StrFormat("%14d ", col + 1);
+        EXPECT_EQ(DataLines(dir.read("LAYER_MEAN.plt"), "DATA STARTS HERE").back(), expected);
+        EXPECT_EQ(dir.read("LAYER_STDDEV.plt").rfind(c.header, 0), 0u);
+    }
+}
+
 // A damaged or foreign case file: a column count its data lines do not
 // hold, a line short of values or a word that is no number is refused with
 // file and line, and the results of an earlier run stay as they were, with
@@ -164,7 +219,7 @@ TEST(CaseStatistics, ACountTheDataLinesDoNotHoldIsRefused)
         {"case*.ana", AnaCase({{2001.5, 1, 10}}), "case analysis\nsecond header line\n\n    (  1)  (  2)  (  3)\n"
                                                    "=======\nTIME\tA\tB\n 2001.5 1 1O\n",
          "case2.ana:7: "},
-        {"CASE*.PLT", PltCase(3, 1), PltCase(2, 1) + "3 15\n", "CASE2.PLT:16: 2 values, but the header gives 4 columns"},
+        {"CASE*.PLT", PltCase(3, 1), PltCase(2, 1) + "3 15\n", "CASE2.PLT:23: 2 values, but the header gives 4 columns"},
     };
     for (const Case& c : cases) {
         TempDir dir;
