@@ -4,6 +4,7 @@
 #include "app/scenariofile.h"
 #include "app/scenariocopy.h"
 #include "app/workingbackup.h"
+#include "shared/entrykind.h"
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
@@ -243,10 +244,12 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     };
     // Built whole beside the target and renamed into place: a cut copy is
     // never found under the project's name, and the project stays.
+    std::vector<std::string> notFiles;
     const FileResult r = MakeFolderWhole(
         location, PathName(dir), kProjectCopyStem,
         [&](const std::string& copy) {
-            FileResult made = CopyFolderTree(projectDir, copy, notProjectData, FileSync::NoSync);
+            notFiles.clear();
+            FileResult made = CopyFolderTree(projectDir, copy, notProjectData, FileSync::NoSync, &notFiles);
             return made.ok ? WriteProjectHeader(copy, description) : made;
         },
         true);
@@ -265,6 +268,8 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
         for (const std::string& folder : leftOut)
             message += "\n" + folder;
     }
+    if (!notFiles.empty())
+        message += (message.empty() ? "" : "\n\n") + LeftOutNote("The copy of the project", notFiles);
     return true;
 }
 

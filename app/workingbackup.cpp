@@ -192,7 +192,7 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
-        if (FileResult r = CopyFolderTree(pest, JoinPath(b, PathName(pest))); !r.ok)
+        if (FileResult r = CopyFolderTree(pest, JoinPath(b, PathName(pest)), {}, FileSync::Durable, leftOut); !r.ok)
             return dropCutBackup(projectDir, name, r);
         const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
         if (!comp.empty())

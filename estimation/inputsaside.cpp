@@ -1,5 +1,6 @@
 #include "estimation/inputsaside.h"
 
+#include "shared/entrykind.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -215,8 +216,7 @@ FileResult ModelInputsAside::PutBackLeftAside(const std::string& scenarioDir, st
                 if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                     names.push_back(file);
                 else
-                    notes.push_back(path + " is not a file of the scenario's inputs (a link, a pipe or a device); "
-                                    "it was not put into the scenario.");
+                    notes.push_back(path + " " + NotAFileText(st.st_mode, "it was not put into the scenario") + ".");
             }
             if (const FileResult r = moveBack(folder, names, scenarioDir); !r.ok) {
                 if (first.ok)

@@ -1,5 +1,6 @@
 #include "shared/fileio.h"
 
+#include "shared/entrykind.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/stepjournal.h"
@@ -72,15 +73,7 @@ bool swapIntoPlace(const std::string& tmp, const std::string& path)
 } // namespace
 
 namespace {
-// What an entry that is not a regular file is, for a message.
-std::string notAFile(mode_t mode)
-{
-    const char* what = S_ISFIFO(mode) ? "a FIFO (named pipe)"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                                                        : "not a regular file";
-    return std::string("is ") + what + ", not a file; it was not read";
-}
+std::string notAFile(mode_t mode) { return NotAFileText(mode, "it was not read"); }
 
 // The most a file read whole may hold when its reader sets no cap: what
 // the computer's memory holds. A longer one (a sparse file of a terabyte)
@@ -235,7 +228,7 @@ FileResult OpenFileStream(const std::string& path, std::ifstream& in)
         return failErrno(path, "cannot open for reading");
     }
     if (!S_ISREG(st.st_mode))
-        return fail(path, S_ISDIR(st.st_mode) ? "is a folder, not a file; it was not read" : notAFile(st.st_mode));
+        return fail(path, notAFile(st.st_mode));
     in.clear();
     in.open(path, std::ios::binary);
     if (!in)

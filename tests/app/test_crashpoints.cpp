@@ -680,7 +680,7 @@ TEST_F(CrashPoints, ALinkInAFolderOfInputsSetAsideIsNotPutBack)
     ASSERT_TRUE(ModelInputsAside::PutBackLeftAside(scenario, notes).ok);
     EXPECT_EQ(TreeOf(scenario), saved);
     EXPECT_FALSE(EntryPresent(JoinPath(scenario, "linked.cul")));
-    EXPECT_NE(Joined(notes).find("/linked.cul is not a file of the scenario's inputs"), std::string::npos)
+    EXPECT_NE(Joined(notes).find("/linked.cul is a symbolic link, not a file; it was not put into the scenario."), std::string::npos)
         << Joined(notes);
     EXPECT_EQ(m_dir.read("elsewhere.cul"), "not the scenario's\n");
 }

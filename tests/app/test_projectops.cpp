@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace nivor;
@@ -203,6 +207,38 @@ TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
     EXPECT_NE(message.find("\nNothing of the copy was kept."), std::string::npos) << message;
     for (const auto& e : fs::directory_iterator(root.path()))
         EXPECT_EQ(e.path().filename(), "Proj") << e.path();
+}
+
+// A FIFO and a socket in a scenario are no data of it: Save Project As
+// copies the rest without opening them and names each by its kind.
+TEST(ProjectOps, SaveAsLeavesOutPipesAndSocketsAndNamesThem)
+{
+    TempDir root;
+    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
+    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    root.write("Proj/Field/qvzzzz.000", "store");
+    const std::string pipe = root.file("Proj/Field/pipe.dat"), sock = root.file("Proj/s");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(sock.size(), sizeof addr.sun_path);
+    std::copy(sock.begin(), sock.end(), addr.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
+                              paths, message))
+        << message;
+    ::close(fd);
+    const std::string said = "The copy of the project leaves out these entries, which are not plain files and are "
+                             "never read:";
+    EXPECT_TRUE(message == said + "\n" + pipe + ": a FIFO (named pipe)\n" + sock + ": a socket" ||
+                message == said + "\n" + sock + ": a socket\n" + pipe + ": a FIFO (named pipe)")
+        << message;
+    EXPECT_EQ(root.read("Proj2/Field/qvzzzz.000"), "store");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.file("Proj2/Field/pipe.dat"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.file("Proj2/s"))));
 }
 
 TEST(ProjectOps, OpenRefusals)
