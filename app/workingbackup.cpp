@@ -148,6 +148,12 @@ bool isWorkbenchBackup(const std::string& b)
                                EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
 }
 
+} // namespace
+
+bool IsWorkbenchBackup(const std::string& folder) { return isWorkbenchBackup(folder); }
+
+namespace {
+
 // A backup that is not whole would give back a cut scenario: it goes.
 FileResult dropCutBackup(const std::string& projectDir, const std::string& name, FileResult why)
 {

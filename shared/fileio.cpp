@@ -214,25 +214,33 @@ FileResult OpenFileStream(const std::string& path, std::ifstream& in)
 {
     if (in.is_open())
         in.close();
-    // Looked at without waiting first: opened by the stream, a FIFO would
-    // wait for a writer for good.
+    // Opened once, without waiting (opened by the stream, a FIFO would wait
+    // for a writer for good), and looked at through the descriptor. The
+    // stream then opens that very file through the descriptor's own entry
+    // under /proc, never the name again: an entry swapped in at the name
+    // meanwhile (a FIFO) is not what it reads.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return failErrno(path, "cannot open for reading");
     struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!statted) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
         errno = error;
         return failErrno(path, "cannot open for reading");
     }
-    if (!S_ISREG(st.st_mode))
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
         return fail(path, notAFile(st.st_mode));
+    }
     in.clear();
-    in.open(path, std::ios::binary);
-    if (!in)
+    in.open("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+    const int error = errno;
+    ::close(fd);
+    if (!in) {
+        errno = error;
         return failErrno(path, "cannot open for reading");
+    }
     return {true, {}};
 }
 

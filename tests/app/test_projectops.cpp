@@ -241,6 +241,31 @@ TEST(ProjectOps, SaveAsLeavesOutPipesAndSocketsAndNamesThem)
     EXPECT_FALSE(fs::exists(fs::symlink_status(root.file("Proj2/s"))));
 }
 
+// Of the entries whose names begin with "~", Save Project As leaves out only
+// the workbench's own backups; a user's "~Old Field" (a scenario an earlier
+// version let be so named) and "~notes.txt" are copied and named.
+TEST(ProjectOps, SaveAsLeavesOutOnlyTheWorkbenchsOwnTildeFolders)
+{
+    TempDir root;
+    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
+    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    root.write("Proj/~Field/.working-backup", "NIVOR2 working backup of the scenario \"Field\"\n");
+    root.write("Proj/~Field/qvzzzz.000", "backup");
+    root.write("Proj/~Old Field/Scenario.qvp", "Old\nf\n1\n1\n1   0\n");
+    root.write("Proj/~notes.txt", "mine");
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
+                              paths, message))
+        << message;
+    EXPECT_EQ(message, "These entries have names that begin with \"~\", as the workbench's own backups do, but are no "
+                       "backups; they were copied as they are, and the project does not list them as scenarios:\n"
+                       "~Old Field\n~notes.txt");
+    EXPECT_FALSE(fs::exists(root.file("Proj2/~Field")));
+    EXPECT_EQ(root.read("Proj2/~Old Field/Scenario.qvp"), "Old\nf\n1\n1\n1   0\n");
+    EXPECT_EQ(root.read("Proj2/~notes.txt"), "mine");
+}
+
 TEST(ProjectOps, OpenRefusals)
 {
     TempDir root;
