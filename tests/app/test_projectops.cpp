@@ -4,19 +4,27 @@
 #include "shared/hiddencopy.h"
 
 #include "tempdir.h"
+#include "unixsocket.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace nivor;
+
+namespace {
+// root/"Proj", a project of one scenario, "Field".
+void OneFieldProject(const TempDir& root)
+{
+    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
+    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+}
+} // namespace
 
 TEST(ProjectOps, IllegalCharactersOneMessageEachInListOrder)
 {
@@ -128,8 +136,7 @@ TEST(ProjectOps, TheScenarioFoldersOfAProject)
 TEST(ProjectOps, SaveAsCopiesTheWholeProjectAndReopens)
 {
     TempDir root;
-    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
-    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    OneFieldProject(root);
     root.write("Proj/Field/qvzzzz.000", "store");
     root.write("Proj/Meteorology/site.met", "met");
     ProjectPaths paths;
@@ -188,8 +195,7 @@ TEST(ProjectOps, SaveAsRemovesOnlyItsOwnCutCopies)
 TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
 {
     TempDir root;
-    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
-    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    OneFieldProject(root);
     const std::string big = root.file("Proj/Field/huge.dat");
     struct statvfs vs {};
     ASSERT_EQ(::statvfs(root.path().c_str(), &vs), 0);
@@ -214,23 +220,17 @@ TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
 TEST(ProjectOps, SaveAsLeavesOutPipesAndSocketsAndNamesThem)
 {
     TempDir root;
-    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
-    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    OneFieldProject(root);
     root.write("Proj/Field/qvzzzz.000", "store");
     const std::string pipe = root.file("Proj/Field/pipe.dat"), sock = root.file("Proj/s");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    ASSERT_LT(sock.size(), sizeof addr.sun_path);
-    std::copy(sock.begin(), sock.end(), addr.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const BoundSocket bound(sock);
+    ASSERT_TRUE(bound.Bound());
     ProjectPaths paths;
     std::string message;
     ASSERT_TRUE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
                               paths, message))
         << message;
-    ::close(fd);
     const std::string said = "The copy of the project leaves out these entries, which are not plain files and are "
                              "never read:";
     EXPECT_TRUE(message == said + "\n" + pipe + ": a FIFO (named pipe)\n" + sock + ": a socket" ||
@@ -247,8 +247,7 @@ TEST(ProjectOps, SaveAsLeavesOutPipesAndSocketsAndNamesThem)
 TEST(ProjectOps, SaveAsLeavesOutOnlyTheWorkbenchsOwnTildeFolders)
 {
     TempDir root;
-    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
-    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    OneFieldProject(root);
     root.write("Proj/~Field/.working-backup", "NIVOR2 working backup of the scenario \"Field\"\n");
     root.write("Proj/~Field/qvzzzz.000", "backup");
     root.write("Proj/~Old Field/Scenario.qvp", "Old\nf\n1\n1\n1   0\n");

@@ -7,6 +7,7 @@
 
 #include "smallfs.h"
 #include "tempdir.h"
+#include "unixsocket.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -180,14 +179,9 @@ TEST(FileOps, PipesAndSocketsAreNamedAndNotCopied)
     TempDir dir;
     dir.write("src/a.dat", "a");
     ASSERT_EQ(::mkfifo(dir.file("src/pipe.dat").c_str(), 0644), 0);
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string sockPath = dir.file("src/sub/talk.sock");
     fs::create_directory(dir.file("src/sub"));
-    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
-    std::copy(sockPath.begin(), sockPath.end(), addr.sun_path);
-    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const BoundSocket sock(dir.file("src/sub/talk.sock"));
+    ASSERT_TRUE(sock.Bound());
     fs::create_symlink("pipe.dat", dir.file("src/link.dat"));
     fs::create_directory(dir.file("one"));
     const struct {
@@ -219,7 +213,6 @@ TEST(FileOps, PipesAndSocketsAreNamedAndNotCopied)
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("dst2/pipe.dat"))));
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("dst2/sub/talk.sock"))));
-    ::close(sock);
     for (const char* folder : {"one", "dst", "dst2"})
         for (const auto& e : fs::recursive_directory_iterator(dir.file(folder)))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
