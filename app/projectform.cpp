@@ -17,6 +17,7 @@
 #include "app/scenarioholds.h"
 #include "app/scenarioscan.h"
 #include "app/workingbackup.h"
+#include "estimation/projectpestwrite.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
@@ -114,6 +115,7 @@ void CProjectForm::OnInitialUpdate()
     m_strShownProjectDir = project.GetFolder();
     // The project's own folder, also when the start named a scenario in it.
     SetTitle();
+    SettleProjectSteps();
     std::string description;
     if (nivor::ReadProjectDescription(project.GetFolder(), description))
         m_strDescription = description;
@@ -132,6 +134,21 @@ void CProjectForm::OnInitialUpdate()
         m_strScenarioName = scenario;
         OpenScenario(nivor::JoinPath(project.GetFolder(), scenario));
     }
+}
+
+void CProjectForm::SettleProjectSteps()
+{
+    // The project calibration folder a crash left absent between its two
+    // renames is back before anything reads it, not at its next write.
+    std::vector<std::string> notes;
+    const nivor::FileResult r = nivor::SettleProjectPestFolder(theApp.Project().GetFolder(), notes);
+    if (!r.ok)
+        notes.push_back(r.error);
+    std::string text;
+    for (const std::string& note : notes)
+        text += (text.empty() ? "" : "\n\n") + note;
+    if (!text.empty())
+        NivorMessageBox(this, text, kCaption, MB_OK | (r.ok ? MB_ICONINFORMATION : MB_ICONWARNING));
 }
 
 void CProjectForm::FillScenarioList()

@@ -69,6 +69,9 @@ public:
     // The first list, with what follows from it: the create button and the
     // first scenario's description.
     void FillScenarioList();
+    // At the open: finishes or undoes the project's own steps a crash cut,
+    // and tells what was done.
+    void SettleProjectSteps();
     bool ScanScenarioFolders();
     void WriteProjectFile();
 

@@ -4,11 +4,13 @@
 #include "app/scenariofile.h"
 #include "app/scenariocopy.h"
 #include "app/workingbackup.h"
+#include "shared/entrykind.h"
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/scenariolock.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -234,19 +236,30 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     // Neither a scenario's working backup ("~" + name, left over or of an
     // open scenario), its removal or a scenario copy cut short, nor a
     // scenario's lock file, nor a version-control placeholder belongs to
-    // the copy.
-    const CopySkip notProjectData = [&leftOut](const std::string& rel) {
+    // the copy. Another entry whose name begins with "~" is the user's (a
+    // scenario an earlier version let be so named): copied, and named, as
+    // the project lists none of them.
+    std::vector<std::string> tilde;
+    const CopySkip notProjectData = [&](const std::string& rel) {
         const bool top = rel.find('/') == std::string::npos;
-        return (top && (rel[0] == '~' || IsScenarioLockName(rel) || IsHiddenBackupName(rel) ||
-                        IsScenarioCopyName(rel) || leftOut.count(rel))) ||
+        if (top && rel[0] == '~') {
+            if (IsWorkbenchBackup(JoinPath(projectDir, rel)))
+                return true;
+            tilde.push_back(rel);
+        }
+        return (top && (IsScenarioLockName(rel) || IsHiddenBackupName(rel) || IsScenarioCopyName(rel) ||
+                        leftOut.count(rel))) ||
                PathName(rel) == ".gitkeep";
     };
     // Built whole beside the target and renamed into place: a cut copy is
     // never found under the project's name, and the project stays.
+    std::vector<std::string> notFiles;
     const FileResult r = MakeFolderWhole(
         location, PathName(dir), kProjectCopyStem,
         [&](const std::string& copy) {
-            FileResult made = CopyFolderTree(projectDir, copy, notProjectData, FileSync::NoSync);
+            notFiles.clear();
+            tilde.clear();
+            FileResult made = CopyFolderTree(projectDir, copy, notProjectData, FileSync::NoSync, &notFiles);
             return made.ok ? WriteProjectHeader(copy, description) : made;
         },
         true);
@@ -265,6 +278,16 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
         for (const std::string& folder : leftOut)
             message += "\n" + folder;
     }
+    if (!tilde.empty()) {
+        std::sort(tilde.begin(), tilde.end());
+        message += std::string(message.empty() ? "" : "\n\n") +
+                   "These entries have names that begin with \"~\", as the workbench's own backups do, but are no "
+                   "backups; they were copied as they are, and the project does not list them as scenarios:";
+        for (const std::string& entry : tilde)
+            message += "\n" + entry;
+    }
+    if (!notFiles.empty())
+        message += (message.empty() ? "" : "\n\n") + LeftOutNote("The copy of the project", notFiles);
     return true;
 }
 

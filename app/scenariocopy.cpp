@@ -6,6 +6,7 @@
 #include "app/workingbackup.h"
 #include "shared/fileio.h"
 
+#include "shared/entrykind.h"
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
@@ -201,14 +202,18 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
         }
     // Not whole, the project must not list it as a scenario; a copy still
     // naming the other project's files would run on them.
+    std::vector<std::string> notFiles;
     const FileResult c = MakeScenarioFolder(projectDir, name, [&](const std::string& copy) {
-        FileResult made = CopyFolderTree(src, copy, {}, FileSync::NoSync);
+        notFiles.clear();
+        FileResult made = CopyFolderTree(src, copy, {}, FileSync::NoSync, &notFiles);
         return made.ok ? RetargetScenarioFilesFor(copy, projectDir, name) : made;
     });
     if (!c.ok) {
         r.message = "The scenario could not be copied to " + target + ":\n" + c.error;
         return r;
     }
+    if (!notFiles.empty())
+        r.notes.push_back(LeftOutNote("The copy of the scenario", notFiles));
     r.ok = true;
     r.newDir = target;
     return r;

@@ -18,6 +18,7 @@
 #include "platform/queuedcall.h"
 #include "platform/storemessage.h"
 #include "runs/outputview.h"
+#include "shared/entrykind.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/recordutil.h"
@@ -104,8 +105,7 @@ void CScenarioView::RemakeBackup()
     for (const std::string& path : leftOut)
         told += "\n" + path;
     if (told != m_strBackupLeftOut && !told.empty())
-        Ask("The working backup of the scenario leaves out what is not a plain file (a link, a pipe or a "
-            "device), which is never read:" + told + "\nDiscarding changes leaves these as they are.",
+        Ask(LeftOutNote("The working backup of the scenario", leftOut) + "\nDiscarding changes leaves these as they are.",
             MB_OK | MB_ICONWARNING);
     m_strBackupLeftOut = told;
 }

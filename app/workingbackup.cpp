@@ -164,6 +164,12 @@ bool isWorkbenchBackup(const std::string& b)
                                EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
 }
 
+} // namespace
+
+bool IsWorkbenchBackup(const std::string& folder) { return isWorkbenchBackup(folder); }
+
+namespace {
+
 // A real folder that holds nothing but temporaries of its mark's write, or
 // nothing at all: a backup whose making was cut before its mark was in
 // place (earlier versions made it under its own name), holding nothing of
@@ -235,7 +241,7 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     const std::string pest = PestFolder(s);
     if (IsDirectory(pest) && calibrationFinished(s)) {
         // Under its own spelling: the control file names its files so.
-        if (FileResult r = CopyFolderTree(pest, JoinPath(build, PathName(pest))); !r.ok)
+        if (FileResult r = CopyFolderTree(pest, JoinPath(build, PathName(pest)), {}, FileSync::Durable, leftOut); !r.ok)
             return dropCutBackup(build, r);
         const std::string comp = FindPathNoCase(JoinPath(s, "comp2exp.out"));
         if (!comp.empty())

@@ -53,6 +53,10 @@ const std::vector<std::string>& BackupPatterns();
 // mark only), full paths.
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
 
+// Whether the folder is a working backup the workbench made (it carries
+// the backup's mark), not a folder of the user's whose name begins with "~".
+bool IsWorkbenchBackup(const std::string& folder);
+
 // Whether a project folder's entry is a backup's hidden folder: one being
 // made (".~<name>.making.XXXXXX") or a removal cut short
 // (".~<name>.removing.XXXXXX"), which no copy of the project takes along.

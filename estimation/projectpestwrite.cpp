@@ -473,6 +473,29 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
     return {};
 }
 
+FileResult SettleProjectPestFolder(const std::string& projectDir, std::vector<std::string>& notes)
+{
+    bool cut = false;
+    for (const std::string& entry : FindFilesToList(projectDir, std::string(kBuildStem) + "*", FindKind::Both)) {
+        if (entry.rfind(kBuildStem, 0) != 0)
+            continue; // the list is found without regard to case
+        cut = true;
+        const std::string built = JoinPath(projectDir, entry);
+        if (IsHiddenCopyName(entry, kBuildStem) && IsRealFolder(built) && !HiddenFolderLock(built).held())
+            return {true, {}}; // a write under way elsewhere, or a folder that cannot be locked
+    }
+    if (!cut)
+        return {true, {}};
+    const FileResult r = FinishReplaceFolder(ProjectPestFolder(projectDir), kBuildStem, notes);
+    if (!r.ok)
+        return r; // what the kept record names stays
+    for (const CutCopy& left : RemoveCutCopies(projectDir, kBuildStem))
+        if (!left.link && left.removed.ok)
+            notes.push_back("A folder of project calibration files that was being written when the workbench "
+                            "stopped was removed (" + left.path + ").");
+    return r;
+}
+
 std::string CProjectPestWriter::build(const std::map<std::string, std::string>& files)
 {
     const std::string folder = Folder();

@@ -34,6 +34,15 @@ std::string NotRunMessage(const std::string& scenarioDir, const std::string& nam
 // project directory + "/ProjectPEST"
 std::string ProjectPestFolder(const std::string& projectDir);
 
+// At the project's open, what the next write of the folder would settle
+// first: a replacement of "ProjectPEST" that a crash cut (where the file
+// system cannot exchange two names, the folder is absent between its two
+// renames) is completed or undone, and a folder a write was building when
+// it stopped is removed. Nothing is done while another workbench's write
+// is under way (the folder it builds is held). `notes` receives what was
+// done; the result names what could not be.
+[[nodiscard]] FileResult SettleProjectPestFolder(const std::string& projectDir, std::vector<std::string>& notes);
+
 // The scenario names of "Project.qvp" (after its description block and the
 // "Active Scenarios" header; the text before the first "=" of each line).
 // A name that cannot stand as a folder is left out and listed in `refused`.

@@ -1,5 +1,6 @@
 #include "shared/fileio.h"
 
+#include "shared/entrykind.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/stepjournal.h"
@@ -72,15 +73,7 @@ bool swapIntoPlace(const std::string& tmp, const std::string& path)
 } // namespace
 
 namespace {
-// What an entry that is not a regular file is, for a message.
-std::string notAFile(mode_t mode)
-{
-    const char* what = S_ISFIFO(mode) ? "a FIFO (named pipe)"
-                       : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                       : S_ISSOCK(mode)                 ? "a socket"
-                                                        : "not a regular file";
-    return std::string("is ") + what + ", not a file; it was not read";
-}
+std::string notAFile(mode_t mode) { return NotAFileText(mode, "it was not read"); }
 
 // The most a file read whole may hold when its reader sets no cap: what
 // the computer's memory holds. A longer one (a sparse file of a terabyte)
@@ -221,25 +214,33 @@ FileResult OpenFileStream(const std::string& path, std::ifstream& in)
 {
     if (in.is_open())
         in.close();
-    // Looked at without waiting first: opened by the stream, a FIFO would
-    // wait for a writer for good.
+    // Opened once, without waiting (opened by the stream, a FIFO would wait
+    // for a writer for good), and looked at through the descriptor. The
+    // stream then opens that very file through the descriptor's own entry
+    // under /proc, never the name again: an entry swapped in at the name
+    // meanwhile (a FIFO) is not what it reads.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return failErrno(path, "cannot open for reading");
     struct stat st {};
-    const bool statted = ::fstat(fd, &st) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!statted) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
         errno = error;
         return failErrno(path, "cannot open for reading");
     }
-    if (!S_ISREG(st.st_mode))
-        return fail(path, S_ISDIR(st.st_mode) ? "is a folder, not a file; it was not read" : notAFile(st.st_mode));
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(path, notAFile(st.st_mode));
+    }
     in.clear();
-    in.open(path, std::ios::binary);
-    if (!in)
+    in.open("/proc/self/fd/" + std::to_string(fd), std::ios::binary);
+    const int error = errno;
+    ::close(fd);
+    if (!in) {
+        errno = error;
         return failErrno(path, "cannot open for reading");
+    }
     return {true, {}};
 }
 

@@ -1,5 +1,6 @@
 #include "shared/fileops.h"
 
+#include "shared/entrykind.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
@@ -158,6 +159,8 @@ int64_t freeBytes(const std::string& folder)
     return static_cast<int64_t>(vs.f_bavail) * static_cast<int64_t>(vs.f_frsize);
 }
 
+std::string notCopied(mode_t mode) { return NotAFileText(mode, "it was not copied"); }
+
 // Copies the file's bytes to `to` by a temporary beside it (synced unless
 // NoSync) and a rename. A file longer than the space free where it goes is
 // refused before anything is written: a copy of it would fill the disk for
@@ -172,11 +175,15 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
         const int error = errno;
         if (in >= 0)
             ::close(in);
+        // A socket cannot be opened at all ("No such device or address"):
+        // said for what it is.
+        if (::stat(from.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return fail(from, notCopied(st.st_mode));
         return fail(to, "cannot copy " + from + " (" + std::strerror(error) + ")");
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(in);
-        return fail(from, "not a regular file (a pipe, socket or device); not copied");
+        return fail(from, notCopied(st.st_mode));
     }
     if (const int64_t room = freeBytes(PathFolder(to)); room >= 0 && st.st_size > room) {
         ::close(in);
@@ -223,7 +230,7 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
 
 // Copies `from` into `to`, merging; records the first failure in `first`.
 void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const CopySkip& skip,
-              const std::string& relative, FileSync sync)
+              const std::string& relative, FileSync sync, std::vector<std::string>* leftOut)
 {
     const auto note = [&first](const FileResult& r) {
         if (!r.ok && first.ok)
@@ -254,7 +261,11 @@ void copyTree(const fs::path& from, const fs::path& to, FileResult& first, const
                     continue;
                 }
             }
-            copyTree(src, dest, first, skip, rel, sync);
+            copyTree(src, dest, first, skip, rel, sync, leftOut);
+        } else if (leftOut && !fs::is_regular_file(st) && !e) {
+            // A FIFO, a socket or a device: no data of the folder's, and
+            // never opened (a FIFO's open would wait).
+            leftOut->push_back(src.string());
         } else if (!IsWriteTemporaryName(name)) {
             // Beside the target and renamed over it: a copy cut short by a
             // full disk leaves the old file whole, never half of the new one.
@@ -489,7 +500,8 @@ int64_t FileModTimeNs(const std::string& path)
     return stamp.found ? stamp.ModTimeNs() : 0;
 }
 
-FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip, FileSync sync)
+FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip, FileSync sync,
+                          std::vector<std::string>* leftOut)
 {
     const std::string src = existing(from);
     std::error_code ec;
@@ -506,7 +518,7 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     if (bs.compare(0, as.size(), as) == 0)
         return fail(dest, "lies inside " + src + "; not copied");
     FileResult first = ok();
-    copyTree(src, dest, first, skip, "", sync);
+    copyTree(src, dest, first, skip, "", sync, leftOut);
     return first;
 }
 

@@ -105,10 +105,14 @@ int64_t FileModTimeNs(const std::string& path);
 // itself. `skip` (when set) is asked for every entry by its path relative
 // to `from`, with "/" between names; true leaves the entry, and all it
 // holds, out of the copy. FileSync::NoSync for a working copy nobody needs
-// after a crash.
+// after a crash. An entry that is neither a file, a folder nor a link (a
+// FIFO, a socket, a device) is never opened: with `leftOut` it is left out
+// and its path added there (for LeftOutNote, entrykind.h), else it is a
+// failure that names it.
 using CopySkip = std::function<bool(const std::string& relativePath)>;
 [[nodiscard]] FileResult CopyFolderTree(const std::string& from, const std::string& to, const CopySkip& skip = {},
-                                        FileSync sync = FileSync::Durable);
+                                        FileSync sync = FileSync::Durable,
+                                        std::vector<std::string>* leftOut = nullptr);
 
 // Deletes a folder (or file) with everything in it, permanently and
 // silently; symbolic links are removed, never followed. Refuses "" and "/".

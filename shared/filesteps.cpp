@@ -1,5 +1,6 @@
 #include "shared/filesteps.h"
 
+#include "shared/entrykind.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
@@ -532,7 +533,7 @@ FileResult readJournal(const std::string& path, StepJournal& j)
                                      keptRecord(path)};
     };
     if (there && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return refused("is no file (a FIFO, a device or a socket); it was not read");
+        return refused(NotAFileText(st.st_mode, "it was not read"));
     // Another user's record in a shared folder speaks for none of ours.
     if (there && S_ISREG(st.st_mode) && st.st_uid != ::geteuid())
         return refused("belongs to another user");

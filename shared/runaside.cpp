@@ -1,5 +1,6 @@
 #include "shared/runaside.h"
 
+#include "shared/entrykind.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -486,11 +487,11 @@ FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::stri
                         continue;
                     // Only what the set-aside put there: a file of its own.
                     const std::string path = JoinPath(aside, file);
-                    if (isRegularFile(path))
+                    struct stat st {};
+                    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
                         names.push_back(file);
                     else
-                        notes.push_back(path + " is not a file the run set aside (a link, a pipe or a device); "
-                                               "it was not put into " + folder + ".");
+                        notes.push_back(path + " " + NotAFileText(st.st_mode, "it was not put into " + folder) + ".");
                 }
                 if (const FileResult r = moveBack(aside, names, folder); !r.ok) {
                     if (first.ok)

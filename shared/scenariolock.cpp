@@ -1,5 +1,6 @@
 #include "shared/scenariolock.h"
 
+#include "shared/entrykind.h"
 #include "shared/paths.h"
 
 #include <algorithm>
@@ -55,12 +56,7 @@ std::string inTheWayOfTheLock(const std::string& path)
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
         return "";
-    const char* what = S_ISLNK(st.st_mode)    ? "a symbolic link"
-                       : S_ISDIR(st.st_mode)  ? "a folder"
-                       : S_ISFIFO(st.st_mode) ? "a named pipe (FIFO)"
-                       : S_ISSOCK(st.st_mode) ? "a socket"
-                                              : "a device file";
-    return path + " is " + what + ", where the scenario's lock file belongs, so the scenario cannot be locked. "
+    return path + " is " + EntryKindName(st.st_mode) + ", where the scenario's lock file belongs, so the scenario cannot be locked. "
            "Remove " + path + " (the workbench makes its lock file itself).";
 }
 

@@ -7,6 +7,7 @@
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 #include "shared/distinputsettings.h"
+#include "shared/entrykind.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -72,7 +73,7 @@ StoreResult ReadImage(const std::string& path, std::size_t len, std::string& byt
     struct stat kind {};
     if (::fstat(fd, &kind) != 0 || (!S_ISREG(kind.st_mode) && !S_ISDIR(kind.st_mode))) {
         ::close(fd);
-        return Failure("Unable to open read binary file " + path, path + ": is not a regular file; it was not read");
+        return Failure("Unable to open read binary file " + path, path + ": " + nivor::NotAFileText(kind.st_mode, "it was not read"));
     }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {

@@ -776,7 +776,7 @@ TEST_F(CrashPoints, ALinkInAFolderOfInputsSetAsideIsNotPutBack)
     ASSERT_TRUE(RunAside::PutBackLeftAside(scenario, scenario, notes).ok);
     EXPECT_EQ(TreeOf(scenario), saved);
     EXPECT_FALSE(EntryPresent(JoinPath(scenario, "linked.cul")));
-    EXPECT_NE(Joined(notes).find("/linked.cul is not a file the run set aside"), std::string::npos)
+    EXPECT_NE(Joined(notes).find("/linked.cul is a symbolic link, not a file; it was not put into " + scenario + "."), std::string::npos)
         << Joined(notes);
     EXPECT_EQ(m_dir.read("elsewhere.cul"), "not the scenario's\n");
 }

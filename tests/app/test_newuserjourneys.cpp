@@ -326,6 +326,8 @@ TEST_F(NewUserJourney, SaveProjectAsKeepsTheDescriptionAndCopiesOnlyProjectData)
     const std::string stale = JoinPath(Project("Example"), "~Loam Maize");
     ASSERT_TRUE(MakeDirectory(stale).ok);
     WriteFileAtomic(JoinPath(stale, "Scenario.qvp"), "Loam Maize\r\nold\r\n0\r\n0\r\n2   0\r\n");
+    // The mark every working backup carries: the workbench's own.
+    WriteFileAtomic(JoinPath(stale, ".working-backup"), "NIVOR2 working backup of the scenario \"Loam Maize\"\n");
     ASSERT_TRUE(PathExists(JoinPath(Project("Example"), "Analysis/.gitkeep")));
     ASSERT_TRUE(StartIn(Project("Example")));
     SetModalHook([](CDialog& dlg) {

@@ -4,15 +4,27 @@
 #include "shared/hiddencopy.h"
 
 #include "tempdir.h"
+#include "unixsocket.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace nivor;
+
+namespace {
+// root/"Proj", a project of one scenario, "Field".
+void OneFieldProject(const TempDir& root)
+{
+    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
+    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+}
+} // namespace
 
 TEST(ProjectOps, IllegalCharactersOneMessageEachInListOrder)
 {
@@ -124,8 +136,7 @@ TEST(ProjectOps, TheScenarioFoldersOfAProject)
 TEST(ProjectOps, SaveAsCopiesTheWholeProjectAndReopens)
 {
     TempDir root;
-    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
-    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    OneFieldProject(root);
     root.write("Proj/Field/qvzzzz.000", "store");
     root.write("Proj/Meteorology/site.met", "met");
     ProjectPaths paths;
@@ -184,8 +195,7 @@ TEST(ProjectOps, SaveAsRemovesOnlyItsOwnCutCopies)
 TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
 {
     TempDir root;
-    WriteProjectFile(root.file("Proj"), "old", {{"Field", "f"}});
-    root.write("Proj/Field/Scenario.qvp", "Field\nf\n1\n1\n1   0\n");
+    OneFieldProject(root);
     const std::string big = root.file("Proj/Field/huge.dat");
     struct statvfs vs {};
     ASSERT_EQ(::statvfs(root.path().c_str(), &vs), 0);
@@ -203,6 +213,56 @@ TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
     EXPECT_NE(message.find("\nNothing of the copy was kept."), std::string::npos) << message;
     for (const auto& e : fs::directory_iterator(root.path()))
         EXPECT_EQ(e.path().filename(), "Proj") << e.path();
+}
+
+// A FIFO and a socket in a scenario are no data of it: Save Project As
+// copies the rest without opening them and names each by its kind.
+TEST(ProjectOps, SaveAsLeavesOutPipesAndSocketsAndNamesThem)
+{
+    TempDir root;
+    OneFieldProject(root);
+    root.write("Proj/Field/qvzzzz.000", "store");
+    const std::string pipe = root.file("Proj/Field/pipe.dat"), sock = root.file("Proj/s");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const BoundSocket bound(sock);
+    ASSERT_TRUE(bound.Bound());
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
+                              paths, message))
+        << message;
+    const std::string said = "The copy of the project leaves out these entries, which are not plain files and are "
+                             "never read:";
+    EXPECT_TRUE(message == said + "\n" + pipe + ": a FIFO (named pipe)\n" + sock + ": a socket" ||
+                message == said + "\n" + sock + ": a socket\n" + pipe + ": a FIFO (named pipe)")
+        << message;
+    EXPECT_EQ(root.read("Proj2/Field/qvzzzz.000"), "store");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.file("Proj2/Field/pipe.dat"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root.file("Proj2/s"))));
+}
+
+// Of the entries whose names begin with "~", Save Project As leaves out only
+// the workbench's own backups; a user's "~Old Field" (a scenario an earlier
+// version let be so named) and "~notes.txt" are copied and named.
+TEST(ProjectOps, SaveAsLeavesOutOnlyTheWorkbenchsOwnTildeFolders)
+{
+    TempDir root;
+    OneFieldProject(root);
+    root.write("Proj/~Field/.working-backup", "NIVOR2 working backup of the scenario \"Field\"\n");
+    root.write("Proj/~Field/qvzzzz.000", "backup");
+    root.write("Proj/~Old Field/Scenario.qvp", "Old\nf\n1\n1\n1   0\n");
+    root.write("Proj/~notes.txt", "mine");
+    ProjectPaths paths;
+    std::string message;
+    ASSERT_TRUE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
+                              paths, message))
+        << message;
+    EXPECT_EQ(message, "These entries have names that begin with \"~\", as the workbench's own backups do, but are no "
+                       "backups; they were copied as they are, and the project does not list them as scenarios:\n"
+                       "~Old Field\n~notes.txt");
+    EXPECT_FALSE(fs::exists(root.file("Proj2/~Field")));
+    EXPECT_EQ(root.read("Proj2/~Old Field/Scenario.qvp"), "Old\nf\n1\n1\n1   0\n");
+    EXPECT_EQ(root.read("Proj2/~notes.txt"), "mine");
 }
 
 TEST(ProjectOps, OpenRefusals)

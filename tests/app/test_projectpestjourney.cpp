@@ -11,6 +11,7 @@
 #include "platform/controls_lists.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/workbenchdirs.h"
 
@@ -153,4 +154,54 @@ TEST_F(ProjectPestJourney, WriteAndCheckRefuseAScenarioNeverRun)
     });
     ChooseProjectMenuItem(ID_PROJECT_PEST);
     EXPECT_EQ(script.messages().size(), 2u);
+}
+
+namespace {
+
+class ProjectPestCutJourney : public AppTest {
+protected:
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        RegisterProjectWindows(false);
+    }
+};
+
+} // namespace
+
+// A project calibration write cut between its two renames, on a file
+// system that cannot exchange two names, left the project without
+// "ProjectPEST": the project's open puts the earlier folder back and says
+// so, before the user writes again.
+TEST_F(ProjectPestCutJourney, TheOpenPutsBackAProjectPestFolderACutLeftAbsent)
+{
+    nivor::WriteFileAtomic(Cwd() + "/Project.qvp",
+                           "=================\n== Description ==\n=================\nCut\n"
+                           "======================\n== Active Scenarios ==\n======================\n");
+    ASSERT_TRUE(nivor::MakeDirectory(Cwd() + "/Meteorology").ok);
+    const std::string earlier = Cwd() + "/.ProjectPEST-new.abc123.earlier", built = Cwd() + "/.ProjectPEST-new.abc123";
+    ASSERT_TRUE(nivor::MakeDirectory(earlier + "/pest").ok && nivor::MakeDirectory(built + "/pest").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(earlier + "/pest/main.pst", "earlier\n").ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(built + "/pest/main.pst", "new\n").ok);
+    const auto id = [](const std::string& path) {
+        nivor::FileIdentity i;
+        EXPECT_TRUE(nivor::IdentityOf(path, i)) << path;
+        return std::to_string(i.dev) + " " + std::to_string(i.ino);
+    };
+    ASSERT_TRUE(nivor::WriteFileAtomic(Cwd() + "/.nivor-step.AbC123",
+                                       "NIVOR2 cut step replace\naside .ProjectPEST-new.abc123.earlier\nfolder " +
+                                           id(earlier) + " ProjectPEST\nnew " + id(built) +
+                                           " .ProjectPEST-new.abc123\n")
+                    .ok);
+    RegisterWorkbench();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The folder " + Cwd() + "/ProjectPEST was being replaced when the workbench "
+                                   "stopped; the replacement had not been made: the earlier content is kept, and the "
+                                   "new one has been removed.");
+        ASSERT_TRUE(StartApp());
+    }
+    EXPECT_EQ(apptest::Lines(Cwd() + "/ProjectPEST/pest/main.pst").at(0), "earlier");
+    for (const char* gone : {"/.ProjectPEST-new.abc123.earlier", "/.ProjectPEST-new.abc123", "/.nivor-step.AbC123"})
+        EXPECT_FALSE(nivor::PathExists(Cwd() + gone)) << gone;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace nivor;
@@ -127,6 +128,8 @@ TEST(ScenarioCopy, CopyFromAnotherProject)
     other.write("Field/pest/case1.pst", "p");
     other.write("Field/ipnames.dat", ipnamesOf(other.path(), "Field"));
     other.write("Plain/readme.txt", "no scenario");
+    // A FIFO is left out and told of, never waited on.
+    ASSERT_EQ(::mkfifo(other.file("Field/pest/pipe.dat").c_str(), 0644), 0);
 
     ScenarioImportResult none = CopyScenarioFromProject(other.file("Plain"), project.path());
     EXPECT_FALSE(none.ok);
@@ -138,6 +141,10 @@ TEST(ScenarioCopy, CopyFromAnotherProject)
     EXPECT_EQ(project.read("Field/qvzzzz.000"), "store");
     EXPECT_EQ(project.read("Field/pest/case1.pst"), "p");
     EXPECT_EQ(lines(project.file("Field/ipnames.dat"))[0], project.path() + "/Field/cntrl.dat");
+    EXPECT_EQ(r.notes, std::vector<std::string>{"The copy of the scenario leaves out these entries, which are not "
+                                                "plain files and are never read:\n" +
+                                                other.file("Field/pest/pipe.dat") + ": a FIFO (named pipe)"});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(project.file("Field/pest/pipe.dat"))));
 
     EXPECT_FALSE(CopyScenarioFromProject(project.file("Field"), project.path()).ok); // onto itself
 }

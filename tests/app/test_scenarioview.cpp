@@ -696,11 +696,14 @@ TEST_F(ScenarioViewTest, ThePipesAndLinksOfAScenarioAreLeftOutOfItsBackupAndName
     CScenarioView* view = nullptr;
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "The working backup of the scenario leaves out what is not a plain file");
+        script.expectMessage(IDOK, "The working backup of the scenario leaves out these entries, which are not "
+                                   "plain files and are never read:");
         view = Open();
         ASSERT_NE(view, nullptr);
         const std::string& told = script.messages().at(0).text;
-        EXPECT_NE(told.find("\n" + link + "\n" + pipe + "\n"), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + link + ": a symbolic link\n" + pipe + ": a FIFO (named pipe)\nDiscarding changes"),
+                  std::string::npos)
+            << told;
     }
     const std::string backup = JoinPath(m_projectDir, "~Loam Maize");
     EXPECT_TRUE(PathExists(JoinPath(backup, "qvzzzz.000")));

@@ -610,6 +610,46 @@ TEST_F(ProjectPest, AWriteKilledInsideItsReplacementIsSettledByTheNext)
     }
 }
 
+// Where the file system cannot exchange two names, a write killed between
+// its two renames leaves no "ProjectPEST": the project's open puts one
+// whole folder back, says so, and leaves no record, aside or part copy.
+TEST_F(ProjectPest, TheOpenSettlesAWriteKilledInsideItsReplacement)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+    const std::string pst = nivor::PestFile(nivor::ProjectPestFolder(m_project), "main.pst");
+    const std::string joined = readFile(pst);
+    bool absentOnce = false;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut before step " + std::to_string(k));
+        const int code = RunCutAt(k, kFileSystemKinds[2].faults,
+                                  [&] { return m_writer.OnWrite({"Field A", "Field B"}, false).empty(); });
+        ASSERT_TRUE(code == 0 || code == nivor::kCrashSeamExit) << code;
+        const bool absent = !nivor::PathExists(nivor::ProjectPestFolder(m_project));
+        absentOnce = absentOnce || absent;
+        std::vector<std::string> notes;
+        const nivor::FileResult r = nivor::SettleProjectPestFolder(m_project, notes);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(readFile(pst), joined);
+        if (absent)
+            EXPECT_NE(Joined(notes).find("was being replaced when the workbench stopped"), std::string::npos)
+                << Joined(notes);
+        // No aside or part copy stays; a record stays only of a cut after
+        // the folder was in place, which the next write ends.
+        for (const std::string& name : nivor::FindFilesToList(m_project, ".*", nivor::FindKind::Both))
+            EXPECT_TRUE((!absent || name.rfind(".nivor-step.", 0) != 0) && name.find(".earlier") == std::string::npos &&
+                        name.rfind(".ProjectPEST-new.", 0) != 0)
+                << name;
+        ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
+        if (code == 0)
+            break;
+    }
+    EXPECT_TRUE(absentOnce) << "no cut left the folder absent";
+    std::vector<std::string> notes;
+    EXPECT_TRUE(nivor::SettleProjectPestFolder(m_project, notes).ok);
+    EXPECT_TRUE(notes.empty()) << Joined(notes);
+}
+
 // A record in the project folder of a step the write does not make (one
 // crafted to replace its folder by a scenario's, with the right identities)
 // is kept as found: the write runs it not, and the scenario stays whole.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -353,4 +354,20 @@ TEST(FileIo, ReadRefusesWhatIsNoFileOrTooLarge)
             EXPECT_NE(r.error.find(c.path + ": " + c.told), std::string::npos) << r.error;
         }
     }
+    // The stream reads the very file the look opened, and the look's own
+    // descriptor goes with it: a thousand opens leave none behind.
+    const auto descriptors = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    std::string whole;
+    ASSERT_TRUE(nivor::ReadFileBytes(small, whole).ok);
+    const auto before = descriptors();
+    for (int k = 0; k < 1000; ++k) {
+        std::ifstream in;
+        ASSERT_TRUE(nivor::OpenFileStream(small, in).ok);
+        const std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(got, whole);
+    }
+    EXPECT_EQ(descriptors(), before);
 }

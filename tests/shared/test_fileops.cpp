@@ -1,3 +1,4 @@
+#include "shared/entrykind.h"
 #include "shared/filecompare.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
@@ -6,6 +7,7 @@
 
 #include "smallfs.h"
 #include "tempdir.h"
+#include "unixsocket.h"
 
 #include <gtest/gtest.h>
 
@@ -167,28 +169,52 @@ TEST(FileOps, FolderCopyMergesAndOverwritesKeepingEveryName)
     EXPECT_FALSE(fs::exists(dir.file("src/pest/again/pest")));
 }
 
-// A pipe is never opened to wait for a writer: a copy of one (alone, or in
-// a tree, or through a link) fails at once and names it, the rest of a
-// tree is copied, and no temporary is left.
-TEST(FileOps, APipeIsNamedAndNotCopied)
+// A pipe or a socket is never opened (a pipe's open would wait for a
+// writer): a copy of one, alone or through a link, fails at once and says
+// what it is. A tree copy that is asked for them leaves them out and lists
+// them, and the note names each by its kind; one that is not fails naming
+// the first. The rest of a tree is copied, and no temporary is left.
+TEST(FileOps, PipesAndSocketsAreNamedAndNotCopied)
 {
     TempDir dir;
     dir.write("src/a.dat", "a");
     ASSERT_EQ(::mkfifo(dir.file("src/pipe.dat").c_str(), 0644), 0);
+    fs::create_directory(dir.file("src/sub"));
+    const BoundSocket sock(dir.file("src/sub/talk.sock"));
+    ASSERT_TRUE(sock.Bound());
     fs::create_symlink("pipe.dat", dir.file("src/link.dat"));
     fs::create_directory(dir.file("one"));
-    for (const char* from : {"src/pipe.dat", "src/link.dat"}) {
-        const FileResult r = CopyOneFile(dir.file(from), dir.file("one/copy.dat"), true, TargetName::Exact);
-        EXPECT_FALSE(r.ok) << from;
-        EXPECT_NE(r.error.find(dir.file(from) + ": not a regular file"), std::string::npos) << r.error;
+    const struct {
+        const char* from;
+        const char* said;
+    } singles[] = {
+        {"src/pipe.dat", "src/pipe.dat: is a FIFO (named pipe), not a file; it was not copied"},
+        {"src/link.dat", "src/link.dat: is a FIFO (named pipe), not a file; it was not copied"},
+        {"src/sub/talk.sock", "src/sub/talk.sock: is a socket, not a file; it was not copied"},
+    };
+    for (const auto& c : singles) {
+        const FileResult r = CopyOneFile(dir.file(c.from), dir.file("one/copy.dat"), true, TargetName::Exact);
+        EXPECT_FALSE(r.ok) << c.from;
+        EXPECT_EQ(r.error, dir.file(c.said));
     }
-    const FileResult tree = CopyFolderTree(dir.file("src"), dir.file("dst"));
-    EXPECT_FALSE(tree.ok);
-    EXPECT_NE(tree.error.find("pipe.dat: not a regular file"), std::string::npos) << tree.error;
-    EXPECT_EQ(dir.read("dst/a.dat"), "a");
-    EXPECT_TRUE(fs::is_symlink(dir.file("dst/link.dat")));
-    for (const char* folder : {"one", "dst"})
-        for (const auto& e : fs::directory_iterator(dir.file(folder)))
+    const FileResult refused = CopyFolderTree(dir.file("src"), dir.file("dst"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find(": is a"), std::string::npos) << refused.error;
+    std::vector<std::string> leftOut;
+    const FileResult tree = CopyFolderTree(dir.file("src"), dir.file("dst2"), {}, FileSync::NoSync, &leftOut);
+    EXPECT_TRUE(tree.ok) << tree.error;
+    std::sort(leftOut.begin(), leftOut.end());
+    EXPECT_EQ(LeftOutNote("The copy", leftOut),
+              "The copy leaves out these entries, which are not plain files and are never read:\n" +
+                  dir.file("src/pipe.dat") + ": a FIFO (named pipe)\n" + dir.file("src/sub/talk.sock") + ": a socket");
+    for (const char* folder : {"dst", "dst2"}) {
+        EXPECT_EQ(dir.read(std::string(folder) + "/a.dat"), "a");
+        EXPECT_TRUE(fs::is_symlink(dir.file(std::string(folder) + "/link.dat")));
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("dst2/pipe.dat"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir.file("dst2/sub/talk.sock"))));
+    for (const char* folder : {"one", "dst", "dst2"})
+        for (const auto& e : fs::recursive_directory_iterator(dir.file(folder)))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 

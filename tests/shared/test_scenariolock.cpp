@@ -236,7 +236,7 @@ TEST(ScenarioLock, WhatStandsAtTheLockNameIsNamedAndLeftAtOnce)
     } cases[] = {
         {"a symbolic link", [&] { std::filesystem::create_symlink(target, path); }},
         {"a folder", [&] { std::filesystem::create_directory(path); }},
-        {"a named pipe (FIFO)", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a FIFO (named pipe)", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -91,7 +91,7 @@ TEST(StoreRaw, AFifoGivesTheOpenMessageAtOnce)
     const StoreResult r = ReadBinaryFile(path, buf, 4);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "Unable to open read binary file " + path);
-    EXPECT_EQ(r.detail, path + ": is not a regular file; it was not read");
+    EXPECT_EQ(r.detail, path + ": is a FIFO (named pipe), not a file; it was not read");
 }
 
 TEST(StoreRaw, WriteFailuresKeepTheOldFileAndGiveTheMessage)
