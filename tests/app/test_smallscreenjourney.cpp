@@ -10,6 +10,7 @@
 #include "app/mainframe.h"
 #include "app/mdiclient.h"
 #include "app/nivor98app.h"
+#include "app/projectform.h"
 #include "app/workbenchstartup.h"
 #include "crops/cropselection.h"
 #include "crops/dssatselection.h"
@@ -199,6 +200,16 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
     walk.context = "start";
     Settle();
     walk.checkWindows(); // the workbench's own window among them
+    // The project window's buttons are in sight without scrolling it.
+    auto* projectForm = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(projectForm, nullptr);
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    Settle();
+    for (int id : {IDC_OPEN_SCENARIO, IDC_DELETE_SCENARIO}) {
+        const QWidget* b = projectForm->GetDlgItem(id)->widget();
+        EXPECT_EQ(SeenRect(b), GlobalRect(b)) << id;
+        EXPECT_TRUE(walk.screen.contains(SeenRect(b))) << id;
+    }
 
     ClosingPrompter closing;
     SetModalHook([&](CDialog& d) {
