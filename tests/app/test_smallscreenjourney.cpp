@@ -19,6 +19,7 @@
 #include "platform/dialog.h"
 #include "platform/propertysheet.h"
 #include "resources/nivorresources.h"
+#include "runs/analysissummarypage.h"
 
 #include "appfixture.h"
 
@@ -216,6 +217,12 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
         d.show();
         Settle();
         walk.check(&d, d.GetWindowText());
+        // The summaries' last row is seen without scrolling.
+        if (dynamic_cast<CAnalysisSummaryPage*>(&d))
+            for (int id : {CAnalysisSummaryPage::IDC_DELETE_ANA, CAnalysisSummaryPage::IDC_PLOT_VARS}) {
+                const QWidget* b = d.GetDlgItem(id)->widget();
+                EXPECT_EQ(SeenRect(b), GlobalRect(b)) << id;
+            }
         const std::string outer = walk.context;
         walk.context += " > " + d.GetWindowText();
         OpenWhatItOpens(d);
