@@ -14,6 +14,7 @@
 #include "app/statustext.h"
 #include "platform/controlshost.h"
 #include "platform/prompter.h"
+#include "platform/screenfit.h"
 #include "platform/settings.h"
 #include "platform/textviewer.h"
 #include "resources/nivorresources.h"
@@ -31,7 +32,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -83,7 +83,10 @@ bool CanEnter(const std::string& dir)
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(new CMdiClient(this))
 {
     setCentralWidget(m_wndMdiClient);
-    resize(1024, 720);
+    // At most the free part of a small screen, its title bar included: the
+    // status bar and the project window's buttons stay in sight.
+    resize(QSize(1024, 720).boundedTo(ScreenRoom(this)));
+    KeepOnScreen(this);
     connect(m_wndMdiClient, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
 
     OnCommand(ID_DELETE_PROJECT, [this] { OnDeleteProject(); });
@@ -631,15 +634,8 @@ void CMainFrame::OpenTextViewer(CTextViewer* viewer)
         return;
     }
     viewer->setParent(modal, Qt::Window);
-    viewer->resize(viewer->sizeHint());
-    QRect place(QPoint(0, 0), viewer->size());
-    place.moveCenter(modal->frameGeometry().center());
-    if (const QScreen* screen = modal->screen()) {
-        const QRect free = screen->availableGeometry();
-        place.moveLeft(std::clamp(place.left(), free.left(), std::max(free.left(), free.right() - place.width())));
-        place.moveTop(std::clamp(place.top(), free.top(), std::max(free.top(), free.bottom() - place.height())));
-    }
-    viewer->move(place.topLeft());
+    viewer->resize(viewer->sizeHint().boundedTo(ScreenRoom(modal)));
+    PlaceOnScreen(viewer, modal->frameGeometry().center());
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

@@ -43,16 +43,16 @@ const DialogTemplate kProjectForm{"", {
     {IDC_STATIC, Ctl::Static, "Project Description", 0, At(12, 6, 300, 18)},
     {IDC_PROJECT_DESCRIPTION, Ctl::Edit, "", Sty::MultiLine, At(12, 26, 496, 54)},
     {IDC_PROJECT_FOLDER, Ctl::Edit, "", Sty::ReadOnly, At(12, 88, 496, 22)},
-    // The list shows some fifteen scenarios at once; the window still fits
-    // the main window's working area on a 1366x768 screen.
-    {IDC_STATIC, Ctl::GroupBox, "Select  a scenario for current project", 0, At(6, 118, 508, 442)},
-    {IDC_SCENARIO_LIST, Ctl::Report, "", 0, At(16, 140, 488, 330)},
-    {IDC_STATIC, Ctl::Static, "Scenario Description", 0, At(16, 476, 240, 18)},
-    {IDC_SCENARIO_DESCRIPTION, Ctl::Edit, "", Sty::ReadOnly, At(16, 494, 488, 22)},
-    {IDC_OPEN_SCENARIO, Ctl::Button, "Open Scenario", Sty::DefPush, At(16, 524, 130, 26)},
-    {IDC_DELETE_SCENARIO, Ctl::Button, "Delete Scenario", 0, At(156, 524, 130, 26)},
-    {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 524, 130, 26)},
-}, 520, 566};
+    // The list shows some ten scenarios at once; the window, its buttons
+    // included, fits the main window's working area on a 1024x600 screen.
+    {IDC_STATIC, Ctl::GroupBox, "Select  a scenario for current project", 0, At(6, 118, 508, 332)},
+    {IDC_SCENARIO_LIST, Ctl::Report, "", 0, At(16, 140, 488, 220)},
+    {IDC_STATIC, Ctl::Static, "Scenario Description", 0, At(16, 366, 240, 18)},
+    {IDC_SCENARIO_DESCRIPTION, Ctl::Edit, "", Sty::ReadOnly, At(16, 384, 488, 22)},
+    {IDC_OPEN_SCENARIO, Ctl::Button, "Open Scenario", Sty::DefPush, At(16, 414, 130, 26)},
+    {IDC_DELETE_SCENARIO, Ctl::Button, "Delete Scenario", 0, At(156, 414, 130, 26)},
+    {IDC_CREATE_SCENARIO, Ctl::Button, "Create Scenario", 0, At(374, 414, 130, 26)},
+}, 520, 456};
 
 std::map<int, CProjectForm::ProjectCommand>& PluggedProjectCommands()
 {

@@ -26,8 +26,9 @@ DialogTemplate PageTemplate(const DistInputResultsKind& kind)
         {
             {IDC_DISTINPUT_RESULTS_PROGRESS, Ctl::Progress, "", Sty::Hidden, Cell(0, 0)},
             {IDC_DISTINPUT_RESULTS_LABEL, Ctl::Static, kind.label, 0, Cell(0, 1)},
-            {IDC_DISTINPUT_GENERATE, Ctl::Button, "Generate/Run Selected Scenarios", 0, Cell(2, 1)},
-            {IDC_DISTINPUT_RESULTS_NOTE, Ctl::Static, "", Sty::MultiLine | Sty::Hidden, Cell(3, 0, 1, 3)},
+            // Above the grid, where it is seen on a small screen too.
+            {IDC_DISTINPUT_RESULTS_NOTE, Ctl::Static, "", Sty::MultiLine | Sty::Hidden, Cell(1, 0, 1, 3)},
+            {IDC_DISTINPUT_GENERATE, Ctl::Button, "Generate/Run Selected Scenarios", 0, Cell(3, 1)},
         }};
 }
 
@@ -40,9 +41,9 @@ const QSize kGridRoom(760, 460);
 
 std::string MissingResultsMessage(const std::string& tablePath)
 {
-    return "Can not find " + tablePath +
-           "!\nThis scenario has no distributed-input results yet: make them with "
-           "Distributed Input > Run Distributed Input.";
+    return "This scenario has no distributed-input results yet: make them with "
+           "Distributed Input > Run Distributed Input.\nCan not find " +
+           tablePath + ".";
 }
 
 CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind, std::string scenarioDir,
@@ -59,7 +60,7 @@ CDistInputResultsPage::CDistInputResultsPage(const DistInputResultsKind& kind, s
 bool CDistInputResultsPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, m_kind.gridId, kResultsGrid, Cell(1, 0, 1, 3));
+    m_grid = CreateGridControl(*this, m_kind.gridId, kResultsGrid, Cell(2, 0, 1, 3));
     m_grid->setMinimumSize(kGridRoom);
     // The values are texts of the table: numbers among them sort by value.
     m_grid->SetSortTextsAsNumbers(true);

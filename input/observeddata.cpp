@@ -78,7 +78,8 @@ bool CObservedData::OnInitDialog()
     m_useFile = file.useFlag;
     CDialog::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, CanopyGrid(m_state));
-    m_grid->setMinimumSize(1000, 360);
+    // Narrower than a 1024x600 screen: the grid scrolls its columns itself.
+    m_grid->setMinimumSize(900, 360);
     WrapGridHeaders(*m_grid, 4);
     for (std::size_t i = 0; i < file.rows.size(); ++i) {
         const CanopyRow& r = file.rows[i];

@@ -70,7 +70,9 @@ bool CPlantCrop::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, IDC_GRID, PlantingGrid(m_state), Cell(1, 0, 1, 6));
-    m_grid->setMinimumSize(1100, 420);
+    // Narrower than a 1024x600 screen's sheet: the grid scrolls its
+    // columns itself, and the page's Cutting button stays in sight.
+    m_grid->setMinimumSize(900, 420);
     WrapGridHeaders(*m_grid, 4);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
     m_grid->onDblClick = [this](int col, int row) { OnDblClickGrid(col, row); };

@@ -1,14 +1,12 @@
 #include "platform/dialog.h"
 
 #include "platform/openboxes.h"
+#include "platform/screenfit.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +43,10 @@ bool CDialog::CreateDialogWindow(QWidget* parent)
     CreateControls(m_template);
     m_created = true;
     OnInitDialog();
+    if (!m_ended)
+        OnFitToScreen();
+    if (isWindow())
+        KeepOnScreen(this);
     return !m_ended;
 }
 
@@ -69,6 +71,7 @@ int CDialog::DoModal()
     const int result = m_ended && !closedByWindow ? m_result : IDCANCEL;
     hide();
     OnDestroyWindow();
+    unfitFromScreen();
     DestroyControls();
     m_created = false;
     return result;
@@ -88,6 +91,7 @@ void CDialog::DestroyWindow()
 {
     hide();
     OnDestroyWindow();
+    unfitFromScreen();
     DestroyControls();
     m_created = false;
     PostNcDestroy();
@@ -167,12 +171,5 @@ void CDialog::showEvent(QShowEvent* event)
     QWidget* owner = parentWidget() ? parentWidget()->window() : DefaultDialogOwner();
     if (!owner || owner == this || !owner->isVisible())
         return;
-    QRect r = frameGeometry();
-    r.moveCenter(owner->frameGeometry().center());
-    if (const QScreen* screen = owner->screen()) {
-        const QRect avail = screen->availableGeometry();
-        r.moveLeft(std::clamp(r.left(), avail.left(), std::max(avail.left(), avail.right() - r.width())));
-        r.moveTop(std::clamp(r.top(), avail.top(), std::max(avail.top(), avail.bottom() - r.height())));
-    }
-    move(r.topLeft());
+    PlaceOnScreen(this, owner->frameGeometry().center());
 }

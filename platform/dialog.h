@@ -50,9 +50,12 @@
 #include "platform/prompter.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <functional>
 #include <string>
+
+class FitScroller;
 
 class CDialog : public QDialog, public CControlsHost {
     Q_OBJECT
@@ -107,6 +110,11 @@ public:
 protected:
     // Builds the window before its controls (sheets build their frame here).
     virtual void OnCreateWindow() {}
+    // After OnInitDialog: a dialog whose least size passes the screen's room
+    // (ScreenRoom, screenfit.h) gets its content in a scroll area, its OK,
+    // Cancel and Help in a row below it, so that they stay on the screen.
+    // Sheets scroll their pages themselves.
+    virtual void OnFitToScreen();
     // Tears down what OnCreateWindow built, before the controls go.
     virtual void OnDestroyWindow() {}
     virtual void PostNcDestroy();
@@ -122,6 +130,12 @@ private:
     bool m_ended = false;
     bool m_inModal = false;
     bool m_selfDelete = false;
+    // What OnFitToScreen built, taken apart before the controls go, so that
+    // the next run builds the dialog as the first did.
+    void unfitFromScreen();
+    FitScroller* m_fitScroller = nullptr;
+    bool m_fitMadeLayout = false;
+    QSize m_fitOldMinimum;
 };
 
 using CDialogEx = CDialog;

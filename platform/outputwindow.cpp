@@ -3,6 +3,7 @@
 #include "platform/busywait.h"
 #include "platform/dialog.h"
 #include "platform/openboxes.h"
+#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -136,16 +136,11 @@ private:
     // area, and centred over the window that started the program.
     void placeOnScreen(QWidget* owner, QSize wanted)
     {
-        QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-        const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect free = AvailableArea(owner ? owner : this);
         const QSize size(std::min(wanted.width(), free.width() * 9 / 10),
                          std::min(wanted.height(), free.height() * 8 / 10));
         resize(size);
-        QRect r(QPoint(0, 0), size);
-        r.moveCenter(owner && owner->isVisible() ? owner->frameGeometry().center() : free.center());
-        r.moveLeft(std::clamp(r.left(), free.left(), std::max(free.left(), free.right() - r.width())));
-        r.moveTop(std::clamp(r.top(), free.top(), std::max(free.top(), free.bottom() - r.height())));
-        move(r.topLeft());
+        PlaceOnScreen(this, owner && owner->isVisible() ? owner->frameGeometry().center() : free.center());
     }
 
     QLabel* m_status = nullptr;

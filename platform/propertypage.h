@@ -71,6 +71,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // A page scrolls in its sheet, which fits the screen.
+    void OnFitToScreen() override {}
 
 private:
     friend class CPropertySheet;

@@ -2,12 +2,11 @@
 
 #include "platform/controls_widgets.h"
 #include "platform/propertypage.h"
+#include "platform/screenfit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
@@ -152,58 +151,6 @@ void CPropertySheet::pageCaptionChanged(int index)
         m_tabs->setTabText(index, ToQ(p->GetCaption()));
 }
 
-namespace {
-
-// Holds the pages. A page larger than the screen first shrinks to it (its
-// fields narrow); what is left over scrolls inside the sheet instead of
-// pushing the sheet's buttons off the screen. Otherwise the sheet is the
-// page's size.
-class PageScroller : public QScrollArea {
-public:
-    explicit PageScroller(QWidget* parent) : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-    }
-    // Room for the pages: the screen less the rest of the sheet.
-    void SetRoom(QSize room)
-    {
-        m_room = room;
-        updateGeometry();
-    }
-    // What the largest page asks for, made or not: the sheet keeps room for
-    // it though the pages' least size was narrowed to the screen.
-    void SetPagesWant(QSize want) { m_pagesWant = want; }
-    QSize sizeHint() const override
-    {
-        const QWidget* w = widget();
-        if (!w)
-            return QScrollArea::sizeHint();
-        QSize want = w->sizeHint().expandedTo(w->minimumSize()).expandedTo(m_pagesWant);
-        if (!m_room.isValid())
-            return want;
-        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        const bool wide = want.width() > m_room.width(), tall = want.height() > m_room.height();
-        if (wide)
-            want.rwidth() = m_room.width();
-        if (tall)
-            want.rheight() = m_room.height();
-        if (wide && !tall) // room for the scroll bar that appears
-            want.rheight() = std::min(want.height() + bar, m_room.height());
-        if (tall && !wide)
-            want.rwidth() = std::min(want.width() + bar, m_room.width());
-        return want;
-    }
-    // The sheet keeps room for its largest page, as far as the screen allows.
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-private:
-    QSize m_room;
-    QSize m_pagesWant{0, 0};
-};
-
-} // namespace
-
 void CPropertySheet::OnCreateWindow()
 {
     auto* outer = new QVBoxLayout(this);
@@ -213,7 +160,9 @@ void CPropertySheet::OnCreateWindow()
     outer->addWidget(m_tabs);
     m_stack = new QStackedWidget(this);
     m_stack->setFrameShape(IsWizard() ? QFrame::NoFrame : QFrame::StyledPanel);
-    m_scroller = new PageScroller(this);
+    // A page larger than the screen first shrinks to it (its fields
+    // narrow); what is left over scrolls inside the sheet.
+    m_scroller = new FitScroller(this);
     m_scroller->setWidget(m_stack);
     outer->addWidget(m_scroller, 1);
     if (IsWizard()) {
@@ -281,18 +230,13 @@ bool CPropertySheet::OnInitDialog()
     // Nor when the tab strip, scrolled at first, asks for its full width.
     pages = pages.expandedTo(QSize(m_tabs->sizeHint().width(), 0));
     m_stack->setMinimumSize(pages.expandedTo(m_stack->minimumSize()));
-    auto* scroller = static_cast<PageScroller*>(m_scroller);
-    scroller->SetPagesWant(m_stack->minimumSize());
-    scroller->SetRoom({});
-    if (const QScreen* sc = screen(); sc && layout()) {
-        // The window manager's title bar and borders come on top of the
-        // sheet: without them in the sum, a sheet as tall as the screen
-        // pushes its OK and Cancel off it. The owner shows what they take.
-        QSize frame(0, 0);
-        if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
-            frame = (owner->frameGeometry().size() - owner->geometry().size()).expandedTo(QSize(0, 0));
-        const QSize room = sc->availableGeometry().size() - frame - (layout()->sizeHint() - scroller->sizeHint());
-        scroller->SetRoom(room);
+    m_scroller->SetContentWant(m_stack->minimumSize());
+    m_scroller->SetRoom({});
+    if (layout()) {
+        // The title bar and borders count (ScreenRoom): without them in the
+        // sum, a sheet as tall as the screen pushes its OK and Cancel off it.
+        const QSize room = ScreenRoom(this) - (layout()->sizeHint() - m_scroller->sizeHint());
+        m_scroller->SetRoom(room);
         // A page wider than the room narrows its fields before the sheet
         // scrolls sideways; only what cannot shrink further scrolls.
         const int bar = m_stack->minimumHeight() > room.height()

@@ -34,7 +34,7 @@
 #include <vector>
 
 class CPropertyPage;
-class QScrollArea;
+class FitScroller;
 class QStackedWidget;
 class VetoTabBar;
 
@@ -112,6 +112,8 @@ protected:
     bool OnInitDialog() override;
     void OnCreateWindow() override;
     void OnDestroyWindow() override;
+    // The pages scroll in the sheet (OnInitDialog sizes them to the screen).
+    void OnFitToScreen() override {}
     bool OnCommand(int id) override;
 
 private:
@@ -133,7 +135,7 @@ private:
     int m_wizButtons = PSWIZB_NEXT;
     VetoTabBar* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
-    QScrollArea* m_scroller = nullptr; // holds m_stack
+    FitScroller* m_scroller = nullptr; // holds m_stack
     std::string m_finishText;
     std::function<bool()> m_commitOnOK;
 };

@@ -1,6 +1,7 @@
 #include "platform/textviewer.h"
 
 #include "platform/prompter.h"
+#include "platform/screenfit.h"
 #include "shared/fileio.h"
 
 #include <QAction>
@@ -152,7 +153,8 @@ bool ShowInWorkbench(const std::string& path, QWidget* owner)
     } else {
         if (owner)
             viewer->setParent(owner->window(), Qt::Window);
-        viewer->resize(viewer->sizeHint());
+        viewer->resize(viewer->sizeHint().boundedTo(ScreenRoom(viewer)));
+        KeepOnScreen(viewer);
         viewer->show();
     }
     return true;

@@ -93,7 +93,9 @@ bool CAnalysisSummaryPage::OnInitDialog()
         for (const std::string& name : variableNames)
             List(*this, id)->AddString(name);
     }
-    List(*this, IDC_VARIABLES)->widget()->setMinimumSize(420, 360);
+    // Ten variables or more in view, and the whole dialog, its last row of
+    // buttons included, on a 1024x600 screen without scrolling.
+    List(*this, IDC_VARIABLES)->widget()->setMinimumSize(420, 160);
     List(*this, IDC_VARIABLES)->SetSel(1);
     List(*this, IDC_VARIABLES_HIDDEN)->SetCurSel(1);
     ShowItem(IDC_VARIABLES_HIDDEN, false);

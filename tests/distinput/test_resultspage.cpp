@@ -8,6 +8,8 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 
+#include <QCoreApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace nivor;
@@ -91,11 +93,16 @@ TEST(ResultsPages, APageWithNothingToShowSaysSoInItsNoteAndShowsNoBox)
     for (int turn = 0; turn < 2; ++turn) {
         ASSERT_TRUE(s.sheet.SetActivePage(&s.r2));
         // The scenario's own folder, "/" between names, and what makes the table.
+        // What to do first, then which file; above the grid, in sight.
         EXPECT_EQ(s.r2.GetDlgItemText(IDC_DISTINPUT_RESULTS_NOTE),
-                  "Can not find " + f.source() +
-                      "/DistInput/r2.unc!\nThis scenario has no distributed-input results yet: make them with "
-                      "Distributed Input > Run Distributed Input.");
+                  "This scenario has no distributed-input results yet: make them with "
+                  "Distributed Input > Run Distributed Input.\nCan not find " +
+                      f.source() + "/DistInput/r2.unc.");
         EXPECT_TRUE(s.r2.GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE)->IsWindowVisible());
+        s.sheet.show();
+        QCoreApplication::processEvents();
+        const QWidget* note = s.r2.GetDlgItem(IDC_DISTINPUT_RESULTS_NOTE)->widget();
+        EXPECT_LE(note->mapTo(&s.r2, QPoint(0, note->height())).y(), s.r2.Grid()->mapTo(&s.r2, QPoint(0, 0)).y());
         EXPECT_EQ(s.r2.Grid()->GetDataRowCnt(), 0);
         EXPECT_EQ(s.r2.Grid()->GetMaxCols(), 1);
         ASSERT_TRUE(s.sheet.SetActivePage(&s.rmse));

@@ -1,0 +1,271 @@
+// Every dialog and sheet the menus reach, on the screen it is opened on
+// (test_app_smallscreen runs this on a laptop's 1024x600): its frame lies
+// on the free part of the screen, and so do its OK, Cancel, Apply and Help,
+// unclipped. The crop editors behind Management Practices' crop page, and
+// the dialogs they open in turn, are visited as well.
+
+#include "app/childframe.h"
+#include "app/commandids.h"
+#include "app/doctemplate.h"
+#include "app/mainframe.h"
+#include "app/mdiclient.h"
+#include "app/nivor98app.h"
+#include "app/projectform.h"
+#include "app/workbenchstartup.h"
+#include "crops/cropselection.h"
+#include "crops/dssatselection.h"
+#include "crops/mnghermescrops.h"
+#include "platform/controls_lists.h"
+#include "platform/dialog.h"
+#include "platform/propertysheet.h"
+#include "resources/nivorresources.h"
+#include "runs/analysissummarypage.h"
+
+#include "appfixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SmallScreenJourney : public AppTest {
+protected:
+    void TearDown() override
+    {
+        SetModalHook({});
+        AppTest::TearDown();
+        UndoWorkbenchRegistration();
+    }
+};
+
+// Answers every box as closing it answers (No, else Cancel, else OK) and
+// cancels every chooser: a walk through the menus changes nothing.
+class ClosingPrompter : public Prompter {
+public:
+    ClosingPrompter() : m_previous(SetPrompter(this)) {}
+    ~ClosingPrompter() override { SetPrompter(m_previous); }
+    int messageBox(const MessageRequest& r) override { return ClosingAnswer(r.style); }
+    std::vector<std::string> chooseFiles(const FileRequest&) override { return {}; }
+    std::string chooseFolder(const FolderRequest&) override { return {}; }
+    int popupMenu(const PopupRequest&) override { return 0; }
+    bool openInViewer(const ViewerRequest&) override { return false; }
+    bool choosePrinter(QPrinter&, QWidget*) override { return false; }
+
+private:
+    Prompter* m_previous;
+};
+
+QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// What of the widget is seen: its rectangle clipped by every widget around
+// it (a scroll area's view among them), on the screen.
+QRect SeenRect(const QWidget* w)
+{
+    QRect r = GlobalRect(w);
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= GlobalRect(p);
+        if (p->isWindow())
+            break;
+    }
+    return r;
+}
+
+bool IsDialogButton(const QAbstractButton* b)
+{
+    bool ok = false;
+    const int id = b->property("nivorId").isValid() ? b->property("nivorId").toInt(&ok) : b->objectName().toInt(&ok);
+    return (ok && (id == IDOK || id == IDCANCEL || id == IDHELP || id == ID_APPLY_NOW)) ||
+           qobject_cast<const QDialogButtonBox*>(b->parentWidget());
+}
+
+struct Walk {
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<std::string> seen;
+    std::string context;
+
+    void check(QWidget* window, const std::string& name)
+    {
+        const std::string what = context + " > " + name;
+        seen.push_back(what);
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << what << ": frame " << frame.x() << "," << frame.y() << " "
+                                            << frame.width() << "x" << frame.height();
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+            if (b->window() != window || !b->isVisible() || !IsDialogButton(b))
+                continue;
+            const QRect seenRect = SeenRect(b);
+            EXPECT_EQ(seenRect, GlobalRect(b)) << what << ": button \"" << b->text().toStdString() << "\" cut";
+            EXPECT_TRUE(screen.contains(seenRect)) << what << ": button \"" << b->text().toStdString() << "\"";
+        }
+    }
+
+    // Every window on the screen now.
+    void checkWindows()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                check(w, w->windowTitle().toStdString());
+    }
+};
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Clicks a button of a host by id when it is there and enabled.
+void Press(CControlsHost& host, int id)
+{
+    if (auto* b = host.GetDlgItemAs<CButton>(id); b && b->IsWindowEnabled())
+        b->Click();
+}
+
+// The dialogs a dialog opens: the crop editors of the crop page, the phases
+// of a HERMES crop, DSSAT's simulation control.
+void OpenWhatItOpens(CDialog& d)
+{
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&d)) {
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* crops = dynamic_cast<CCropSelection*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                for (int id : {CCropSelection::IDC_CROP_PARAMETERS, CCropSelection::IDC_GENERIC_EDITOR,
+                               CCropSelection::IDC_DSSAT_EDITOR, CCropSelection::IDC_HERMES_EDITOR,
+                               CCropSelection::IDC_QUICK_PLANT_EDITOR, CCropSelection::IDC_QUICK_TURF_EDITOR,
+                               CCropSelection::IDC_QUICK_TREE_EDITOR})
+                    Press(*crops, id);
+            }
+    } else if (dynamic_cast<CMngHERMESCrops*>(&d)) {
+        Press(d, CMngHERMESCrops::IDC_DEV_PHASES);
+    } else if (dynamic_cast<CDssatSelection*>(&d)) {
+        if (auto* species = d.GetDlgItemAs<CComboBox>(CDssatSelection::IDC_SIM_SPECIES); species && species->GetCount() > 0) {
+            species->SetCurSel(0);
+            d.SendNotify(Notify::SelChange, CDssatSelection::IDC_SIM_SPECIES);
+        }
+    }
+}
+
+void CollectCommands(const std::vector<nivor::MenuNode>& nodes, std::vector<int>& out)
+{
+    for (const nivor::MenuNode& n : nodes) {
+        if (n.kind == nivor::MenuNode::Item && !n.grayed)
+            out.push_back(n.command);
+        else if (n.kind == nivor::MenuNode::Popup && !n.grayed)
+            CollectCommands(n.children, out);
+    }
+}
+
+// Chooses a menu item of the project or scenario window as the user would,
+// that window made active first (a viewer or chart opened by the item
+// before is); false when the item is greyed.
+bool Choose(int menu, int command)
+{
+    CMainFrame* frame = theApp.m_pMainWnd;
+    CDocTemplate* owner = menu == IDR_PROJECT ? theApp.GetProjectTemplate() : theApp.GetScenarioTemplate();
+    if (CChildFrame* window = owner->GetFirstFrame())
+        frame->MdiClient()->setActiveSubWindow(window);
+    Settle();
+    QAction* item = frame->FindMenuAction(menu, command);
+    if (!item)
+        return false;
+    if (auto* popup = qobject_cast<QMenu*>(item->parent()))
+        frame->UpdateMenuPopup(popup);
+    else
+        frame->UpdateMenuBarUI();
+    if (!item->isEnabled())
+        return false;
+    item->trigger();
+    Settle();
+    return true;
+}
+
+} // namespace
+
+TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
+{
+    ASSERT_FALSE(StartOnExampleScenario().empty());
+    ASSERT_TRUE(RunScenarioFromMenu()); // what P-Est and the graphics read
+    Walk walk;
+    walk.context = "start";
+    Settle();
+    walk.checkWindows(); // the workbench's own window among them
+    // The project window's buttons are in sight without scrolling it.
+    auto* projectForm = dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView());
+    ASSERT_NE(projectForm, nullptr);
+    theApp.m_pMainWnd->MdiClient()->setActiveSubWindow(theApp.GetProjectTemplate()->GetFirstFrame());
+    Settle();
+    for (int id : {IDC_OPEN_SCENARIO, IDC_DELETE_SCENARIO}) {
+        const QWidget* b = projectForm->GetDlgItem(id)->widget();
+        EXPECT_EQ(SeenRect(b), GlobalRect(b)) << id;
+        EXPECT_TRUE(walk.screen.contains(SeenRect(b))) << id;
+    }
+
+    ClosingPrompter closing;
+    SetModalHook([&](CDialog& d) {
+        d.show();
+        Settle();
+        walk.check(&d, d.GetWindowText());
+        // The summaries' last row is seen without scrolling from 1024 wide on.
+        if (dynamic_cast<CAnalysisSummaryPage*>(&d) && walk.screen.width() >= 1024)
+            for (int id : {CAnalysisSummaryPage::IDC_DELETE_ANA, CAnalysisSummaryPage::IDC_PLOT_VARS}) {
+                const QWidget* b = d.GetDlgItem(id)->widget();
+                EXPECT_EQ(SeenRect(b), GlobalRect(b)) << id;
+            }
+        const std::string outer = walk.context;
+        walk.context += " > " + d.GetWindowText();
+        OpenWhatItOpens(d);
+        walk.context = outer;
+        d.reject();
+    });
+    // Dialogs of Qt's own kind run their own loop: checked and closed from it.
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dynamic_cast<CDialog*>(dlg))
+            return;
+        walk.check(dlg, dlg->windowTitle().toStdString());
+        dlg->reject();
+    });
+    modal.start(50);
+
+    // Ending commands and window arrangements open nothing to check.
+    const std::set<int> skipped{ID_APP_EXIT,     ID_EXIT_SCENARIO,   ID_FILE_CLOSE,        ID_DELETE_PROJECT,
+                                ID_VIEW_STATUS_BAR, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE,
+                                ID_RUN_SCENARIO};
+    for (int menu : {IDR_SCENARIO, IDR_PROJECT}) {
+        std::vector<int> commands;
+        CollectCommands(NivorResources().menus.at(menu).items, commands);
+        for (int command : commands) {
+            if (skipped.count(command))
+                continue;
+            walk.context = "menu " + std::to_string(menu) + " item " + std::to_string(command);
+            if (!Choose(menu, command))
+                continue;
+            ASSERT_TRUE(WaitForRunEnd(120000)) << walk.context;
+            Settle();
+            walk.checkWindows();
+        }
+    }
+    SetModalHook({});
+    modal.stop();
+
+    // The large crop editors and the summaries were among them.
+    std::string all;
+    for (const std::string& s : walk.seen)
+        all += s + "\n";
+    for (const char* title : {"DSSAT Species/Cultivar Input", "Project Summaries", "Initial System State",
+                              "Management Options", "Program Output Control", "HERMES Crop Input"})
+        EXPECT_NE(all.find(title), std::string::npos) << title << " not reached; seen:\n" << all;
+}
