@@ -29,7 +29,7 @@ using namespace nivor;
 namespace {
 
 const char* kQuestion = "A run that a workbench which has ended started in the scenario \"Loam Maize\" is still going";
-const char* kPutBack = "The model inputs it had set aside were put back";
+const char* kPutBack = "The scenario's files that the run had set aside were put back";
 
 class RunOfEndedWorkbench : public ExampleJourney {
 protected:

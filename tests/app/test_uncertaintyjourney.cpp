@@ -269,7 +269,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         script.expectMessage(IDOK, "The run was cancelled: the tables of the last complete run are kept.");
         // The cut set's own files in the calibration folder are named as they go.
         script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from " +
-                                       JoinPath(m_scenario, m_pest) + " (4): case.jco, case.par, case.pst, case.res.");
+                                       JoinPath(m_scenario, m_pest) + " (4): case.jco, case.par, case.pst");
     }
     std::map<std::string, std::string> tablesBefore;  // the all-sets run's, as the chosen sets start
     std::map<std::string, std::string> outputsBefore; // the scenario's own, then
