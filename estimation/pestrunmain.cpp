@@ -369,19 +369,7 @@ bool CPEST_Run_Main::ReadRunRecord()
 
 std::string CPEST_Run_Main::FailedRunText(const nivor::FailedRunRecords& records) const
 {
-    std::string text = m_failure;
-    if (!records.reason.empty())
-        text += "\nIts run record ends:\n" + records.reason;
-    if (!records.kept.empty()) {
-        text += "\n\nWhat PEST wrote about this run is kept as " + records.kept[0];
-        for (std::size_t k = 1; k < records.kept.size(); ++k)
-            text += " and " + records.kept[k];
-        text += "; View shows it.";
-    } else {
-        text += "\n\nPEST wrote no run record.";
-    }
-    if (!records.error.empty())
-        text += "\nWhat PEST wrote could not be kept:\n" + records.error;
+    const std::string text = m_failure + nivor::FailedRunRecordsText(records, "; View shows it.");
     return text + "\nThe scenario's inputs and results are as they were before the run" +
            (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
                             "if there is one."
