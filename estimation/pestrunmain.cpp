@@ -340,13 +340,11 @@ bool CPEST_Run_Main::RunPestStep(int close)
     if (!r.ok) {
         // Said once the files are back, with what the suite wrote about it.
         m_pestFailed = true;
-        m_failure = r.message;
         // "Check main.rmr": that file goes with the put-back; the box names
-        // the copy that stays. What follows it (a restore's note) stays.
-        if (r.message.rfind(nivor::kPestNotComplete, 0) == 0) {
-            const std::size_t rest = r.message.find("\n\n");
-            m_failure = "PEST did not run to completion." + (rest == std::string::npos ? "" : r.message.substr(rest));
-        }
+        // the copy that stays.
+        m_failure = nivor::WithoutRecordPointer(r.message);
+        if (m_failure.rfind(nivor::kPestNotComplete, 0) == 0)
+            m_failure.erase(0, std::string("Error: ").size());
         return false;
     }
     // Where the agents' port lock had to be kept instead, once it is over.

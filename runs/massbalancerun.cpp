@@ -9,11 +9,7 @@
 #include "shared/programs.h"
 #include "shared/stepjournal.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <set>
-#include <sys/stat.h>
 
 namespace {
 
@@ -21,24 +17,6 @@ namespace {
 // that what it writes lands beside the last complete result, never over it.
 constexpr const char* kWorkStem = ".massbalance-run.";
 constexpr const char* kListName = "ANAFILES.TXT";
-
-// "<stem>" and the six letters and digits of a unique folder.
-bool isWorkName(const std::string& name)
-{
-    const std::size_t stem = std::strlen(kWorkStem);
-    if (name.size() != stem + 6 || name.compare(0, stem, kWorkStem) != 0)
-        return false;
-    for (std::size_t k = stem; k < name.size(); ++k)
-        if (!std::isalnum(static_cast<unsigned char>(name[k])))
-            return false;
-    return true;
-}
-
-bool isRegularFile(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // A folder a run left when the workbench stopped during it: results whose
 // moves into place a kill cut are moved the rest of the way (that run had
@@ -48,7 +26,7 @@ nivor::FileResult clearLeftover(const std::string& analysisDir)
     for (const std::string& name : nivor::FindFilesToList(analysisDir, "*",
                                                           nivor::FindKind::Folders)) {
         const std::string left = nivor::JoinPath(analysisDir, name);
-        if (!isWorkName(name) || !nivor::IsRealFolder(left))
+        if (!nivor::IsUniqueFolderName(name, kWorkStem) || !nivor::IsRealFolder(left))
             continue;
         if (nivor::HasMoveJournal(left))
             if (nivor::FileResult done = nivor::FinishMoveEntriesIn(left, analysisDir); !done.ok)
@@ -70,7 +48,7 @@ nivor::FileResult lendAnaFiles(const std::string& analysisDir, const std::vector
         if (!nivor::IsPlainName(name))
             return {false, name + ": is not the name of a file in " + analysisDir};
         const std::string from = nivor::JoinPath(analysisDir, name);
-        if (!isRegularFile(from))
+        if (!nivor::IsRealFile(from))
             continue;
         const std::string to = nivor::JoinPath(work, name);
         if (nivor::StepLink(from, to))
@@ -91,7 +69,7 @@ nivor::FileResult moveIntoPlace(const std::string& work, const std::string& anal
     const std::set<std::string> inputs(lent.begin(), lent.end());
     std::vector<std::string> names, drop;
     for (const std::string& name : nivor::FindFilesToList(work, "*", nivor::FindKind::Files)) {
-        if (inputs.count(name) || name[0] == '.' || !isRegularFile(nivor::JoinPath(work, name)))
+        if (inputs.count(name) || name[0] == '.' || !nivor::IsRealFile(nivor::JoinPath(work, name)))
             continue;
         names.push_back(name);
         const std::string there = nivor::FindPathNoCase(nivor::JoinPath(analysisDir, name));
@@ -151,7 +129,7 @@ MassBalanceRun RunMassBalanceProgram(const std::string& exeDir, const std::strin
         out.reason = "the program was stopped on request";
     } else if (!run.status.exited || run.status.code != 0) {
         out.reason = nivor::DescribeExit(spec.program, run.status);
-    } else if (!isRegularFile(written)) {
+    } else if (!nivor::IsRealFile(written)) {
         out.reason = std::string("the program wrote no ") + kMassBalanceResult;
     } else if (const nivor::FileResult placed = moveIntoPlace(work, analysisDir, anaNames); !placed.ok) {
         out.reason = "the new result cannot be put in place: " + placed.error;
