@@ -4,6 +4,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
+#include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/process.h"
 #include "shared/programs.h"
@@ -26,7 +27,7 @@ nivor::FileResult clearLeftover(const std::string& analysisDir)
     for (const std::string& name : nivor::FindFilesToList(analysisDir, "*",
                                                           nivor::FindKind::Folders)) {
         const std::string left = nivor::JoinPath(analysisDir, name);
-        if (!nivor::IsUniqueFolderName(name, kWorkStem) || !nivor::IsRealFolder(left))
+        if (!nivor::IsHiddenCopyName(name, kWorkStem) || !nivor::IsRealFolder(left))
             continue;
         if (nivor::HasMoveJournal(left))
             if (nivor::FileResult done = nivor::FinishMoveEntriesIn(left, analysisDir); !done.ok)

@@ -4,7 +4,6 @@
 #include "shared/paths.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -243,16 +242,6 @@ bool IsLink(const std::string& path)
     bool there = false;
     const struct stat st = lstatOf(path, there);
     return there && S_ISLNK(st.st_mode);
-}
-
-bool IsUniqueFolderName(const std::string& name, const std::string& stem)
-{
-    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0)
-        return false;
-    for (std::size_t k = stem.size(); k < name.size(); ++k)
-        if (!std::isalnum(static_cast<unsigned char>(name[k])))
-            return false;
-    return true;
 }
 
 bool IsRealFile(const std::string& path)

@@ -59,10 +59,6 @@ bool IsRealFolder(const std::string& path);
 bool IsLink(const std::string& path);
 // A regular file of its own, not a link to one.
 bool IsRealFile(const std::string& path);
-// Whether `name` is one MakeUniqueFolder (fileops.h) makes of `stem`: the
-// stem and six letters and digits, by which a folder a stopped run left in
-// a folder is known.
-bool IsUniqueFolderName(const std::string& name, const std::string& stem);
 
 // --- The steps' journals -----------------------------------------------------
 

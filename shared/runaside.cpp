@@ -1,6 +1,7 @@
 #include "shared/runaside.h"
 
 #include "shared/filesteps.h"
+#include "shared/hiddencopy.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/stepjournal.h"
@@ -246,7 +247,7 @@ Record readRecord(const std::string& folder, NamesPresent& record)
 // "inputs-aside." and the six letters and digits of a unique folder.
 bool isAsideName(const std::string& name)
 {
-    return IsUniqueFolderName(name, kAsideStem);
+    return IsHiddenCopyName(name, kAsideStem);
 }
 
 bool isBookkeeping(const std::string& name)
