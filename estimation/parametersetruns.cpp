@@ -2,6 +2,7 @@
 
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestrunner.h"
+#include "estimation/pestrunresults.h"
 #include "estimation/uncertaintyresults.h"
 #include "shared/casepool.h"
 #include "shared/fileio.h"
@@ -106,11 +107,25 @@ std::string setRows(bool haveRec, const std::string& rec, const std::string& com
     return {};
 }
 
+// A set whose PEST did not complete: what PEST wrote about it is kept
+// beside the calibration folder as "pest-failed-case<n>.rec" and ".rmr"
+// (the next set's run, a put-back or the agent folder's removal takes the
+// run's own) and named in place of the record.
+std::string withKeptRecords(const std::string& scenarioDir, int set, const std::string& failure,
+                            const FailedRunRecordsRead& records)
+{
+    if (records.files.empty())
+        return failure;
+    return WithoutRecordPointer(failure) +
+           FailedRunRecordsText(KeepFailedRunRecords(scenarioDir, records, "case" + std::to_string(set)), ".");
+}
+
 // What a set's run left in its worker's folder, read there before the
 // worker takes its next set.
 struct SetFiles {
     bool ran = false;
     std::string failure;  // why the run failed
+    FailedRunRecordsRead records; // what PEST wrote about that
     bool haveRec = false;
     std::string rec, comp;
 };
@@ -192,7 +207,8 @@ std::string FailedSetsMessage(const std::vector<std::pair<int, std::string>>& fa
 
 FileResult RemoveSetResults(const std::string& folder, const std::string& scenarioName)
 {
-    for (const std::string& name : {PestRelative(folder, "case.rec"), std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
+    for (const std::string& name : {PestRelative(folder, "case.rec"), PestRelative(folder, "case.rmr"),
+                                    std::string("COMP2EXP.OUT"), std::string("LAYER.PLT"),
                                     scenarioName + ".ana"}) {
         const std::string path = FindPathNoCase(JoinPath(folder, name));
         if (path.empty() || IsDirectory(path))
@@ -248,6 +264,8 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
             const PestRunReport run = calls.runSet ? calls.runSet(n, folder, worker, false) : PestRunReport{};
             f.ran = run.ok;
             f.failure = run.message.empty() ? "the run failed." : run.message;
+            if (!run.ok)
+                f.records = ReadFailedRunRecords(folder, "case");
             f.haveRec = readIn(folder, PestRelative(folder, "case.rec"), f.rec);
             readIn(folder, "COMP2EXP.OUT", f.comp);
             return f;
@@ -281,7 +299,7 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         if (outcomes[i].error)
             failure = thrownReason(outcomes[i].error);
         else if (!f.ran)
-            failure = f.failure;
+            failure = withKeptRecords(scenarioDir, n, f.failure, f.records);
         if (const std::string why = gathered.add(n, f, failure); !why.empty()) {
             result = 0;
             failures.push_back({n, why});
@@ -337,6 +355,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     std::vector<std::pair<std::string, std::string>> improved;
     bool stopped = false;
     std::vector<std::pair<int, std::string>> failures;
+    std::vector<std::pair<std::size_t, FailedRunRecordsRead>> failedRecords; // by index in failures
     const int total = static_cast<int>(selected.size());
     int k = 1;
     for (const SelectedSet& set : selected) {
@@ -355,6 +374,8 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         if (!run.ok) {
             if ((stopped = cancelled(calls.cancel)))
                 break;
+            // Read now: the next set's run writes over it.
+            failedRecords.push_back({failures.size(), ReadFailedRunRecords(scenarioDir, "case")});
             failures.push_back({set.id, run.message.empty() ? "the run failed." : run.message});
             continue;
         }
@@ -383,17 +404,24 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         output += rows.output + "\n";
         improved.push_back({PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), par});
     }
-    if (!failures.empty()) {
-        out.messages.push_back(FailedSetsMessage(failures, total));
-        for (const auto& f : failures)
-            out.failedSets.push_back(f.first);
-    }
+    const std::size_t failuresAt = out.messages.size();
 
     // The scenario's inputs and outputs go back as they were. A run that
     // completes then makes the outputs from those inputs once more; a
     // cancelled one (which may have stopped on a model that hangs) keeps
     // those of before the run, and the analysis file with them.
-    if (const FileResult back = inputs.PutBack(); !back.ok) {
+    const FileResult back = inputs.PutBack();
+    // What PEST wrote about the sets that failed, kept once the put-back,
+    // which would remove copies made in the scenario's folder, is done.
+    for (const auto& [at, records] : failedRecords)
+        failures[at].second = withKeptRecords(scenarioDir, failures[at].first, failures[at].second, records);
+    if (!failures.empty()) {
+        out.messages.insert(out.messages.begin() + static_cast<std::ptrdiff_t>(failuresAt),
+                            FailedSetsMessage(failures, total));
+        for (const auto& f : failures)
+            out.failedSets.push_back(f.first);
+    }
+    if (!back.ok) {
         out.messages.push_back(back.error);
         out.outputsNotOwn = true;
     } else if (!stopped && calls.runEngine) {

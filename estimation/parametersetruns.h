@@ -74,9 +74,10 @@ extern const char* const kRunCancelled;
 std::string FailedSetsMessage(const std::vector<std::pair<int, std::string>>& failures, int total);
 
 // The set's results that a run leaves in folder: "pest/case.rec",
-// "COMP2EXP.OUT", "LAYER.PLT" and "<scenarioName>.ana". Removed before each
-// set, so that a failed set shows "Error" and -1, never the previous set's
-// values; one that cannot be removed is named and the set is not run.
+// "pest/case.rmr", "COMP2EXP.OUT", "LAYER.PLT" and "<scenarioName>.ana".
+// Removed before each set, so that a failed set shows "Error" and -1, never
+// the previous set's values, and a record found after it is its own; one
+// that cannot be removed is named and the set is not run.
 FileResult RemoveSetResults(const std::string& folder, const std::string& scenarioName);
 
 // Sets 1..sets over the folders of calls.prepareFolders (one worker each).

@@ -340,13 +340,11 @@ bool CPEST_Run_Main::RunPestStep(int close)
     if (!r.ok) {
         // Said once the files are back, with what the suite wrote about it.
         m_pestFailed = true;
-        m_failure = r.message;
         // "Check main.rmr": that file goes with the put-back; the box names
-        // the copy that stays. What follows it (a restore's note) stays.
-        if (r.message.rfind(nivor::kPestNotComplete, 0) == 0) {
-            const std::size_t rest = r.message.find("\n\n");
-            m_failure = "PEST did not run to completion." + (rest == std::string::npos ? "" : r.message.substr(rest));
-        }
+        // the copy that stays.
+        m_failure = nivor::WithoutRecordPointer(r.message);
+        if (m_failure.rfind(nivor::kPestNotComplete, 0) == 0)
+            m_failure.erase(0, std::string("Error: ").size());
         return false;
     }
     // Where the agents' port lock had to be kept instead, once it is over.
@@ -369,19 +367,7 @@ bool CPEST_Run_Main::ReadRunRecord()
 
 std::string CPEST_Run_Main::FailedRunText(const nivor::FailedRunRecords& records) const
 {
-    std::string text = m_failure;
-    if (!records.reason.empty())
-        text += "\nIts run record ends:\n" + records.reason;
-    if (!records.kept.empty()) {
-        text += "\n\nWhat PEST wrote about this run is kept as " + records.kept[0];
-        for (std::size_t k = 1; k < records.kept.size(); ++k)
-            text += " and " + records.kept[k];
-        text += "; View shows it.";
-    } else {
-        text += "\n\nPEST wrote no run record.";
-    }
-    if (!records.error.empty())
-        text += "\nWhat PEST wrote could not be kept:\n" + records.error;
+    const std::string text = m_failure + nivor::FailedRunRecordsText(records, "; View shows it.");
     return text + "\nThe scenario's inputs and results are as they were before the run" +
            (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
                             "if there is one."

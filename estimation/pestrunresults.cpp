@@ -11,6 +11,7 @@
 #include "shared/runaside.h"
 #include "shared/pestsettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -119,27 +120,74 @@ bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std:
     return true;
 }
 
-FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir)
+FailedRunRecordsRead ReadFailedRunRecords(const std::string& runFolder, const std::string& control)
 {
-    FailedRunRecords r;
-    for (const char* name : {"main.rec", "main.rmr"}) {
-        const std::string kept = JoinPath(scenarioDir, std::string("pest-failed-") + name);
-        const std::string record = FindPathNoCase(PestFile(scenarioDir, name));
-        const FileResult done = record.empty() || IsDirectory(record)
-                                    ? RemoveIfPresent(kept)
-                                    : CopyOneFile(record, kept, true, TargetName::Exact);
-        if (!done.ok) {
-            r.error += (r.error.empty() ? "" : "\n") + done.error;
+    FailedRunRecordsRead r;
+    for (const char* ext : {"rec", "rmr"}) {
+        const std::string record = FindPathNoCase(PestFile(runFolder, control + "." + ext));
+        std::string bytes;
+        if (record.empty() || IsDirectory(record) || !ReadFileBytes(record, bytes).ok)
             continue;
-        }
-        if (record.empty() || IsDirectory(record))
-            continue;
-        r.kept.push_back(kept);
+        r.files.push_back({ext, std::move(bytes)});
         std::vector<std::string> lines;
-        if (r.reason.empty() && readLines(kept, lines))
+        if (r.reason.empty() && readLines(record, lines))
             r.reason = LogReason(lines, 2);
     }
     return r;
+}
+
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir, const FailedRunRecordsRead& read,
+                                      const std::string& keptAs)
+{
+    FailedRunRecords r;
+    r.reason = read.reason;
+    for (const char* ext : {"rec", "rmr"}) {
+        const std::string kept = JoinPath(scenarioDir, "pest-failed-" + keptAs + "." + ext);
+        const auto file = std::find_if(read.files.begin(), read.files.end(), [&](const auto& f) { return f.first == ext; });
+        const FileResult done = file == read.files.end() ? RemoveIfPresent(kept) : WriteFileAtomic(kept, file->second);
+        if (!done.ok)
+            r.error += (r.error.empty() ? "" : "\n") + done.error;
+        else if (file != read.files.end())
+            r.kept.push_back(kept);
+    }
+    return r;
+}
+
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir, const std::string& control,
+                                      const std::string& keptAs)
+{
+    return KeepFailedRunRecords(scenarioDir, ReadFailedRunRecords(scenarioDir, control), keptAs);
+}
+
+std::string WithoutRecordPointer(const std::string& message)
+{
+    const std::size_t at = message.find("\nCheck ");
+    if (at == std::string::npos)
+        return message;
+    const std::size_t end = message.find('\n', at + 1);
+    const std::string line = message.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const std::string tail = " for details";
+    if (line.size() < tail.size() || line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+        return message;
+    return message.substr(0, at) + (end == std::string::npos ? "" : message.substr(end));
+}
+
+std::string FailedRunRecordsText(const FailedRunRecords& records, const std::string& afterNames)
+{
+    std::string text;
+    if (!records.reason.empty())
+        text += "\nIts run record ends:\n" + records.reason;
+    if (!records.kept.empty()) {
+        text += "\n\nWhat PEST wrote about this run is kept as " + records.kept[0];
+        for (std::size_t k = 1; k < records.kept.size(); ++k)
+            text += " and " + records.kept[k];
+        text += afterNames;
+    } else {
+        text += "\n\nPEST wrote no run record.";
+    }
+    if (!records.error.empty())
+        text += "\nWhat PEST wrote could not be kept:\n" + records.error;
+    return text;
 }
 
 namespace {

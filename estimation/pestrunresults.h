@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CPestRunner;
@@ -41,20 +42,42 @@ bool ReadRunRecordPhi(const std::string& recPath, double& phi, std::string& mess
 // Nothing changes when the record is missing or incomplete.
 bool ReadRunRecord(const std::string& scenarioDir, CPestSettings& settings, std::string& message);
 
-// A calibration that did not complete: what the suite wrote about it (its
-// run record "main.rec" and, with agents, its run-management record
-// "main.rmr") copied beside the calibration folder as "pest-failed-main.rec"
-// and "pest-failed-main.rmr", since the put-back of the calibration folder
-// then takes the last complete run's files back over its own. A kept copy
-// of an earlier failure that this run has no file for goes, so the pair is
-// always one run's. `reason`: the record's last lines that say something
-// (its error block when it names one).
+// A run of the suite that did not complete (a calibration, a Jacobian
+// step, a parameter set): what it wrote about it, its run record
+// "<control>.rec" and, with agents, its run-management record
+// "<control>.rmr" in the calibration folder of the folder it ran in, read
+// before the put-back (or the next set's run) takes them. `reason`: the
+// record's last lines that say something (its error block when it names one).
+struct FailedRunRecordsRead {
+    std::vector<std::pair<std::string, std::string>> files; // "rec" or "rmr", and the bytes
+    std::string reason;
+};
+FailedRunRecordsRead ReadFailedRunRecords(const std::string& runFolder, const std::string& control);
+
+// Those records kept beside the calibration folder of `scenarioDir` as
+// "pest-failed-<keptAs>.rec" and "pest-failed-<keptAs>.rmr", where no
+// put-back reaches them. A kept copy of an earlier failure that this run
+// has no file for goes, so the pair is always one run's.
 struct FailedRunRecords {
     std::vector<std::string> kept; // paths of the copies made
     std::string reason;
     std::string error;             // a copy or removal that failed: path and reason
 };
-FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir);
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir, const FailedRunRecordsRead& read,
+                                      const std::string& keptAs);
+// Read and kept at once: the calibration's "main.rec" and "main.rmr" as
+// "pest-failed-main.rec" and "pest-failed-main.rmr" by default.
+FailedRunRecords KeepFailedRunRecords(const std::string& scenarioDir, const std::string& control = "main",
+                                      const std::string& keptAs = "main");
+
+// A failure's words without their "Check <record> for details" line: that
+// record goes with the put-back, and the box names the kept copy instead
+// (FailedRunRecordsText). What follows the line (a restore's note) stays.
+std::string WithoutRecordPointer(const std::string& message);
+// The kept records for a box: "\nIts run record ends:\n<reason>", then
+// "\n\nWhat PEST wrote about this run is kept as <path> and <path>" and
+// `afterNames`, or "\n\nPEST wrote no run record."; then a copy that failed.
+std::string FailedRunRecordsText(const FailedRunRecords& records, const std::string& afterNames);
 
 // The error and warning texts of a pestchek report ("pest\pstchk.txt"):
 // errors from the "Errors ----->" line up to "Warnings ----->"; warnings

@@ -3,6 +3,7 @@
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
+#include "estimation/pestrunresults.h"
 #include "estimation/runsheetnav.h"
 #include "estimation/uncertaintyruns.h"
 #include "platform/prompter.h"
@@ -210,6 +211,11 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
                             ? "The scenario's results are marked out of date: run the scenario again."
                             : "The scenario's results could not be marked as out of date:\n" + unmarked);
     }
+    // What the suite wrote about its failure, before the put-back takes the
+    // last complete run's record back over it (and after the scenario's,
+    // which would remove a copy made in its folder).
+    if (run.pestFailed)
+        run.message += nivor::FailedRunRecordsText(nivor::KeepFailedRunRecords(m_scenarioDir, "main", "jacobian"), ".");
     const nivor::FileResult calibrationBack = run.made ? calibration.Discard() : calibration.PutBack();
     run.earlierKept = !run.made && calibrationBack.ok;
     if (!calibrationBack.ok)
@@ -254,8 +260,10 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::RunJacobianSteps()
     if (run.cancelled)
         return {false, {}, false, true};
     if (!run.ok || !pestFileExists(m_scenarioDir, "main.jco"))
-        return {false, "PEST did not write the jacobian matrix " + jco + "." +
-                           (run.ok ? std::string() : "\n" + run.message)};
+        return {false,
+                "PEST did not write the jacobian matrix " + jco + "." +
+                    (run.ok ? std::string() : "\n" + nivor::WithoutRecordPointer(run.message)),
+                false, false, true};
     // Where the agents' port lock had to be kept instead, as Run Main tells it.
     return {true, nivor::ParallelRunNote(m_runner, parallel, run)};
 }

@@ -59,6 +59,8 @@ private:
         std::string message;
         bool earlierKept = false;
         bool cancelled = false;
+        // PEST ran and did not write the matrix: what it wrote about that is kept.
+        bool pestFailed = false;
     };
     JacobianRun ComputeJacobian();
     // Step 1's files and runs, each only after the one before succeeded.

@@ -245,6 +245,13 @@ bool IsLink(const std::string& path)
     return there && S_ISLNK(st.st_mode);
 }
 
+bool IsRealFile(const std::string& path)
+{
+    bool there = false;
+    const struct stat st = lstatOf(path, there);
+    return there && S_ISREG(st.st_mode);
+}
+
 FileIdentity IdentityOf(const struct stat& st)
 {
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};

@@ -57,6 +57,8 @@ bool EntryPresent(const std::string& path);
 bool IsRealFolder(const std::string& path);
 // A symbolic link, wherever it points.
 bool IsLink(const std::string& path);
+// A regular file of its own, not a link to one.
+bool IsRealFile(const std::string& path);
 
 // --- The steps' journals -----------------------------------------------------
 

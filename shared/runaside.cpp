@@ -2,6 +2,7 @@
 
 #include "shared/entrykind.h"
 #include "shared/filesteps.h"
+#include "shared/hiddencopy.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/stepjournal.h"
@@ -42,12 +43,6 @@ constexpr const char* kRunOutputPatterns[] = {
 FileResult failErrno(const std::string& path, const std::string& what)
 {
     return {false, path + ": " + what + " (" + std::strerror(errno) + ")"};
-}
-
-bool isRegularFile(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string withoutTrailingSlash(std::string dir)
@@ -158,7 +153,7 @@ FileResult setAsideAnalysis(const std::string& folder, const std::string& ana)
 {
     if (!EntryPresent(ana))
         return WriteFileAtomic(JoinPath(folder, kNoAnalysisName), "");
-    if (!isRegularFile(ana))
+    if (!IsRealFile(ana))
         return {false, ana + ": is not a file (a link, a folder or a device); the analysis file is set aside only "
                              "as a file of its own"};
     const std::string aside = JoinPath(folder, kAnalysisName);
@@ -183,11 +178,11 @@ FileResult putBackAnalysis(const std::string& folder, const std::string& ana, bo
         return {true, {}};
     // Only the project's own folder and file are touched, never through a link.
     if ((EntryPresent(aside) || EntryPresent(ana)) &&
-        (!IsRealFolder(PathFolder(ana)) || (EntryPresent(ana) && !isRegularFile(ana))))
+        (!IsRealFolder(PathFolder(ana)) || (EntryPresent(ana) && !IsRealFile(ana))))
         return {false, ana + ": is not the project's analysis file (a link, or a folder of another kind); the "
                              "analysis file was not put back"};
     if (EntryPresent(aside)) {
-        if (!isRegularFile(aside))
+        if (!IsRealFile(aside))
             return {false, aside + ": is not a file (a link or a device); it was not put back as the analysis file"};
         if (!StepRename(aside, ana)) {
             if (errno != EXDEV)
@@ -253,13 +248,7 @@ Record readRecord(const std::string& folder, NamesPresent& record)
 // "inputs-aside." and the six letters and digits of a unique folder.
 bool isAsideName(const std::string& name)
 {
-    const std::size_t stem = std::strlen(kAsideStem);
-    if (name.size() != stem + 6 || name.compare(0, stem, kAsideStem) != 0)
-        return false;
-    for (std::size_t k = stem; k < name.size(); ++k)
-        if (!std::isalnum(static_cast<unsigned char>(name[k])))
-            return false;
-    return true;
+    return IsHiddenCopyName(name, kAsideStem);
 }
 
 bool isBookkeeping(const std::string& name)
@@ -321,7 +310,7 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
             if (!seen.insert(name).second)
                 continue;
             m_present.push_back(name);
-            if (!IsWriteTemporaryName(name) && (spec.how == AsideHow::Copy || isRegularFile(JoinPath(folder, name))))
+            if (!IsWriteTemporaryName(name) && (spec.how == AsideHow::Copy || IsRealFile(JoinPath(folder, name))))
                 files.push_back(name);
         }
     // What was done so far goes back, and the folder goes.

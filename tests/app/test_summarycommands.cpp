@@ -86,6 +86,14 @@ protected:
             list->SetSel(r, true);
         dlg.SendNotify(Notify::SelChange, listId);
     }
+    // The mass-balance runs' own folders still in the Analysis folder.
+    int RunFoldersLeft() const
+    {
+        int left = 0;
+        for (const auto& e : fs::directory_iterator(Cwd() + "/Analysis"))
+            left += e.path().filename().string().rfind(".massbalance-run.", 0) == 0;
+        return left;
+    }
 };
 
 // A cell of the summary window's result grid, as the user reads it.
@@ -299,7 +307,7 @@ TEST_F(ProjectSummary, MassBalanceThatFailsKeepsTheEarlierResultAndSaysSo)
         ASSERT_EQ(script.messages().size(), 2u);
         EXPECT_NE(script.messages()[0].text.find(c.reason), std::string::npos) << script.messages()[0].text;
         EXPECT_EQ(apptest::Read(Cwd() + "/Analysis/Seasonal_Massbl.out"), earlier);
-        EXPECT_EQ(nivor::FindFilesToList(Cwd() + "/Analysis", "*.before-run", nivor::FindKind::Files).size(), 0u);
+        EXPECT_EQ(RunFoldersLeft(), 0);
     }
 }
 
@@ -344,7 +352,7 @@ TEST_F(ProjectSummary, MassBalanceThatHangsIsStoppedByCancel)
     EXPECT_FALSE(running.isEmpty());
     EXPECT_TRUE(script.messages().empty());
     EXPECT_EQ(apptest::Read(Cwd() + "/Analysis/Seasonal_Massbl.out"), earlier);
-    EXPECT_TRUE(nivor::FindFilesToList(Cwd() + "/Analysis", "*.before-run", nivor::FindKind::Files).empty());
+    EXPECT_EQ(RunFoldersLeft(), 0);
 }
 
 // A conversion that converted nothing says so and nothing else; a plot of

@@ -99,6 +99,8 @@ protected:
     bool m_failFirstSelectedSet = false;
     bool m_staleJacobian = false;
     bool m_failFirstSubreg1 = false;
+    bool m_failJacobianPest = false;       // the first Jacobian's PEST fails, its record saying why
+    std::atomic<bool> m_failNextPest{false}; // armed as that step starts
     bool m_cancelSelectedSets = false;  // Cancel as the second chosen set starts
     bool m_cancelJacobian = false;      // a second Jacobian, after the covariance, cancelled
     bool m_cancelLatinSets = false;     // a second Generate Sets, Latin Hypercube, cancelled
@@ -139,6 +141,15 @@ TEST_F(UncertaintyJourney, AChosenSetThatFailsIsNamedAndTheRunIsNotComplete)
 TEST_F(UncertaintyJourney, AnEarlierJacobianThatStaysIsToldAndTheStepIsNotDone)
 {
     m_staleJacobian = true;
+    WalkJacobianCovarianceAndSets();
+}
+
+// The Jacobian step's PEST fails: the put-back takes its run record, so the
+// box names the copy kept beside the calibration folder, which holds that
+// record; the calibration's own record is back and the step is not done.
+TEST_F(UncertaintyJourney, AFailedJacobianNamesItsKeptRunRecord)
+{
+    m_failJacobianPest = true;
     WalkJacobianCovarianceAndSets();
 }
 
@@ -255,6 +266,15 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         script.expectMessage(IDOK, "\"SUBREG1\" ended with an error:\nSUBREG1: cannot read the control file");
         script.expectMessage(IDYES, "Have all optimized values been imported");
     }
+    const std::string failedRecord = "PEST RUN RECORD: CASE main\n\nError condition prevents continued PEST "
+                                     "execution:\n\nModel run 4 failed.\n";
+    const std::string keptRecord = JoinPath(m_scenario, "pest-failed-jacobian.rec");
+    if (m_failJacobianPest) {
+        script.expectMessage(IDOK, "\n\nWhat PEST wrote about this run is kept as " + keptRecord +
+                                       ".\nThe scenario's inputs and results and the calibration files are as they "
+                                       "were before the step; the last complete jacobian matrix is kept.");
+        script.expectMessage(IDYES, "Have all optimized values been imported");
+    }
     if (m_cancelJacobian) {
         script.expectMessage(IDYES, "Have all optimized values been imported");
         script.expectMessage(IDOK, "The jacobian matrix was not computed: PEST was stopped by Cancel.\nThe scenario's "
@@ -291,11 +311,11 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             return RunAndWait(s, -1, start.tick, start.stop);
         });
     }
-    if (m_failFirstSelectedSet || m_failFirstSubreg1) {
+    if (m_failFirstSelectedSet || m_failFirstSubreg1 || m_failJacobianPest) {
         // The chosen sets run in the scenario folder; the first one's PARREP
         // fails, or the first SUBREG1.
-        CPestRunner::SetLauncher([this, parrepFailed = false, subregFailed = false](const ProcessSpec& spec,
-                                                                                   const ToolStart& start) mutable {
+        CPestRunner::SetLauncher([this, failedRecord, parrepFailed = false, subregFailed = false](
+                                     const ProcessSpec& spec, const ToolStart& start) mutable {
             ProcessSpec s = spec;
             const std::string program = PathName(s.program);
             {
@@ -306,6 +326,15 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             const bool failParrep =
                 m_failFirstSelectedSet && program == "PARREP" && s.workDir == m_scenario && !parrepFailed;
             const bool failSubreg = m_failFirstSubreg1 && program == "SUBREG1" && !subregFailed;
+            if (program == "pest" && m_failNextPest.exchange(false)) {
+                WriteFileAtomic(Pest("main.rec"), failedRecord);
+                RunResult r;
+                r.started = true;
+                r.status.exited = true;
+                r.status.code = 2;
+                r.message = "pest: a model run failed";
+                return r;
+            }
             if (failParrep || failSubreg) {
                 (failParrep ? parrepFailed : subregFailed) = true;
                 RunResult r;
@@ -366,6 +395,24 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             EXPECT_EQ(m_started, std::vector<std::string>{"SUBREG1"}) << "nothing runs on what SUBREG1 left";
             EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
             EXPECT_TRUE(FilesOf(Pest("")) == calibrationBefore);
+        }
+        if (m_failJacobianPest) {
+            const std::string calibrationRecord = apptest::Read(Pest("main.rec"));
+            m_failNextPest = true;
+            Click(unc, 1943);
+            EXPECT_FALSE(m_failNextPest);
+            EXPECT_EQ(main.Records().pest.StepDone[3], 0);
+            EXPECT_FALSE(unc.GetDlgItem(1944)->IsWindowEnabled());
+            const std::string box = script.messages().back().text;
+            EXPECT_EQ(box.rfind("PEST did not write the jacobian matrix " + Pest("main.jco") +
+                                    ".\nPEST ended with an error:\npest: a model run failed\nIts run record ends:\n",
+                                0),
+                      0u)
+                << box;
+            EXPECT_NE(box.find("Model run 4 failed."), std::string::npos) << box;
+            EXPECT_EQ(apptest::Read(keptRecord), failedRecord);
+            EXPECT_FALSE(PathExists(JoinPath(m_scenario, "pest-failed-jacobian.rmr")));
+            EXPECT_EQ(apptest::Read(Pest("main.rec")), calibrationRecord);
         }
         if (m_staleJacobian) {
             std::filesystem::remove(Pest("main.jco")); // the calibration's own

@@ -343,11 +343,22 @@ TEST_F(ParameterSetRuns, ASelectedSetWithoutItsRunRecordGivesNoRow)
 TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
 {
     write(JoinPath(scenario(), "nivor.dat"), "original\n");
+    write(JoinPath(scenario(), "pest/case.rmr"), "an earlier run's agents\n");
+    // Set 5's PEST ends as the parallel one does when a model run fails:
+    // its records, which set 7's run then writes over, name the failure.
+    const std::string rec5 = "PEST RUN RECORD: CASE case\n\nError condition prevents continued PEST execution:\n\n"
+                             "Model run failed for set 5.\n";
+    const std::string rmr5 = "BEOPEST RUN MANAGEMENT RECORD\nrun 3 failed on node 1\n";
     ParameterSetCalls calls;
     calls.runSet = [&](int id, const std::string& folder, int, bool) {
-        if (id == 5)
-            return PestRunReport{false, "PEST ended with an error:\nexit code 2"};
+        EXPECT_FALSE(PathExists(JoinPath(folder, "pest/case.rmr"))) << "set " << id << " sees an earlier record";
+        if (id == 5) {
+            write(JoinPath(folder, "pest/case.rec"), rec5);
+            write(JoinPath(folder, "pest/case.rmr"), rmr5);
+            return PestRunReport{false, "Error: PEST did not run to completion.\nCheck case.rmr for details"};
+        }
         leaveResults(folder, id);
+        write(JoinPath(folder, "pest/case.rmr"), "set " + std::to_string(id) + "\n");
         return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out =
@@ -356,13 +367,55 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
     EXPECT_NE(out.finalText, "Run Complete");
     EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
     EXPECT_EQ(out.failedSets, std::vector<int>{5});
-    // The outputs the sets made where the scenario had none go, named.
-    EXPECT_EQ(out.messages, (std::vector<std::string>{"1 of 3 parameter sets failed and are left out of the results:\n"
-                                                      "\nSet 5: PEST ended with an error:\nexit code 2",
-                                                      "The run's own outputs that were not there before it were "
-                                                      "removed from " + scenario() + " (2): COMP2EXP.OUT, LAYER.PLT."}));
+    // The box names the copies that stay, which hold set 5's records; the
+    // outputs the sets made where the scenario had none go, named.
+    const std::string keptRec = JoinPath(scenario(), "pest-failed-case5.rec");
+    const std::string keptRmr = JoinPath(scenario(), "pest-failed-case5.rmr");
+    ASSERT_EQ(out.messages.size(), 2u);
+    const std::string& failed = out.messages[0];
+    EXPECT_EQ(failed.rfind("1 of 3 parameter sets failed and are left out of the results:\n"
+                           "\nSet 5: Error: PEST did not run to completion.\nIts run record ends:\n",
+                           0),
+              0u)
+        << failed;
+    EXPECT_NE(failed.find("Model run failed for set 5."), std::string::npos) << failed;
+    EXPECT_EQ(failed.find("Check case.rmr"), std::string::npos) << failed;
+    EXPECT_NE(failed.find("\n\nWhat PEST wrote about this run is kept as " + keptRec + " and " + keptRmr + "."),
+              std::string::npos)
+        << failed;
+    EXPECT_EQ(readFile(keptRec), rec5);
+    EXPECT_EQ(readFile(keptRmr), rmr5);
+    EXPECT_EQ(out.messages[1], "The run's own outputs that were not there before it were removed from " + scenario() +
+                                   " (2): COMP2EXP.OUT, LAYER.PLT.");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n7,0.7,\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
+}
+
+// All sets side by side: a set whose PEST failed in its agent folder, which
+// goes with the run, has its records kept and named the same way.
+TEST_F(ParameterSetRuns, AFailedSetsRecordsOutliveItsAgentFolder)
+{
+    const std::vector<std::string> f = folders(2);
+    ParameterSetCalls calls;
+    calls.prepareFolders = [&](std::string&) { return f; };
+    calls.runSet = [&](int n, const std::string& folder, int, bool) {
+        if (n != 2) {
+            leaveResults(folder, n);
+            return PestRunReport{true, ""};
+        }
+        write(JoinPath(folder, "pest/case.rec"), "PEST RUN RECORD: CASE case\nModel run failed for set 2.\n");
+        return PestRunReport{false, "PEST ended with an error:\nexit code 2"};
+    };
+    const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
+    const std::string kept = JoinPath(scenario(), "pest-failed-case2.rec");
+    ASSERT_EQ(out.messages.size(), 1u);
+    EXPECT_NE(out.messages[0].find("\nSet 2: PEST ended with an error:\nexit code 2\nIts run record ends:\n"),
+              std::string::npos)
+        << out.messages[0];
+    EXPECT_NE(out.messages[0].find("What PEST wrote about this run is kept as " + kept + "."), std::string::npos)
+        << out.messages[0];
+    EXPECT_EQ(readFile(kept), "PEST RUN RECORD: CASE case\nModel run failed for set 2.\n");
+    EXPECT_FALSE(PathExists(JoinPath(scenario(), "pest-failed-case2.rmr")));
 }
 
 // A cancel during a set: no further set starts, the scenario's inputs come
