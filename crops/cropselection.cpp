@@ -22,42 +22,44 @@ using S = CCropSelection;
 
 namespace {
 
+// Four columns within a 1024x600 screen's sheet: nothing scrolls, and every
+// button is seen whole.
 const DialogTemplate kCropSelectionPage{
     "Crop Selection",
     {
-        {IDC_STATIC, Ctl::GroupBox, "GenericCrop", 0, At(10, 6, 330, 196)},
-        {S::IDC_GENERIC, Ctl::List, "", Sty::MultiSel, At(20, 28, 310, 126)},
-        {S::IDC_GENERIC_EDITOR, Ctl::Button, "Add Custom Generic Crop Parameters", 0, At(20, 160, 310, 32)},
-        {IDC_STATIC, Ctl::GroupBox, "DSSAT-CSM", 0, At(10, 208, 330, 196)},
-        {S::IDC_DSSAT, Ctl::List, "", Sty::MultiSel | Sty::Sorted, At(20, 230, 310, 126)},
-        {S::IDC_DSSAT_EDITOR, Ctl::Button, "Add DSSAT CSM Parameters", 0, At(20, 362, 310, 32)},
-        {IDC_STATIC, Ctl::GroupBox, "HERMES", 0, At(10, 410, 330, 196)},
-        {S::IDC_HERMES, Ctl::List, "", Sty::MultiSel | Sty::Sorted, At(20, 432, 310, 126)},
-        {S::IDC_HERMES_EDITOR, Ctl::Button, "Add HERMES Parameters", 0, At(20, 564, 310, 32)},
+        {IDC_STATIC, Ctl::GroupBox, "GenericCrop", 0, At(6, 4, 280, 148)},
+        {S::IDC_GENERIC, Ctl::List, "", Sty::MultiSel, At(16, 24, 260, 86)},
+        {S::IDC_GENERIC_EDITOR, Ctl::Button, "Add Custom Generic Crop Parameters", 0, At(16, 116, 260, 28)},
+        {IDC_STATIC, Ctl::GroupBox, "DSSAT-CSM", 0, At(6, 156, 280, 148)},
+        {S::IDC_DSSAT, Ctl::List, "", Sty::MultiSel | Sty::Sorted, At(16, 176, 260, 86)},
+        {S::IDC_DSSAT_EDITOR, Ctl::Button, "Add DSSAT CSM Parameters", 0, At(16, 268, 260, 28)},
+        {IDC_STATIC, Ctl::GroupBox, "HERMES", 0, At(6, 308, 280, 148)},
+        {S::IDC_HERMES, Ctl::List, "", Sty::MultiSel | Sty::Sorted, At(16, 328, 260, 86)},
+        {S::IDC_HERMES_EDITOR, Ctl::Button, "Add HERMES Parameters", 0, At(16, 420, 260, 28)},
 
-        {IDC_STATIC, Ctl::GroupBox, "QckPlant", 0, At(350, 6, 300, 196)},
-        {S::IDC_QUICK_PLANTS, Ctl::List, "", Sty::MultiSel | Sty::Sorted, At(360, 28, 280, 126)},
-        {S::IDC_QUICK_PLANT_EDITOR, Ctl::Button, "Add Qckplant Parameters", 0, At(360, 160, 280, 32)},
-        {IDC_STATIC, Ctl::GroupBox, "QckPerennial", 0, At(350, 208, 300, 150)},
-        {S::IDC_PERENNIALS, Ctl::Combo, "", Sty::DropDownList | Sty::Sorted, At(360, 232, 280, 28)},
-        {S::IDC_QUICK_TURF_EDITOR, Ctl::Button, "Add Qckturf Parameters", 0, At(360, 270, 280, 32)},
-        {S::IDC_QUICK_TREE_EDITOR, Ctl::Button, "Add QckTree Parameters", 0, At(360, 310, 280, 32)},
-        {IDC_STATIC, Ctl::Static, kCropIdRangesText, Sty::MultiLine, At(360, 368, 290, 130)},
+        {IDC_STATIC, Ctl::GroupBox, "QckPlant", 0, At(294, 4, 260, 148)},
+        {S::IDC_QUICK_PLANTS, Ctl::List, "", Sty::MultiSel | Sty::Sorted, At(304, 24, 240, 86)},
+        {S::IDC_QUICK_PLANT_EDITOR, Ctl::Button, "Add Qckplant Parameters", 0, At(304, 116, 240, 28)},
+        {IDC_STATIC, Ctl::GroupBox, "QckPerennial", 0, At(294, 156, 260, 118)},
+        {S::IDC_PERENNIALS, Ctl::Combo, "", Sty::DropDownList | Sty::Sorted, At(304, 176, 240, 26)},
+        {S::IDC_QUICK_TURF_EDITOR, Ctl::Button, "Add Qckturf Parameters", 0, At(304, 206, 240, 28)},
+        {S::IDC_QUICK_TREE_EDITOR, Ctl::Button, "Add QckTree Parameters", 0, At(304, 240, 240, 28)},
+        {IDC_STATIC, Ctl::Static, kCropIdRangesText, Sty::MultiLine, At(304, 280, 250, 112)},
         {IDC_STATIC, Ctl::Static, "Note: many annuals or one perennial are allowed in the simulation at one time.",
-         Sty::MultiLine, At(360, 506, 290, 48)},
+         Sty::MultiLine, At(304, 394, 250, 62)},
 
-        {S::IDC_RIGHT, Ctl::IconButton, "Right", 0, At(658, 170, 96, 84)},
-        {S::IDC_LEFT, Ctl::IconButton, "Left", 0, At(658, 270, 96, 84)},
+        {S::IDC_RIGHT, Ctl::IconButton, "Right", 0, At(562, 150, 96, 80)},
+        {S::IDC_LEFT, Ctl::IconButton, "Left", 0, At(562, 238, 96, 80)},
 
-        {IDC_STATIC, Ctl::Static, "Crops Available for Simulation", 0, At(762, 6, 330, 22)},
-        {S::IDC_SELECTED, Ctl::List, "", Sty::MultiSel, At(762, 30, 330, 340)},
-        {S::IDC_MOVE_UP, Ctl::Button, "Move up", 0, At(762, 378, 160, 32)},
-        {S::IDC_MOVE_DOWN, Ctl::Button, "Move down", 0, At(932, 378, 160, 32)},
-        {S::IDC_RESET, Ctl::Button, "Reset", 0, At(762, 418, 330, 32)},
-        {S::IDC_CROP_PARAMETERS, Ctl::Button, "Additional Plant/OMBER/P Parameters", 0, At(762, 470, 330, 40)},
+        {IDC_STATIC, Ctl::Static, "Crops Available for Simulation", 0, At(666, 4, 280, 20)},
+        {S::IDC_SELECTED, Ctl::List, "", Sty::MultiSel, At(666, 26, 280, 262)},
+        {S::IDC_MOVE_UP, Ctl::Button, "Move up", 0, At(666, 296, 136, 28)},
+        {S::IDC_MOVE_DOWN, Ctl::Button, "Move down", 0, At(810, 296, 136, 28)},
+        {S::IDC_RESET, Ctl::Button, "Reset", 0, At(666, 330, 280, 28)},
+        {S::IDC_CROP_PARAMETERS, Ctl::Button, "Additional Plant/OMBER/P Parameters", 0, At(666, 370, 280, 36)},
     },
-    1102,
-    612,
+    952,
+    460,
 };
 
 const char* const kTurfQuestion = "You have choosen a QuickTurf plant\nNo other crops can be grown at the same time.\n\n"

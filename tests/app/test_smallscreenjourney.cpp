@@ -2,7 +2,9 @@
 // (test_app_smallscreen runs this on a laptop's 1024x600): its frame lies
 // on the free part of the screen, and so do its OK, Cancel, Apply and Help,
 // unclipped. The crop editors behind Management Practices' crop page, and
-// the dialogs they open in turn, are visited as well.
+// the dialogs they open in turn, are visited as well; so is every page of
+// Management Practices, whose buttons are all seen whole without scrolling
+// the sheet sideways.
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -15,9 +17,11 @@
 #include "crops/cropselection.h"
 #include "crops/dssatselection.h"
 #include "crops/mnghermescrops.h"
+#include "management/managementoptionssheet.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "platform/propertysheet.h"
+#include "platform/screenfit.h"
 #include "resources/nivorresources.h"
 #include "runs/analysissummarypage.h"
 
@@ -29,6 +33,7 @@
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -90,6 +95,12 @@ bool IsDialogButton(const QAbstractButton* b)
            qobject_cast<const QDialogButtonBox*>(b->parentWidget());
 }
 
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
 struct Walk {
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<std::string> seen;
@@ -111,6 +122,30 @@ struct Walk {
         }
     }
 
+    // Each page of a sheet in turn: the sheet does not scroll sideways, and
+    // every button the page shows lies whole in the sheet's seen part.
+    void checkPages(CPropertySheet& sheet)
+    {
+        auto* scroller = sheet.findChild<FitScroller*>();
+        ASSERT_NE(scroller, nullptr) << context;
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            EXPECT_TRUE(sheet.SetActivePage(i)) << context << " page " << i;
+            Settle();
+            CPropertyPage* page = sheet.GetActivePage();
+            ASSERT_NE(page, nullptr) << context << " page " << i;
+            const std::string what = context + " > page " + page->GetCaption();
+            seen.push_back(what);
+            EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible()) << what << ": scrolls sideways";
+            const QRect view = GlobalRect(scroller->viewport());
+            for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) {
+                if (!b->isVisibleTo(page))
+                    continue;
+                EXPECT_EQ(SeenRect(b), GlobalRect(b)) << what << ": button \"" << b->text().toStdString() << "\" cut";
+                EXPECT_TRUE(view.contains(GlobalRect(b))) << what << ": button \"" << b->text().toStdString() << "\"";
+            }
+        }
+    }
+
     // Every window on the screen now.
     void checkWindows()
     {
@@ -119,12 +154,6 @@ struct Walk {
                 check(w, w->windowTitle().toStdString());
     }
 };
-
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
 
 // Clicks a button of a host by id when it is there and enabled.
 void Press(CControlsHost& host, int id)
@@ -225,6 +254,8 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
             }
         const std::string outer = walk.context;
         walk.context += " > " + d.GetWindowText();
+        if (auto* practices = dynamic_cast<CMyPropertySheetMan*>(&d))
+            walk.checkPages(*practices);
         OpenWhatItOpens(d);
         walk.context = outer;
         d.reject();
@@ -268,4 +299,6 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
     for (const char* title : {"DSSAT Species/Cultivar Input", "Project Summaries", "Initial System State",
                               "Management Options", "Program Output Control", "HERMES Crop Input"})
         EXPECT_NE(all.find(title), std::string::npos) << title << " not reached; seen:\n" << all;
+    for (const char* page : {"page Crop Selection", "page Crop Planting"})
+        EXPECT_NE(all.find(page), std::string::npos) << page << " not reached; seen:\n" << all;
 }
