@@ -97,6 +97,9 @@ std::set<std::string> patternFiles(const std::string& folder, std::set<std::stri
 constexpr const char* kKeptAside = "saved";
 constexpr const char* kRemoving = "removing";
 constexpr const char* kMaking = "making";
+// Files that appeared in the scenario while a run went, moved out by the
+// run's put-back (shared/runaside.h): the user's, told at every open.
+constexpr const char* kAdded = "added";
 
 // The longest name a folder entry can have.
 constexpr std::size_t kNameMax = 255;
@@ -372,6 +375,8 @@ std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const
     for (const std::string& build : satellites(projectDir, listing, name, kMaking))
         if (isOwnBuild(build))
             folders.push_back(build);
+    for (const std::string& added : satellites(projectDir, listing, name, kAdded))
+        folders.push_back(added);
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
     if (isWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
@@ -550,6 +555,12 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                         " are kept in " + kept +
                         ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
                         "the scenario.");
+    // Made by a put-back at an earlier open or run: this open's own, made
+    // after the listing, is told by the put-back.
+    for (const std::string& added : satellites(projectDir, beside, name, kAdded))
+        notes.push_back("Files that appeared in the scenario \"" + name + "\" while a run went, and that no run "
+                        "makes, are kept in " + added + ". Move them back into the scenario's folder if they are "
+                        "needed, or delete that folder; Delete Scenario removes it with the scenario.");
     // Every cut step is finished before the backup is judged.
     FileResult cut = FinishCutStepsOf(projectDir, name, notes);
     // Named as they go: the folder is the workbench's by its name and mark

@@ -63,8 +63,10 @@ bool IsWorkbenchBackup(const std::string& folder);
 bool IsHiddenBackupName(const std::string& entry);
 
 // What belongs to the scenario beside its folder, full paths: its working
-// backup, the folders kept aside by its opens, and backups whose making or
-// removal was cut short (the workbench's own only; a link in the backup's
+// backup, the folders kept aside by its opens, the folders its runs'
+// put-backs moved files that appeared meanwhile into
+// (".~<name>.added.XXXXXX"), and backups whose making or removal was cut
+// short (the workbench's own only; a link in the backup's
 // place is listed, to be removed, never followed).
 std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name);
 // Removes them, for Delete Scenario, which names them before it asks; the

@@ -21,6 +21,7 @@
 #include "shared/casepool.h"
 #include "shared/workers.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -280,8 +281,9 @@ int CDistInputRunner::PrepareSlaveFolders()
     nivor::MakeDirectory(m_strSlaveRoot);
     m_strSlavePrefix = nivor::JoinPath(m_strSlaveRoot, "~slave");
     const std::string dir = scenarioDir();
-    const std::string metName = nivor::PathName(nivor::NormalFolder(m_strMetDir));
     const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
+    // One list per worker: each copy adds to its own.
+    std::vector<std::vector<std::string>> metLeftOut(static_cast<std::size_t>(std::max(m_nSlaves, 0)));
     // Each worker's copy is made by a worker of its own: the copies touch
     // only their own folder, and the run waits for the slowest, not the sum.
     // They are working copies, deleted at the run's end: none waits for the
@@ -296,7 +298,7 @@ int CDistInputRunner::PrepareSlaveFolders()
                 // A folder left from before that cleanup would not delete: never run cases on it.
                 message = "Error: the working folder " + caseDir + " could not be made:\n" + caseDir + ": already exists";
             } else if (nivor::FileResult made = nivor::MakeDirectory(caseDir); !made.ok ||
-                       !(made = copySlaveFiles(dir, caseDir, slave, copyMet ? metName : "")).ok) {
+                       !(made = copySlaveFiles(dir, caseDir, slave, copyMet ? &metLeftOut[i] : nullptr)).ok) {
                 message = "Error: the working folder " + caseDir + " could not be made:\n" + made.error;
                 nivor::DeleteFolderTree(slave);
             } else {
@@ -311,17 +313,20 @@ int CDistInputRunner::PrepareSlaveFolders()
             return 0;
         }
     }
+    // Told once: every agent's copy lacks the same entries.
+    if (!metLeftOut.empty() && !metLeftOut.front().empty())
+        nivor::Notify(nivor::MetLeftOutNote(m_strMetDir, metLeftOut.front()), nivor::NotifyIcon::Warning);
     return m_nSlaves;
 }
 
 nivor::FileResult CDistInputRunner::copySlaveFiles(const std::string& dir, const std::string& caseDir,
-                                                   const std::string& slave, const std::string& metName) const
+                                                   const std::string& slave, std::vector<std::string>* metLeftOut) const
 {
     nivor::FileResult r = nivor::CopyScenarioFiles(dir, caseDir, nivor::FileSync::NoSync);
     if (r.ok)
         r = nivor::CopyDistInputDir(runDir(), caseDir, nivor::FileSync::NoSync);
-    if (r.ok && !metName.empty())
-        r = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(slave, metName), {}, nivor::FileSync::NoSync);
+    if (r.ok && metLeftOut)
+        r = nivor::CopyMetToSlave(m_strMetDir, slave, *metLeftOut);
     return r;
 }
 

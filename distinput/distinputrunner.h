@@ -92,10 +92,11 @@ private:
     bool runTool(const std::string& tool, const std::vector<std::string>& args, const std::string& folder,
                  const std::function<void()>& tick, std::string* message) const;
     bool writeSamplingFiles(const std::string& name, const std::string& lines, const std::string& names) const;
-    // The scenario's files, the run's DistInput templates and (metName not "") the weather folder
-    // into one slave folder; the first failure, with its path and reason.
+    // The scenario's files, the run's DistInput templates and (with metLeftOut) the weather folder
+    // into one slave folder, the weather folder's entries that are not plain files left out and
+    // added to metLeftOut; the first failure, with its path and reason.
     nivor::FileResult copySlaveFiles(const std::string& dir, const std::string& caseDir, const std::string& slave,
-                                     const std::string& metName) const;
+                                     std::vector<std::string>* metLeftOut) const;
     const CDistInputSettings& m_settings;
     const CMasterp& m_site;
     int m_nProcessors = 0;

@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/loopbackport.h"
+#include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/programs.h"
@@ -498,8 +499,8 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
                                                  m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
     m_strSlavesRoot = nivor::NewRunSlavesRoot(m_strProjectDir);
     m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");
-    const std::string metName = nivor::PathName(nivor::NormalFolder(m_strMetDir));
     const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
+    std::vector<std::string> metLeftOut;
     for (int n = 1; n <= m_nSlaves; ++n) {
         const std::string agentDir = m_strSlaveBase + std::to_string(n);
         const std::string agentScenario = SlaveScenarioDir(n);
@@ -513,13 +514,16 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
         if (made.ok)
             made = nivor::CopyPestFiles(m_strScenarioDir, agentScenario);
         if (made.ok && copyMet)
-            made = nivor::CopyFolderTree(m_strMetDir, nivor::JoinPath(agentDir, metName), {}, nivor::FileSync::NoSync);
+            made = nivor::CopyMetToSlave(m_strMetDir, agentDir, metLeftOut);
         if (!made.ok)
             return "The agent folder " + std::to_string(n) + " could not be prepared.\n" + made.error;
         std::vector<std::string> messages;
         if (!PrepareSlaveFolder(n - 1, m_strSlaveBase, &messages))
             return messages.empty() ? "The agent folder " + std::to_string(n) + " could not be prepared." : messages.front();
     }
+    // Told once for all agents, whose copies all lack the same entries.
+    if (!metLeftOut.empty())
+        nivor::Notify(nivor::MetLeftOutNote(m_strMetDir, metLeftOut), nivor::NotifyIcon::Warning);
     return {};
 }
 

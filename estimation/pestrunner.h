@@ -144,6 +144,8 @@ public:
     // ready; else why one is not (a copy that failed, an "ipnames.dat" that
     // does not name this project, so the copy's engine would read another
     // folder's input): the caller removes the folders, reports it and runs nothing.
+    // The weather folder's entries that are not plain files (a FIFO, a socket)
+    // are left out of the copies and named once through nivor::Notify.
     std::string PrepareSlaveFolders(int workers = 0);
     bool PrepareSlaveFolder(int index, const std::string& base, std::vector<std::string>* messages = nullptr);
     bool RewriteSlaveIpnames(int index, const std::string& base, std::vector<std::string>* messages = nullptr);

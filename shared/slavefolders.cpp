@@ -1,12 +1,14 @@
 #include "shared/slavefolders.h"
 
 #include "shared/casepool.h"
+#include "shared/entrykind.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -132,6 +134,22 @@ void DeleteSlaveTree(const std::string& rootPath)
     // Each only when nothing else is in it: another run's folder stays.
     if (::rmdir(root.c_str()) == 0 && PathName(PathFolder(root)) == "NIVOR2_slaves")
         ::rmdir(PathFolder(root).c_str());
+}
+
+FileResult CopyMetToSlave(const std::string& metDir, const std::string& slaveDir, std::vector<std::string>& leftOut)
+{
+    std::vector<std::string> skipped;
+    const FileResult r =
+        CopyFolderTree(metDir, JoinPath(slaveDir, PathName(NormalFolder(metDir))), {}, FileSync::NoSync, &skipped);
+    for (const std::string& path : skipped)
+        if (std::find(leftOut.begin(), leftOut.end(), path) == leftOut.end())
+            leftOut.push_back(path);
+    return r;
+}
+
+std::string MetLeftOutNote(const std::string& metDir, const std::vector<std::string>& leftOut)
+{
+    return LeftOutNote("Each agent's copy of " + metDir, leftOut);
 }
 
 } // namespace nivor

@@ -11,6 +11,7 @@
 #include "shared/fileio.h"
 
 #include <string>
+#include <vector>
 
 namespace nivor {
 
@@ -27,6 +28,16 @@ bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& pro
 // the first copy that cannot be read or written, and names it.
 FileResult RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::string& slaveScenarioDir,
                            const std::string& projectDir);
+
+// Copies the meteorology folder `metDir` beside an agent's scenario copy, into
+// "<slaveDir>/<its name>", a working copy nobody needs after a crash. An entry that is not a
+// plain file (a FIFO, a socket) is left out, never opened, and its path added to `leftOut`
+// unless it is there already, so that every agent's copy can add to one list.
+FileResult CopyMetToSlave(const std::string& metDir, const std::string& slaveDir, std::vector<std::string>& leftOut);
+
+// What a run tells once of those entries, in LeftOutNote's wording (entrykind.h):
+// "Each agent's copy of <metDir> leaves out these entries, ...".
+std::string MetLeftOutNote(const std::string& metDir, const std::vector<std::string>& leftOut);
 
 // A name for one run's agents' folder, "<project>/NIVOR2_slaves/run-XXXXXX", that names nothing
 // yet; the run makes it and removes it again with DeleteSlaveTree.

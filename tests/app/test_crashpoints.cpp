@@ -572,6 +572,30 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedAtEachOpenAndGoesWithItsScenario)
     EXPECT_TRUE(PathExists(other));
 }
 
+// The folder a run's put-back moved the user's files into is named at
+// every open until the user removes it (one of a name differing in case is
+// another scenario's), and goes with its scenario at Delete Scenario.
+TEST_F(CrashPoints, AFolderOfFilesThatAppearedDuringARunIsNamedAtEachOpenAndGoesWithItsScenario)
+{
+    Fresh();
+    const std::string added = m_dir.file("p/.~Loam Maize.added.Ab12Cd");
+    m_dir.write("p/.~Loam Maize.added.Ab12Cd/notes.txt", "the user's notes\n");
+    const std::string other = m_dir.write("p/.~loam maize.added.Zz99Yy/notes.txt", "another scenario's");
+    for (int open = 0; open < 2; ++open) {
+        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+        EXPECT_NE(notes.find("Files that appeared in the scenario \"Loam Maize\" while a run went, and that no run "
+                             "makes, are kept in " + added + ". Move them back into the scenario's folder if they are "
+                             "needed, or delete that folder; Delete Scenario removes it with the scenario."),
+                  std::string::npos)
+            << notes;
+        EXPECT_EQ(notes.find(".~loam maize"), std::string::npos) << notes;
+        EXPECT_EQ(m_dir.read("p/.~Loam Maize.added.Ab12Cd/notes.txt"), "the user's notes\n");
+    }
+    ASSERT_TRUE(DeleteScenario(project, "Loam Maize", false).ok);
+    EXPECT_FALSE(PathExists(added));
+    EXPECT_TRUE(PathExists(other));
+}
+
 // Names that leave no room for ".~<name>.saved.XXXXXX" or the backup's
 // removal name (241 to 254 bytes, which 81 CJK or 121 Cyrillic letters
 // reach): the open keeps the last saved files aside all the same, under a
@@ -842,15 +866,16 @@ TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUse
         // Told once, whichever folders were put back.
         const std::string lead = "The workbench stopped during a run of this scenario.";
         EXPECT_EQ(notes.find(lead), notes.rfind(lead)) << notes;
-        // Each of the user's files is in one folder beside the scenario; an
-        // open that moved it names it there.
+        // Each of the user's files is in one folder beside the scenario,
+        // which the open names; one that moved it names it there too.
         if (PathExists(wrote)) {
             for (const char* file : {"notes.txt", "measured.csv"}) {
                 int found = 0;
                 for (const std::string& beside : AddedFolders(project))
                     if (PathExists(JoinPath(beside, file))) {
                         ++found;
-                        if (code != 0 && notes.find(beside) != std::string::npos)
+                        EXPECT_NE(notes.find(beside), std::string::npos) << notes;
+                        if (code != 0 && notes.find("were moved to " + beside) != std::string::npos)
                             EXPECT_NE(notes.find(file), std::string::npos) << notes;
                     }
                 EXPECT_EQ(found, 1) << file << "\n" << notes;

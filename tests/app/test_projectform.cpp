@@ -368,10 +368,13 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     // alone: the question names it before it goes with the scenario.
     m_cwd.dir().write("~Loam/.working-backup", "marked\n");
     m_cwd.dir().write("~Loam/notes.txt", "notes\n");
+    // So is the user's files a run's put-back moved out beside it.
+    m_cwd.dir().write(".~Loam.added.Ab12Cd/notes.txt", "notes\n");
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
     Select("Loam");
-    script.expectMessage(IDCANCEL, "Delete selected scenario \"Loam\"?\n\nThese folders beside it go with it:\n" + Cwd() + "/~Loam");
+    script.expectMessage(IDCANCEL, "Delete selected scenario \"Loam\"?\n\nThese folders beside it go with it:\n" + Cwd() +
+                                       "/.~Loam.added.Ab12Cd\n" + Cwd() + "/~Loam");
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_TRUE(fs::exists(Cwd() + "/Loam"));
     EXPECT_TRUE(fs::exists(Cwd() + "/~Loam/notes.txt"));
@@ -381,6 +384,7 @@ TEST_F(ProjectWindow, DeleteScenarioRemovesFolderAndAnalysisThenShowsCreate)
     Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     EXPECT_FALSE(fs::exists(Cwd() + "/Loam"));
     EXPECT_FALSE(fs::exists(Cwd() + "/~Loam"));
+    EXPECT_FALSE(fs::exists(Cwd() + "/.~Loam.added.Ab12Cd"));
     EXPECT_FALSE(fs::exists(Cwd() + "/Analysis/Loam.ana"));
     EXPECT_EQ(Rows(), (Names{"Sand"}));
     EXPECT_EQ(Lines(Cwd() + "/Project.qvp").back(), "Sand=Sand field");

@@ -18,7 +18,9 @@
 #include "shared/distinputsettings.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/slavefolders.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
 #include "tests/distinput/runfixture.h"
@@ -26,6 +28,8 @@
 #include "tests/standins/scenariofixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -577,6 +581,21 @@ TEST_F(DistInputRunTest, ZeroSetsEndInErrorAndLeaveNoResults)
     EXPECT_TRUE(workingFolders().empty());
 }
 
+namespace {
+
+// The runner on the written project, with this many processors (one agent each).
+void PointAt(CDistInputRunner& runner, const DistInputProject& where, int processors)
+{
+    runner.m_strExecutableDir = NIVOR_BIN_DIR;
+    runner.SetProcessorCount(processors);
+    runner.m_strScenarioDir = where.scenarioDir;
+    runner.m_strScenarioName = where.scenarioName;
+    runner.m_strProjectDir = where.projectDir;
+    runner.m_strMetDir = where.metDir;
+}
+
+} // namespace
+
 TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
 {
     // Case 2's sample is lost: it must not run on what case 1 left in its slave folder.
@@ -584,12 +603,7 @@ TEST_F(DistInputRunTest, ACaseWithoutItsValuesIsUnsuccessfulAndNoOutputsAreKept)
     s.bSaveCaseOutputs = 0;
     s.nCpuShare = 0;
     CDistInputRunner runner(s, site);
-    runner.m_strExecutableDir = NIVOR_BIN_DIR;
-    runner.SetProcessorCount(1);
-    runner.m_strScenarioDir = m_where.scenarioDir;
-    runner.m_strScenarioName = m_where.scenarioName;
-    runner.m_strProjectDir = m_where.projectDir;
-    runner.m_strMetDir = m_where.metDir;
+    PointAt(runner, m_where, 1);
     ASSERT_TRUE(nivor::MakeDirectory(m_project.file("Field/DistInput/Input")).ok);
     ASSERT_TRUE(runner.RunLhsSampling());
     EXPECT_TRUE(nivor::DeleteOneFile(m_project.file("Field/DistInput/Input/cul1case2.par")).ok);
@@ -625,12 +639,7 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     s.nParameterSets = 2;
     s.nCpuShare = 2;
     CDistInputRunner runner(s, site);
-    runner.m_strExecutableDir = NIVOR_BIN_DIR;
-    runner.SetProcessorCount(2);
-    runner.m_strScenarioDir = where.scenarioDir;
-    runner.m_strScenarioName = where.scenarioName;
-    runner.m_strProjectDir = where.projectDir;
-    runner.m_strMetDir = where.metDir;
+    PointAt(runner, where, 2);
     NotifyCapture notes;
     fs.Fill(8 * 1024);
     EXPECT_EQ(runner.PrepareSlaveFolders(), 0);
@@ -642,6 +651,34 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
         EXPECT_NE(e.path().filename().string().rfind("~slave", 0), 0u) << e.path();
     fs.Free();
     EXPECT_EQ(runner.PrepareSlaveFolders(), 2);
+    runner.DeleteSlaveFolders();
+}
+
+// A FIFO in the weather folder is left out of every agent's copy, which is
+// made all the same with the rest, and the run names it once.
+TEST_F(DistInputTest, TheAgentsWeatherCopiesLeaveOutAPipeAndSaySoOnce)
+{
+    TempDir dir;
+    const DistInputProject where = WriteDistInputProject(dir.path(), s);
+    s.nParameterSets = 2;
+    s.nCpuShare = 2;
+    CDistInputRunner runner(s, site);
+    PointAt(runner, where, 2);
+    const std::vector<std::string> weather = nivor::FindFilesToList(where.metDir, "*", nivor::FindKind::Files);
+    ASSERT_FALSE(weather.empty());
+    const std::string pipe = nivor::JoinPath(where.metDir, "feed.wth");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    NotifyCapture notes;
+    ASSERT_EQ(runner.PrepareSlaveFolders(), 2);
+    EXPECT_EQ(notes.texts(), std::vector<std::string>{"Each agent's copy of " + where.metDir +
+                                                      " leaves out these entries, which are not plain files and are "
+                                                      "never read:\n" + pipe + ": a FIFO (named pipe)"});
+    for (int k = 1; k <= 2; ++k) {
+        const std::string copy = nivor::JoinPath(nivor::PathFolder(runner.CaseDir(k)),
+                                                 nivor::PathName(nivor::NormalFolder(where.metDir)));
+        EXPECT_EQ(nivor::FindFilesToList(copy, "*", nivor::FindKind::Files), weather) << copy;
+        EXPECT_FALSE(nivor::EntryPresent(nivor::JoinPath(copy, "feed.wth"))) << copy;
+    }
     runner.DeleteSlaveFolders();
 }
 
