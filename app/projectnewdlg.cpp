@@ -87,16 +87,37 @@ bool CheckNewScenarioName(const std::string& name, const std::string& field, con
         NivorMessageBox(owner, nivor::ReservedScenarioNameMessage(name), caption, MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    // A scenario whose every run the engine refuses is no use here.
-    const std::string dir = nivor::JoinPath(projectDir, name);
-    if (!nivor::CheckRunPathLength(dir).refuse)
+    return GoAheadWithLongRunPaths({name}, projectDir, "Make it all the same?", caption, owner);
+}
+
+bool GoAheadWithLongRunPaths(const std::vector<std::string>& names, const std::string& projectDir,
+                             const char* question, const char* caption, QWidget* owner)
+{
+    // A scenario whose every run the engine refuses is no use there.
+    std::vector<std::string> tooLong;
+    std::string longest;
+    for (const std::string& name : names) {
+        const std::string dir = nivor::JoinPath(projectDir, name);
+        if (!nivor::CheckRunPathLength(dir).refuse)
+            continue;
+        tooLong.push_back(name);
+        if (dir.size() > longest.size())
+            longest = dir;
+    }
+    if (tooLong.empty())
         return true;
-    return NivorMessageBox(owner,
-                           nivor::StrFormat("The scenario's folder would be %s, %zu characters long: the engine takes "
-                                            "a folder of at most %zu, so every run of this scenario would be refused "
-                                            "until the project moves to a shorter path.\nMake it all the same?",
-                                            dir.c_str(), dir.size(), nivor::kLongestRunPath),
-                           caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+    const std::string text =
+        tooLong.size() == 1
+            ? nivor::StrFormat("The scenario's folder would be %s, %zu characters long: the engine takes a folder of "
+                               "at most %zu, so every run of this scenario would be refused until the project moves "
+                               "to a shorter path.\n%s",
+                               longest.c_str(), longest.size(), nivor::kLongestRunPath, question)
+            : nivor::StrFormat("The folders of the scenarios %s would be longer than the engine takes (at most %zu "
+                               "characters; the longest would be %s, %zu characters long), so every run of these "
+                               "scenarios would be refused until the project moves to a shorter path.\n%s",
+                               nivor::NamesListed(tooLong).c_str(), nivor::kLongestRunPath, longest.c_str(),
+                               longest.size(), question);
+    return NivorMessageBox(owner, text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
 }
 
 CProjectNew::CProjectNew(QWidget* parent) : CDialog(145, kProjectNew, parent)
@@ -131,6 +152,11 @@ void CProjectNew::OnOK()
         return SelectForTyping(*this, 1455);
     // A typed relative location is taken in the project the dialog was opened over.
     const std::string location = nivor::PathInFolder(theApp.Project().GetFolder(), m_strLocation);
+    // Asked before any folder is made: No leaves the disk as it was.
+    if (m_nProjectType == 0 &&
+        !GoAheadWithLongRunPaths({nivor::kExampleScenarioName}, nivor::JoinPath(location, m_strName),
+                                 "Make the project all the same?", "Create New Project Directory", this))
+        return SelectForTyping(*this, 1219);
     if (!nivor::IsDirectory(location)) {
         if (NivorMessageBox(this, location + "\n\nDoes NOT exist! \nDo you want to create it?", "NIVOR2", MB_YESNO) !=
             IDYES)

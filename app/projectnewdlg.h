@@ -10,6 +10,7 @@
 #include "platform/dialog.h"
 
 #include <string>
+#include <vector>
 
 namespace nivor {
 struct ProjectPaths;
@@ -52,6 +53,13 @@ bool CheckNewName(const std::string& name, const std::string& field, const std::
 // CheckNewName for a new project's name (its field "Name"); one that
 // begins with "." (a hidden folder) is refused too.
 bool CheckNewProjectName(const std::string& name, const std::string& prefix, const char* caption, QWidget* owner);
+
+// Whether the scenarios `names` may have their folders in projectDir: true
+// when every folder is short enough for a run; else one box names those
+// past the limit (a dozen, then how many more) and ends with `question`,
+// Yes/No with No the default, and true only for Yes.
+bool GoAheadWithLongRunPaths(const std::vector<std::string>& names, const std::string& projectDir,
+                             const char* question, const char* caption, QWidget* owner);
 
 // CheckNewName for a new scenario's name in projectDir; one that begins with
 // "~" or "." (the workbench's own names) is refused too, with one box that

@@ -148,9 +148,9 @@ bool CreateNewProject(const std::string& location, const std::string& name, cons
         if (r.ok)
             r = MakeDirectory(folder);
     if (r.ok && exampleScenario) {
-        out.scenarioDir = JoinPath(dir, "New Scenario");
+        out.scenarioDir = JoinPath(dir, kExampleScenarioName);
         // The project is there; an example scenario that is not whole is not.
-        r = MakeScenarioFolder(dir, "New Scenario",
+        r = MakeScenarioFolder(dir, kExampleScenarioName,
                                [&](const std::string& copy) { return CopyScenarioFiles(startupDir, copy, FileSync::NoSync); });
         if (r.ok)
             r = CopyExampleWeather(startupDir, out.metDir);

@@ -67,6 +67,7 @@ struct ProjectPaths {
 // example analysis file. False with a message when the folder cannot be
 // made. True with a message when a part of it cannot: an example scenario
 // that cannot be copied whole is removed (scenarioDir is then "").
+inline constexpr const char* kExampleScenarioName = "New Scenario";
 bool CreateNewProject(const std::string& location, const std::string& name, const std::string& description,
                       bool exampleScenario, const std::string& startupDir, ProjectPaths& out, std::string& message);
 

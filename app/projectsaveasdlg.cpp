@@ -65,6 +65,13 @@ void CProjectSaveAs::OnOK()
     // Every scenario is held while it is copied: one open in another
     // workbench may be half-way through its edits.
     const std::vector<std::string> scenarioDirs = nivor::ProjectScenarioDirs(from);
+    std::vector<std::string> names;
+    for (const std::string& dir : scenarioDirs)
+        names.push_back(nivor::PathName(dir));
+    // Asked before anything is held or copied: No leaves all as it was.
+    if (!GoAheadWithLongRunPaths(names, nivor::JoinPath(location, m_strName), "Copy the project all the same?",
+                                 "Create New Project Directory", this))
+        return SelectForTyping(*this, 1459);
     const nivor::ScenarioHolds held = HoldForCommand(scenarioDirs);
     if (RefuseHeldElsewhere(this, held,
                             std::string("The project was not copied: close ") + nivor::ItOrThem(held.elsewhere) +

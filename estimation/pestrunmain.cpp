@@ -309,11 +309,17 @@ void CPEST_Run_Main::OnRun()
 
 bool CPEST_Run_Main::RunWithWeightAdjustment(std::string& note)
 {
-    const nivor::PestRunReport r = nivor::RunWithWeightAdjustment(
+    const nivor::WeightAdjustmentReport r = nivor::RunWithWeightAdjustment(
         m_runner, m_records.pest.NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
         [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(m_records.pest, group); });
     if (r.cancelled) {
         m_lastRun = RunOutcome::Cancelled;
+        return false;
+    }
+    // PEST's own failure keeps its record as the main step's does.
+    if (r.pestFailed) {
+        NotePestFailure(r.message);
+        m_failure = "The weights were not balanced, so the calibration did not run.\n" + m_failure;
         return false;
     }
     // A note (the weights were not balanced) is told with the run's end.
@@ -338,19 +344,24 @@ bool CPEST_Run_Main::RunPestStep(int close)
         return false;
     }
     if (!r.ok) {
-        // Said once the files are back, with what the suite wrote about it.
-        m_pestFailed = true;
-        // "Check main.rmr": that file goes with the put-back; the box names
-        // the copy that stays.
-        m_failure = nivor::WithoutRecordPointer(r.message);
-        if (m_failure.rfind(nivor::kPestNotComplete, 0) == 0)
-            m_failure.erase(0, std::string("Error: ").size());
+        NotePestFailure(r.message);
         return false;
     }
     // Where the agents' port lock had to be kept instead, once it is over.
     if (const std::string note = nivor::ParallelRunNote(m_runner, parallel, r); !note.empty())
         Tell(note);
     return ReadRunRecord();
+}
+
+void CPEST_Run_Main::NotePestFailure(const std::string& message)
+{
+    // Said once the files are back, with what the suite wrote about it.
+    m_pestFailed = true;
+    // "Check main.rmr": that file goes with the put-back; the box names the
+    // copy that stays.
+    m_failure = nivor::WithoutRecordPointer(message);
+    if (m_failure.rfind(nivor::kPestNotComplete, 0) == 0)
+        m_failure.erase(0, std::string("Error: ").size());
 }
 
 bool CPEST_Run_Main::ReadRunRecord()

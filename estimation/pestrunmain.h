@@ -53,6 +53,8 @@ public:
     // `note` receives what the user should know once the run is over (the
     // weights were not balanced).
     bool RunWithWeightAdjustment(std::string& note);
+    // PEST itself failed: why, for the box told once the files are back.
+    void NotePestFailure(const std::string& message);
     bool ReadRunRecord();
     std::string FailedRunText(const nivor::FailedRunRecords& records) const;
     void ShowPestchekErrors();

@@ -429,11 +429,13 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
     return true;
 }
 
-PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, const std::string& scenarioDir,
-                                      const std::function<void(int32_t noptmax)>& writeFiles, const WeightFieldOf& weightField)
+WeightAdjustmentReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, const std::string& scenarioDir,
+                                               const std::function<void(int32_t noptmax)>& writeFiles,
+                                               const WeightFieldOf& weightField)
 {
     writeFiles(0);
     PestRunReport run = runner.RunPest(1, "main", false, scenarioDir, -1, true);
+    const bool pestFailed = !run.ok && !run.cancelled;
     if (run.ok)
         run = runner.RunPwtadj1();
     std::string message;
@@ -445,7 +447,10 @@ PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, cons
     // The control file gets the calibration's NOPTMAX back however the
     // balancing ended (a cancelled one included).
     writeFiles(noptmax);
-    return run.ok ? PestRunReport{true, message} : run;
+    WeightAdjustmentReport report;
+    static_cast<PestRunReport&>(report) = run.ok ? PestRunReport{true, message} : run;
+    report.pestFailed = pestFailed;
+    return report;
 }
 
 } // namespace nivor

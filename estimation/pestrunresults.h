@@ -137,8 +137,14 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
 // weights and the files are written again with the calibration's `noptmax`.
 // `writeFiles` writes the suite's input set from the settings with the
 // NOPTMAX it is given.
-PestRunReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, const std::string& scenarioDir,
-                                      const std::function<void(int32_t noptmax)>& writeFiles, const WeightFieldOf& weightField);
+// pestFailed: that first PEST run itself failed (not a Cancel, not
+// PWTADJ1), so its run record is one of a failed run, to be kept.
+struct WeightAdjustmentReport : PestRunReport {
+    bool pestFailed = false;
+};
+WeightAdjustmentReport RunWithWeightAdjustment(CPestRunner& runner, int32_t noptmax, const std::string& scenarioDir,
+                                               const std::function<void(int32_t noptmax)>& writeFiles,
+                                               const WeightFieldOf& weightField);
 
 } // namespace nivor
 

@@ -3,6 +3,7 @@
 #include "shared/entrykind.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/strformat.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -175,22 +176,6 @@ std::string describe(const std::string& folder, const std::string& name)
     if (::localtime_r(&t, &local))
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
     return name + " (" + std::to_string(st.st_size) + " bytes, changed " + when + ")";
-}
-
-// The most names one note lists: a folder from elsewhere may hold
-// thousands, and a note is read, not searched.
-constexpr std::size_t kNamesListed = 12;
-
-// "a, b and c"; past kNamesListed names "a, b, ... and 37 more".
-std::string listed(const std::vector<std::string>& names)
-{
-    std::string out;
-    const std::size_t shown = names.size() > kNamesListed ? kNamesListed : names.size();
-    for (std::size_t k = 0; k < shown; ++k)
-        out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
-    if (shown < names.size())
-        out += " and " + std::to_string(names.size() - shown) + " more";
-    return out;
 }
 
 // Opens the workbench's space mark for writing, only when it is a regular
@@ -573,7 +558,7 @@ FileResult finishMove(const std::string& from, const std::string& journal, const
     if (!strange.empty())
         return {false, "A move of entries from " + from + " into " + p.to +
                            " was interrupted and cannot be finished here: these are not the entries it moved (the "
-                           "folder may be a copy of the one it was made in): " + listed(strange) + "." +
+                           "folder may be a copy of the one it was made in): " + NamesListed(strange) + "." +
                            keptRecord(journal)};
     if (!EntryPresent(p.aside) && ::mkdir(p.aside.c_str(), 0755) != 0)
         return failErrno(p.aside, "cannot be made");
@@ -696,7 +681,7 @@ FileResult finishReplace(const std::string& parent, const std::string& journal, 
     } else {
         return {false, "The folder " + folder + " was being replaced when the workbench stopped, and that cannot be "
                            "finished here (the folder may be a copy of the one it was made in); it now holds " +
-                           listed({describe(parent, was.name), describe(parent, now.name), describe(parent, j.aside)}) +
+                           NamesListed({describe(parent, was.name), describe(parent, now.name), describe(parent, j.aside)}) +
                            "." + keptRecord(journal)};
     }
     SyncFolder(parent);
@@ -731,7 +716,7 @@ FileResult finishAside(const std::string& folder, const std::string& journal, co
         // Neither is the file the step set aside: not this folder's step.
         return {false, "A step that set " + path + " aside was interrupted and cannot be finished here (the folder "
                            "may be a copy of the one it was made in); it now holds " +
-                           listed({describe(folder, e.name), describe(folder, e.other)}) + "." + keptRecord(journal)};
+                           NamesListed({describe(folder, e.name), describe(folder, e.other)}) + "." + keptRecord(journal)};
     }
     // Else it is back in place, or was removed for good before the stop.
     SyncFolder(folder);
@@ -758,10 +743,10 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
         for (const StepEntry& e : j.entries)
             if (e.op == "put" && EntryPresent(JoinPath(folder, e.other)))
                 holds.push_back(describe(folder, e.other));
-        return {false, "A save of " + listed(names) + " in " + folderOrDot(folder) +
-                           " was interrupted and cannot be finished here: the new bytes of " + listed(missing) +
+        return {false, "A save of " + NamesListed(names) + " in " + folderOrDot(folder) +
+                           " was interrupted and cannot be finished here: the new bytes of " + NamesListed(missing) +
                            " that it had written are not in this folder (it may be a copy of the folder the save "
-                           "was made in, or they were removed since). The folder now holds " + listed(holds) +
+                           "was made in, or they were removed since). The folder now holds " + NamesListed(holds) +
                            "; each may hold its earlier bytes or its new ones." + keptRecord(journal)};
     }
     std::size_t now = 0;
@@ -789,10 +774,10 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
             deleted.push_back(e.name);
     }
     EndStepJournal(journal);
-    notes.push_back("A save of " + listed(names) + " in " + folderOrDot(folder) +
+    notes.push_back("A save of " + NamesListed(names) + " in " + folderOrDot(folder) +
                     " was interrupted; it has been finished" +
                     (now == 0 ? std::string(".") : " (" + std::to_string(now) + " of them put in place now).") +
-                    (deleted.empty() ? std::string() : " " + listed(deleted) + (deleted.size() == 1 ? " was" : " were") +
+                    (deleted.empty() ? std::string() : " " + NamesListed(deleted) + (deleted.size() == 1 ? " was" : " were") +
                                                            " removed, as the save asked."));
     return ok();
 }
@@ -875,13 +860,13 @@ void removeTemporaries(const std::string& folder, const std::vector<std::string>
                         ", named as a write temporary; it was left as it is.");
     else if (!links.empty())
         notes.push_back("Links in " + folderOrDot(folder) + " named as write temporaries were left as they are: " +
-                        listed(links) + ".");
+                        NamesListed(links) + ".");
     if (removed.size() == 1)
         notes.push_back(JoinPath(folder, removed[0]) +
                         ", left by an interrupted write, was removed: it held bytes that were never put in place.");
     else if (!removed.empty())
         notes.push_back("Files left by interrupted writes in " + folderOrDot(folder) +
-                        " were removed: they held bytes that were never put in place: " + listed(removed) + ".");
+                        " were removed: they held bytes that were never put in place: " + NamesListed(removed) + ".");
 }
 
 } // namespace
@@ -970,7 +955,7 @@ FileResult FinishReplaceFolder(const std::string& folder, const std::string& rep
     }
     if (!others.empty())
         notes.push_back(parent + " holds " + (others.size() == 1 ? "a record" : "records") +
-                        " of steps other than the replacement of " + PathName(folder) + ": " + listed(others) +
+                        " of steps other than the replacement of " + PathName(folder) + ": " + NamesListed(others) +
                         ". " + (others.size() == 1 ? "It was" : "They were") +
                         " kept as found, and nothing named in them was changed.");
     return problems.result(parent);

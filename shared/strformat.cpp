@@ -93,4 +93,16 @@ std::string PercentEscaped(std::string_view text, bool (*kept)(unsigned char))
     return out;
 }
 
+std::string NamesListed(const std::vector<std::string>& names)
+{
+    constexpr std::size_t kNamesListed = 12;
+    std::string out;
+    const std::size_t shown = names.size() > kNamesListed ? kNamesListed : names.size();
+    for (std::size_t k = 0; k < shown; ++k)
+        out += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    if (shown < names.size())
+        out += " and " + std::to_string(names.size() - shown) + " more";
+    return out;
+}
+
 } // namespace nivor

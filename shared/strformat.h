@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nivor {
 
@@ -14,6 +15,10 @@ std::string StrFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2))
 // A double as a stream writes it by default: six significant digits, the
 // exponent form for very large or small values.
 std::string StreamNumber(double value);
+
+// "a, b and c"; past a dozen names "a, b, ... l and 37 more": a folder from
+// elsewhere may hold thousands, and a message is read, not searched.
+std::string NamesListed(const std::vector<std::string>& names);
 
 // Blanks (space, tab, CR, LF) removed from both ends.
 std::string Trim(const std::string& s);

@@ -27,6 +27,7 @@
 #include "resources/nivorresources.h"
 #include "runs/batchrundlg.h"
 #include "runs/computedlg.h"
+#include "runs/enginerun.h"
 #include "shared/cmastero.h"
 #include "shared/dates.h"
 #include "shared/fileio.h"
@@ -346,6 +347,55 @@ TEST_F(NewUserJourney, SaveProjectAsKeepsTheDescriptionAndCopiesOnlyProjectData)
     EXPECT_TRUE(IsDirectory(JoinPath(Project("Copy"), "Analysis")));
     EXPECT_TRUE(PathExists(JoinPath(Scenario("Copy"), "qvzzzz.000")));
     EXPECT_EQ(Row("Loam Maize"), 0);
+}
+
+// A project copied or made where its scenarios' folders would pass what a
+// run takes is asked about first: No leaves nothing made and the dialog
+// open; a copy whose scenario folder is at the limit is made without a word.
+TEST_F(NewUserJourney, AProjectWhoseScenarioFoldersPassTheRunsPathLimitIsAskedAbout)
+{
+    ASSERT_TRUE(StartIn(Project("Example")));
+    // The project's name that puts `scenario` at the limit, plus `past`.
+    auto name = [&](char c, const std::string& scenario, std::size_t past) {
+        return std::string(nivor::kLongestRunPath - Cwd().size() - 2 - scenario.size() + past, c);
+    };
+    struct Case {
+        int command;
+        int nameId;
+        std::string name;
+        std::string scenario;
+        const char* question; // nullptr: no box, and the project is made
+    } cases[] = {
+        {ID_PROJECT_SAVE_AS, 1457, name('a', "Loam Maize", 1), "Loam Maize", "Copy the project all the same?"},
+        {ID_FILE_NEW, 1455, name('b', "New Scenario", 1), "New Scenario", "Make the project all the same?"},
+        {ID_PROJECT_SAVE_AS, 1457, name('c', "Loam Maize", 0), "Loam Maize", nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(c.name.size(), 255u);
+        ScriptedPrompter script;
+        const std::string dir = JoinPath(Project(c.name), c.scenario);
+        if (c.question)
+            script.expectMessage(IDNO, "The scenario's folder would be " + dir + ", " +
+                                           std::to_string(nivor::kLongestRunPath + 1) +
+                                           " characters long: the engine takes a folder of at most " +
+                                           std::to_string(nivor::kLongestRunPath) +
+                                           ", so every run of this scenario would be refused until the project "
+                                           "moves to a shorter path.\n" + c.question);
+        bool ended = false;
+        SetModalHook([&](CDialog& dlg) {
+            dlg.SetDlgItemText(c.nameId, c.name);
+            dlg.OnOK();
+            ended = dlg.IsEnded();
+            if (!ended)
+                dlg.OnCancel();
+        });
+        EXPECT_TRUE(Send(c.command)) << c.name.size();
+        SetModalHook({});
+        EXPECT_EQ(ended, c.question == nullptr) << c.name.size();
+        EXPECT_EQ(PathExists(Project(c.name)), c.question == nullptr) << c.name.size();
+        if (!c.question)
+            EXPECT_EQ(theApp.Project().GetFolder(), Project(c.name));
+    }
 }
 
 // Opening a project (File > Open) or starting on a scenario of another

@@ -136,6 +136,22 @@ protected:
         });
     }
 
+    // An installation in `dir` of links to the built one's programs, with
+    // `left` missing from its folder `sub` ("" for the top).
+    static void LinkInstallationWithout(const std::string& dir, const std::string& sub, const std::string& left)
+    {
+        namespace fs = std::filesystem;
+        for (const auto& entry : fs::directory_iterator(NIVOR_BIN_DIR))
+            if (entry.path().filename() != (sub.empty() ? left : sub))
+                fs::create_symlink(entry.path(), fs::path(dir) / entry.path().filename());
+        if (sub.empty())
+            return;
+        fs::create_directory(fs::path(dir) / sub);
+        for (const auto& entry : fs::directory_iterator(fs::path(NIVOR_BIN_DIR) / sub))
+            if (entry.path().filename() != left)
+                fs::create_symlink(entry.path(), fs::path(dir) / sub / entry.path().filename());
+    }
+
     static void Click(CPEST_Run_Main& page, int id)
     {
         ASSERT_TRUE(page.GetDlgItem(id)->IsWindowEnabled()) << id;
@@ -553,14 +569,7 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
     PrepareCalibration(2, false);
     OpenWindowRecords().pest.BalanceWeights = 1;
     TempDir install;
-    for (const auto& entry : std::filesystem::directory_iterator(NIVOR_BIN_DIR))
-        if (entry.path().filename() != "pest")
-            std::filesystem::create_symlink(entry.path(), std::filesystem::path(install.path()) / entry.path().filename());
-    ASSERT_TRUE(MakeDirectory(JoinPath(install.path(), "pest")).ok);
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(NIVOR_BIN_DIR) / "pest"))
-        if (entry.path().filename() != "PWTADJ1")
-            std::filesystem::create_symlink(entry.path(),
-                                            std::filesystem::path(install.path()) / "pest" / entry.path().filename());
+    LinkInstallationWithout(install.path(), "pest", "PWTADJ1");
     CPestRunner& runner = theApp.Run().calibration;
     const std::string installed = runner.ExecutableDir();
 
@@ -667,6 +676,43 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
     EXPECT_NE(Read(site), siteBefore);
+}
+
+// With the weights balanced, the first PEST run fails (its model program
+// is missing from the installation): the box says so and names the copy of
+// that run's record, which holds why, kept where the put-back cannot reach.
+TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibration)
+{
+    RunScenario();
+    PrepareCalibration(2, false);
+    OpenWindowRecords().pest.BalanceWeights = 1;
+    TempDir install;
+    LinkInstallationWithout(install.path(), "", "NIVOR2_PEST_RUN");
+    CPestRunner& runner = theApp.Run().calibration;
+    const std::string installed = runner.ExecutableDir();
+    const std::string kept = JoinPath(m_scenario, "pest-failed-main.rec");
+    ScriptedPrompter script;
+    // The files are written again for the calibration after the failed run,
+    // whose model run the suite began by removing the comparison file; the
+    // put-back brings that file back.
+    script.expectMessage(IDOK, "You must have a comp2exp.out file to use PEST!.");
+    script.expectMessage(IDOK, "The weights were not balanced, so the calibration did not run.\n");
+    script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from ");
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+        runner.SetExecutableDir(install.path());
+        Click(page, 1924);
+        runner.SetExecutableDir(installed);
+        EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Failed);
+    });
+    ASSERT_EQ(script.messages().size(), 3u);
+    const std::string box = script.messages()[1].text;
+    EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."), std::string::npos)
+        << box;
+    const std::string record = Read(kept);
+    EXPECT_NE(record.find("NOPTMAX: 0"), std::string::npos) << record;
+    EXPECT_NE(record.find("model run failed: "), std::string::npos) << record;
 }
 
 // A calibration that fails after a complete one: a model run of PEST fails

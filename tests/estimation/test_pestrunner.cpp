@@ -788,8 +788,9 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
     written.clear();
     writeStatus(0);
     m_settings.NOPTMAX = 9;
-    const nivor::PestRunReport failed = nivor::RunWithWeightAdjustment(m_runner, 9, m_scenario, writeFiles, field);
+    const nivor::WeightAdjustmentReport failed = nivor::RunWithWeightAdjustment(m_runner, 9, m_scenario, writeFiles, field);
     EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.pestFailed);
     EXPECT_EQ(m_settings.NOPTMAX, 9);
     EXPECT_EQ(written, (std::vector<int32_t>{0, 9}));
 }
