@@ -444,9 +444,12 @@ WeightAdjustmentReport RunWithWeightAdjustment(CPestRunner& runner, int32_t nopt
         if (const FileResult gone = RemoveIfPresent(PestFile(scenarioDir, "newweights.pst")); !gone.ok)
             message += "\nThe balanced weights' file could not be removed:\n" + gone.error;
     }
-    // The control file gets the calibration's NOPTMAX back however the
-    // balancing ended (a cancelled one included).
-    writeFiles(noptmax);
+    // The calibration's files are written again only for a calibration that
+    // goes on: after a cancel or a failure the put-back gives the folder back
+    // as it was, and writing here would only ask for outputs the run never
+    // made.
+    if (run.ok)
+        writeFiles(noptmax);
     WeightAdjustmentReport report;
     static_cast<PestRunReport&>(report) = run.ok ? PestRunReport{true, message} : run;
     report.pestFailed = pestFailed;

@@ -136,7 +136,8 @@ bool RewriteWeights(const std::string& scenarioDir, const WeightFieldOf& weightF
 // freshly written files, PWTADJ1 balances the groups, the settings take the
 // weights and the files are written again with the calibration's `noptmax`.
 // `writeFiles` writes the suite's input set from the settings with the
-// NOPTMAX it is given.
+// NOPTMAX it is given; after a balancing that failed or was cancelled it is
+// not called again (the run's put-back restores the calibration's files).
 // pestFailed: that first PEST run itself failed (not a Cancel, not
 // PWTADJ1), so its run record is one of a failed run, to be kept.
 struct WeightAdjustmentReport : PestRunReport {

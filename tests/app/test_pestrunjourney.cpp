@@ -692,10 +692,8 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
     const std::string installed = runner.ExecutableDir();
     const std::string kept = JoinPath(m_scenario, "pest-failed-main.rec");
     ScriptedPrompter script;
-    // The files are written again for the calibration after the failed run,
-    // whose model run the suite began by removing the comparison file; the
-    // put-back brings that file back.
-    script.expectMessage(IDOK, "You must have a comp2exp.out file to use PEST!.");
+    // Nothing is written for a calibration that will not run: the only
+    // boxes are the failure and the put-back's word.
     script.expectMessage(IDOK, "The weights were not balanced, so the calibration did not run.\n");
     script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from ");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
@@ -706,8 +704,8 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
         runner.SetExecutableDir(installed);
         EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Failed);
     });
-    ASSERT_EQ(script.messages().size(), 3u);
-    const std::string box = script.messages()[1].text;
+    ASSERT_EQ(script.messages().size(), 2u);
+    const std::string box = script.messages()[0].text;
     EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."), std::string::npos)
         << box;
     const std::string record = Read(kept);

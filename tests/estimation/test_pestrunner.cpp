@@ -783,8 +783,8 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
     EXPECT_EQ(m_settings.WeightLayerWater, 10);
     EXPECT_EQ(written, (std::vector<int32_t>{0, 7}));
 
-    // A PEST run that cannot happen leaves the settings alone, and the
-    // control file has the calibration's NOPTMAX again.
+    // A PEST run that cannot happen leaves the settings alone and writes
+    // nothing more: the run's put-back gives the calibration's files back.
     written.clear();
     writeStatus(0);
     m_settings.NOPTMAX = 9;
@@ -792,7 +792,7 @@ TEST_F(PestRunnerTest, WeightBalancingTakesPwtadj1sWeightsAndWritesTheCalibratio
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.pestFailed);
     EXPECT_EQ(m_settings.NOPTMAX, 9);
-    EXPECT_EQ(written, (std::vector<int32_t>{0, 9}));
+    EXPECT_EQ(written, (std::vector<int32_t>{0}));
 }
 
 TEST_F(PestRunnerTest, BalancedWeightOfAGroupIsItsFirstNonZeroOne)
