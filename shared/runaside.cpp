@@ -1,5 +1,6 @@
 #include "shared/runaside.h"
 
+#include "shared/checkednumbers.h"
 #include "shared/entrykind.h"
 #include "shared/filesteps.h"
 #include "shared/hiddencopy.h"
@@ -9,6 +10,7 @@
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -245,10 +247,44 @@ Record readRecord(const std::string& folder, NamesPresent& record)
     return Record::Read;
 }
 
-// "inputs-aside." and the six letters and digits of a unique folder.
+// "inputs-aside." and the six letters and digits of a unique folder; a
+// set-aside made while another waits in the same folder (a run of sets
+// inside Generate Sets) puts its depth between them, "inputs-aside.2.",
+// so that the open puts the later one back first, as the runs would have.
+// 0 when `name` is no aside folder's.
+int asideDepth(const std::string& name)
+{
+    if (IsHiddenCopyName(name, kAsideStem))
+        return 1;
+    const std::string stem = kAsideStem;
+    const std::size_t dot = name.find('.', stem.size());
+    if (name.compare(0, stem.size(), stem) != 0 || dot == std::string::npos ||
+        !IsHiddenCopyName(name, name.substr(0, dot + 1)))
+        return 0;
+    int depth = 0;
+    return ParseIntInRange(std::string_view(name).substr(stem.size(), dot - stem.size()), depth, 2, 999) ==
+                   NumberStatus::Ok
+               ? depth
+               : 0;
+}
+
 bool isAsideName(const std::string& name)
 {
-    return IsHiddenCopyName(name, kAsideStem);
+    return asideDepth(name) > 0;
+}
+
+// The aside folders in `folder`, the latest set aside first.
+std::vector<std::string> asidesLatestFirst(const std::string& folder)
+{
+    std::vector<std::pair<int, std::string>> found;
+    for (const std::string& name : FindFilesToList(folder, "*", FindKind::Both))
+        if (const int depth = asideDepth(name); depth > 0)
+            found.emplace_back(depth, name);
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> names;
+    for (auto& f : found)
+        names.push_back(std::move(f.second));
+    return names;
 }
 
 bool isBookkeeping(const std::string& name)
@@ -301,7 +337,10 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
     m_patterns = spec.patterns;
     m_present.clear();
     m_told.clear();
-    if (FileResult made = MakeUniqueFolder(folder, kAsideStem, m_folder); !made.ok)
+    const std::vector<std::string> waiting = asidesLatestFirst(folder);
+    const std::string stem = waiting.empty() ? std::string(kAsideStem)
+                                             : kAsideStem + std::to_string(asideDepth(waiting.front()) + 1) + ".";
+    if (FileResult made = MakeUniqueFolder(folder, stem, m_folder); !made.ok)
         return made;
     std::vector<std::string> files;
     std::set<std::string> seen; // a name two patterns match is set aside once
@@ -423,9 +462,7 @@ FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::stri
 {
     FileResult first{true, {}};
     const bool ofScenario = withoutTrailingSlash(folder) == withoutTrailingSlash(scenarioDir);
-    for (const std::string& name : FindFilesToList(folder, "*", FindKind::Both)) {
-        if (!isAsideName(name))
-            continue;
+    for (const std::string& name : asidesLatestFirst(folder)) {
         const std::string aside = JoinPath(folder, name);
         if (!IsRealFolder(aside)) {
             if (EntryPresent(aside))

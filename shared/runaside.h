@@ -8,7 +8,9 @@
 // folder of its own inside the folder, named "inputs-aside." and six
 // random characters (a folder the user keeps there is never taken over),
 // so that the open after a kill puts it back as the run's own put-back
-// would.
+// would. One made while another waits in the same folder is named
+// "inputs-aside.<depth>." and six characters, and the open puts the
+// deepest back first.
 //
 //   RunAside aside;
 //   if (!aside.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", AnalysisFileOf(project, name)}).ok)

@@ -160,3 +160,30 @@ TEST(RunAside, RunOutputNames)
                              "field.csv", "plgen.dat"})
         EXPECT_FALSE(IsRunOutputName(name)) << name;
 }
+
+// Two set-asides waiting in one folder after a kill (Generate Sets moves
+// its case files aside, resamples, and its run of the sets copies the
+// whole calibration folder, new sample included): the open puts the later
+// one back first, so the last complete sample is what stays, whatever the
+// random names.
+TEST(RunAside, NestedSetAsidesLeftByAKillGoBackLatestFirst)
+{
+    for (int round = 0; round < 8; ++round) {
+        Project p;
+        const std::string pest = p.dir.file("Field/pest");
+        p.dir.write("Field/pest/case1.par", "last complete sample\n");
+        p.dir.write("Field/pest/case.phi", "last complete table\n");
+        {
+            RunAside cases, all;
+            ASSERT_TRUE(cases.SetAside(pest, {{"case*.par"}, AsideHow::Move, p.scenario, ""}).ok);
+            p.dir.write("Field/pest/case1.par", "killed sample\n");
+            ASSERT_TRUE(all.SetAside(pest, {{"*"}, AsideHow::Copy, p.scenario, ""}).ok);
+            p.dir.write("Field/pest/case.phi", "killed table\n");
+        } // killed: nothing put back
+        std::vector<std::string> notes;
+        ASSERT_TRUE(RunAside::PutBackLeftAside(pest, p.scenario, notes).ok);
+        EXPECT_EQ(p.dir.read("Field/pest/case1.par"), "last complete sample\n") << round;
+        EXPECT_EQ(p.dir.read("Field/pest/case.phi"), "last complete table\n") << round;
+        EXPECT_TRUE(FindFilesToList(pest, "inputs-aside.*", FindKind::Both).empty());
+    }
+}
