@@ -441,7 +441,7 @@ void CProjectForm::OnCopyScenarioFromProject()
     const std::string src = CurrentPrompter().chooseFolder(folder);
     // A cancelled browser ends here: the copy never works on whatever
     // folder happens to be current.
-    if (src.empty() || !nivor::IsWorkspaceFolder(src))
+    if (src.empty())
         return;
     // Told before anything is held: a project's hold would leave a lock file
     // beside it.
@@ -449,6 +449,11 @@ void CProjectForm::OnCopyScenarioFromProject()
         NivorMessageBox(this, notOne, kCaption, MB_OK | MB_ICONWARNING);
         return;
     }
+    // The copy keeps the folder's name: one too long for a run here is
+    // copied only on Yes, as a typed name is made.
+    if (!GoAheadWithLongRunPaths({nivor::PathName(src)}, project.GetFolder(), "Copy the scenario all the same?",
+                                 kCaption, this))
+        return;
     // A scenario open in another workbench may be half-way through its edits.
     nivor::ScenarioHolds held = HoldForCommand({src});
     if (RefuseHeldElsewhere(this, held,

@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 
 #include "shared/entrykind.h"
+#include "shared/filecompare.h"
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
@@ -176,6 +177,14 @@ ScenarioImportResult CopyScenarioFromProject(const std::string& sourceDir, const
                     ", then copy it again.";
         return r;
     }
+    // Copied, it would be listed beside (or instead of) the name without
+    // the blank, and look the same.
+    if (EndsWithBlank(name)) {
+        r.message = "The scenario name \"" + name + "\" ends with a blank, which no list shows: it would look the "
+                    "same as the name without it.\nNothing was copied: rename the folder " + src +
+                    ", then copy it again.";
+        return r;
+    }
     const std::string target = JoinPath(projectDir, name);
     const std::string dest = std::filesystem::weakly_canonical(NativePath(target), ec).string();
     if (dest == src) {
@@ -227,8 +236,7 @@ ClimateFileCopy CompareClimateFile(const std::string& sourcePath, const std::str
         return ClimateFileCopy::Copy;
     if (std::filesystem::equivalent(sourcePath, target, ec))
         return ClimateFileCopy::AlreadyThere;
-    std::string a, b;
-    if (ReadFileBytes(sourcePath, a).ok && ReadFileBytes(target, b).ok && a == b)
+    if (FilesHoldSameBytes(sourcePath, target))
         return ClimateFileCopy::AlreadyThere;
     return ClimateFileCopy::AskReplace;
 }

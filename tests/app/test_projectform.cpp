@@ -11,6 +11,7 @@
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
 #include "platform/reportlist.h"
+#include "runs/enginerun.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -463,35 +464,53 @@ TEST_F(ProjectWindow, CopyScenarioFromAnotherProject)
     Form()->OnScenarioListRightClick();
     EXPECT_TRUE(Rows().empty());
 
-    // A folder without a "*.qvp" ends it silently too.
-    script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(other.path() + "/Meteorology");
-    Form()->OnScenarioListRightClick();
-    EXPECT_TRUE(Rows().empty());
-
-    // A project (its path typed into the chooser), or a folder whose only
-    // "*.qvp" is no scenario's, is refused and named: nothing is copied in,
-    // nothing held (no lock file beside it), no weather asked for.
+    // A project (its path typed into the chooser), a folder whose only
+    // "*.qvp" is no scenario's, a folder with none, and a scenario whose
+    // folder name ends with a blank are refused and named; one whose name
+    // would make its folder too long for a run here is asked about, and No
+    // ends it: nothing is copied in, nothing held (no lock file beside it),
+    // no weather asked for.
     ASSERT_TRUE(nivor::WriteFileAtomic(other.path() + "/Project.qvp", "Other\r\n").ok);
     ASSERT_TRUE(nivor::MakeDirectory(other.path() + "/Notes").ok);
     ASSERT_TRUE(nivor::WriteFileAtomic(other.path() + "/Notes/draft.qvp", "not a scenario\n").ok);
+    ASSERT_TRUE(nivor::CopyFolderTree(other.path() + "/Clay", other.path() + "/Clay ").ok);
+    const std::string longName(nivor::kLongestRunPath - Cwd().size(), 'L'); // one past the limit with its "/"
+    ASSERT_TRUE(nivor::CopyFolderTree(other.path() + "/Clay", other.path() + "/" + longName).ok);
     const struct {
         std::string folder, told;
+        int answer;
     } refused[] = {
-        {other.path(), "\"" + other.path() + "\" is a project (it holds Project.qvp), not a scenario, so nothing was "
-                       "copied.\nTo copy one of its scenarios, choose that scenario's own folder inside it: the "
-                       "folder that holds its Scenario.qvp."},
-        {other.path() + "/Notes", "\"" + other.path() + "/Notes\" holds no Scenario.qvp, so it is not a scenario, and "
-                                  "nothing was copied.\nChoose a scenario's own folder: the folder that holds its "
-                                  "Scenario.qvp."},
+        {other.path(),
+         "\"" + other.path() + "\" is a project (it holds Project.qvp), not a scenario, so nothing was copied.\nTo copy "
+         "one of its scenarios, choose that scenario's own folder inside it: the folder that holds its Scenario.qvp.",
+         IDOK},
+        {other.path() + "/Notes",
+         "\"" + other.path() + "/Notes\" holds no Scenario.qvp, so it is not a scenario, and nothing was copied.\n"
+         "Choose a scenario's own folder: the folder that holds its Scenario.qvp.",
+         IDOK},
+        {other.path() + "/Meteorology",
+         "\"" + other.path() + "/Meteorology\" holds no Scenario.qvp, so it is not a scenario, and nothing was "
+         "copied.",
+         IDOK},
+        {other.path() + "/Clay ",
+         "The scenario name \"Clay \" ends with a blank, which no list shows: it would look the same as the name "
+         "without it.\nNothing was copied: rename the folder " + other.path() + "/Clay , then copy it again.",
+         IDOK},
+        {other.path() + "/" + longName,
+         "The scenario's folder would be " + Cwd() + "/" + longName + ", " +
+             std::to_string(nivor::kLongestRunPath + 1) + " characters long",
+         IDNO},
     };
     for (const auto& c : refused) {
-        script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(c.folder).expectMessage(IDOK, c.told);
+        script.expectPopup(ID_LIST_COPY_SCENARIO).expectFolder(c.folder).expectMessage(c.answer, c.told);
         Form()->OnScenarioListRightClick();
-        EXPECT_EQ(script.messages().back().text, c.told);
+        EXPECT_EQ(script.messages().back().text.substr(0, c.told.size()), c.told);
         EXPECT_TRUE(Rows().empty());
         EXPECT_FALSE(fs::exists(nivor::ScenarioLockPath(c.folder)));
     }
     EXPECT_FALSE(fs::exists(Cwd() + "/" + nivor::PathName(other.path())));
+    EXPECT_FALSE(fs::exists(Cwd() + "/Clay "));
+    EXPECT_FALSE(fs::exists(Cwd() + "/" + longName));
     ASSERT_TRUE(nivor::DeleteOneFile(other.path() + "/Project.qvp").ok);
 
     script.expectPopup(ID_LIST_COPY_SCENARIO)
