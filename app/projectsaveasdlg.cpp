@@ -80,8 +80,9 @@ void CProjectSaveAs::OnOK()
     if (!GoAheadUnprotected(this, held,
                             std::string("If ") + (held.unprotected.size() == 1 ? "it is" : "one is") +
                                 " open there, the copy may take changes not saved there. Copy the project anyway? " +
-                                (held.unprotected.size() == 1 ? "That scenario is" : "Those scenarios are") +
-                                " copied as they are, and nothing in them is changed."))
+                                (held.unprotected.size() == 1 ? "That scenario is copied as it is, and nothing in it is changed."
+                                                                 : "Those scenarios are copied as they are, and "
+                                                                   "nothing in them is changed.")))
         return;
     nivor::ProjectPaths paths;
     std::string message;

@@ -72,7 +72,7 @@ void CScenarioSaveAs::OnOK()
         return;
     // The copy goes into the scenario's own project, whatever the field shows.
     const std::string& projectDir = m_strProject;
-    if (!CheckNewScenarioName(m_strName, "Name", "Scenario name: ", "Create New Scenario", this, projectDir))
+    if (!CheckNewScenarioName(m_strName, "Name", "Scenario name: ", "Scenario Save As", this, projectDir))
         return SelectForTyping(*this, IDC_NAME);
     std::string newDir;
     const nivor::ScenarioCopyResult made =

@@ -393,8 +393,9 @@ TEST_F(NewUserJourney, AProjectWhoseScenarioFoldersPassTheRunsPathLimitIsAskedAb
         SetModalHook({});
         EXPECT_EQ(ended, c.question == nullptr) << c.name.size();
         EXPECT_EQ(PathExists(Project(c.name)), c.question == nullptr) << c.name.size();
-        if (!c.question)
+        if (!c.question) {
             EXPECT_EQ(theApp.Project().GetFolder(), Project(c.name));
+        }
     }
 }
 
@@ -489,9 +490,10 @@ TEST_F(NewUserJourney, ScenarioNamesBeginningWithTildeOrDotAreRefusedWhereverThe
     struct Case {
         int command;
         std::vector<std::string> names;
+        const char* caption;
     } cases[] = {
-        {ID_NEW_SCENARIO, {"~Loam Maize", ".Loam Maize"}},
-        {ID_SAVE_SCENARIO_AS, {"~Field B", ".Field B"}},
+        {ID_NEW_SCENARIO, {"~Loam Maize", ".Loam Maize"}, "Create New Scenario"},
+        {ID_SAVE_SCENARIO_AS, {"~Field B", ".Field B"}, "Scenario Save As"},
     };
     for (const Case& c : cases) {
         ScriptedPrompter script;
@@ -509,7 +511,7 @@ TEST_F(NewUserJourney, ScenarioNamesBeginningWithTildeOrDotAreRefusedWhereverThe
         ChooseScenarioMenuItem(c.command);
         SetModalHook({});
         for (const ScriptedMessage& m : script.messages())
-            EXPECT_EQ(m.caption, "Create New Scenario");
+            EXPECT_EQ(m.caption, c.caption);
     }
     EXPECT_EQ(OpenScenarioDir(), Scenario("Example"));
     EXPECT_EQ(Contents(Scenario("Example", "~Loam Maize")), backup);
