@@ -470,8 +470,10 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
 
 namespace {
 
-// Every entry below `folder` (relative path -> its bytes, or what it is
-// when no regular file); links are never followed.
+// Every entry below `folder` (relative path -> what it is: "file" for a
+// regular file, whose bytes are compared where they lie, a link with its
+// target, a folder); links are never followed. Empty when it cannot be
+// listed.
 std::map<std::string, std::string> treeOf(const std::string& folder)
 {
     namespace fs = std::filesystem;
@@ -480,19 +482,17 @@ std::map<std::string, std::string> treeOf(const std::string& folder)
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string& held = tree[fs::relative(it->path(), folder, ec).string()];
         const fs::file_status st = it->symlink_status(ec);
-        if (fs::is_regular_file(st)) {
-            if (!ReadFileBytes(it->path().string(), held).ok)
-                return {};
-        } else {
-            held = fs::is_symlink(st) ? "link " + fs::read_symlink(it->path(), ec).string()
-                                      : fs::is_directory(st) ? "folder" : "other";
-        }
+        held = fs::is_regular_file(st) ? "file"
+               : fs::is_symlink(st)    ? "link " + fs::read_symlink(it->path(), ec).string()
+               : fs::is_directory(st)  ? "folder"
+                                       : "other";
     }
     return ec ? std::map<std::string, std::string>{} : tree;
 }
 
 // A folder kept aside that holds what the backup holds, byte for byte: its
-// saved files are kept already. "" when there is none.
+// saved files are kept already. "" when there is none. Files are compared
+// a piece at a time: a huge one costs no memory of its size.
 std::string keptAlready(const std::string& backup, const std::vector<std::string>& keptAside)
 {
     if (keptAside.empty())
@@ -500,8 +500,14 @@ std::string keptAlready(const std::string& backup, const std::vector<std::string
     const std::map<std::string, std::string> held = treeOf(backup);
     if (held.empty())
         return {};
+    const auto sameFiles = [&](const std::string& kept) {
+        for (const auto& [rel, what] : held)
+            if (what == "file" && !FilesHoldSameBytes(JoinPath(backup, rel), JoinPath(kept, rel)))
+                return false;
+        return true;
+    };
     for (const std::string& kept : keptAside)
-        if (treeOf(kept) == held)
+        if (treeOf(kept) == held && sameFiles(kept))
             return kept;
     return {};
 }
