@@ -135,7 +135,7 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     // A run that does not complete leaves the calibration folder as it was.
     const std::string pest = nivor::PestFolder(m_scenarioDir);
     if (const nivor::FileResult aside =
-            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir})
+            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, ""})
                                      : nivor::FileResult{true, {}};
         !aside.ok) {
         NivorMessageBox(this, "The calibration files could not be set aside; no set was run.\n" + aside.error, "NIVOR2",

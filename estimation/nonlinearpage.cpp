@@ -319,7 +319,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     nivor::RunAside caseFiles;
     const std::string pest = nivor::PestFolder(m_scenarioDir);
     if (nivor::IsDirectory(pest))
-        if (const nivor::FileResult aside = caseFiles.SetAside(pest, {{"case*.par", "lhs*", "randpar*"}, nivor::AsideHow::Copy, m_scenarioDir}); !aside.ok) {
+        if (const nivor::FileResult aside = caseFiles.SetAside(pest, {{"case*.par", "lhs*", "randpar*"}, nivor::AsideHow::Copy, m_scenarioDir, ""}); !aside.ok) {
             NivorMessageBox(this, "The parameter sets could not be set aside; no set was generated.\n" + aside.error,
                             "NIVOR2", MB_OK);
             return;

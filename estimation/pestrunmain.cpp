@@ -201,7 +201,7 @@ void CPEST_Run_Main::OnRun()
         Tell("PEST was not run: " + made.error);
         return;
     }
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir});
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, ""});
         !aside.ok) {
         Tell("The calibration files could not be set aside; PEST was not run.\n" + aside.error);
         return;

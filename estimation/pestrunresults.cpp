@@ -285,7 +285,7 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
                                               : AnalysisFileOf(runner.ProjectDir(), runner.ScenarioName())});
         !aside.ok)
         why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
-    else if (const FileResult par = trialFile.SetAside(PestFolder(scenarioDir), {{"par2par.in"}, AsideHow::Copy, scenarioDir});
+    else if (const FileResult par = trialFile.SetAside(PestFolder(scenarioDir), {{"par2par.in"}, AsideHow::Copy, scenarioDir, ""});
              !par.ok)
         why = "The calibration's par2par.in could not be set aside; JACTEST was not run.\n" + par.error;
     else if (std::string unmarked; !stamp || !stamp(false, unmarked))

@@ -179,7 +179,7 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok)
         return {false, "The jacobian matrix was not computed: " + made.error};
     nivor::RunAside calibration;
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir});
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, ""});
         !aside.ok)
         return {false, "The calibration files could not be set aside; the jacobian matrix was not computed.\n" +
                            aside.error};

@@ -767,7 +767,7 @@ TEST_F(CrashPoints, CalibrationFilesLeftAsideByACrashAreBackAfterTheOpen)
     // The child ends during the runs, before any put-back.
     ASSERT_EQ(RunCutAt(0, {}, [&] {
                   RunAside inputs;
-                  return inputs.SetAside(pest, {{"*"}, AsideHow::Copy, scenario}).ok &&
+                  return inputs.SetAside(pest, {{"*"}, AsideHow::Copy, scenario, ""}).ok &&
                          WriteFileAtomic(JoinPath(pest, "main.pst"), "written by the sets\n").ok &&
                          WriteFileAtomic(JoinPath(pest, "main.jco"), "made by the sets\n").ok;
               }),
@@ -837,7 +837,7 @@ TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUse
         const std::string savedAna = m_dir.read("p/Analysis/Loam Maize.ana");
         const int code = RunCutAt(k, {}, [&] {
             RunAside calibration, inputs;
-            if (!calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenario}).ok ||
+            if (!calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenario, ""}).ok ||
                 !inputs.SetAside(scenario, {{"*"}, AsideHow::Copy, "", ana}).ok)
                 return false;
             // The user's files, put in while the runs go.
@@ -875,8 +875,9 @@ TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUse
                     if (PathExists(JoinPath(beside, file))) {
                         ++found;
                         EXPECT_NE(notes.find(beside), std::string::npos) << notes;
-                        if (code != 0 && notes.find("were moved to " + beside) != std::string::npos)
+                        if (code != 0 && notes.find("were moved to " + beside) != std::string::npos) {
                             EXPECT_NE(notes.find(file), std::string::npos) << notes;
+                        }
                     }
                 EXPECT_EQ(found, 1) << file << "\n" << notes;
             }

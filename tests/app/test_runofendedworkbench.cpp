@@ -52,7 +52,7 @@ protected:
     ProcessSpec StartRun(const std::vector<std::string>& args) const
     {
         RunAside inputs;
-        EXPECT_TRUE(inputs.SetAside(m_scenario, {{"*"}}).ok);
+        EXPECT_TRUE(inputs.SetAside(m_scenario, {{"*"}, AsideHow::Copy, "", ""}).ok);
         EXPECT_TRUE(MarkResultsStale(m_scenario).ok);
         ProcessSpec s;
         s.program = NIVOR_CHILDPROG;

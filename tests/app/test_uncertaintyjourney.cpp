@@ -498,8 +498,9 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             EXPECT_EQ(main.Records().pest.SamplingMethod, 1);
             const auto setsAfter = FilesOf(Pest(""));
             for (const auto& [name, bytes] : setsAfter)
-                if (name != "pstchk.txt")
+                if (name != "pstchk.txt") {
                     EXPECT_TRUE(setsBefore.count(name) && setsBefore.at(name) == bytes) << name;
+                }
             EXPECT_EQ(setsAfter.size(), setsBefore.size());
             EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
             EXPECT_EQ(grid.GetDataRowCnt(), 3);
