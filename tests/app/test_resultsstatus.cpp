@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <utime.h>
 
 namespace fs = std::filesystem;
@@ -369,6 +370,31 @@ TEST(WorkingBackup, ABackupThatCannotBeMadeWholeIsRemoved)
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(fs.file("Field/pest/main.rec"), bytes).ok);
     EXPECT_TRUE(bytes == rec);
+}
+
+// A sparse file of a terabyte in a scenario (a few bytes in a tar made with
+// -S) is longer than the disk has room for: the open's backup is refused at
+// once, naming the file and both sizes, and nothing of it is written.
+TEST(WorkingBackup, AHugeSparseFileIsRefusedAtOnceAndNothingIsWritten)
+{
+    SmallFs fs("2m");
+    if (!fs.Mounted())
+        GTEST_SKIP() << fs.Why();
+    ASSERT_TRUE(MakeDirectory(fs.file("Field")).ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/Scenario.qvp"), "Field\n\n1\n1\n1   0\n").ok);
+    ASSERT_TRUE(WriteFileAtomic(fs.file("Field/huge.dat"), "few bytes").ok);
+    std::filesystem::resize_file(fs.file("Field/huge.dat"), off_t(1) << 40);
+    const FileResult r = MakeScenarioBackup(fs.path(), "Field");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("cannot copy " + fs.file("Field/huge.dat") + " (No space left on device): it is " +
+                           std::to_string(off_t(1) << 40) + " bytes, and "),
+              std::string::npos)
+        << r.error;
+    EXPECT_FALSE(std::filesystem::exists(fs.file("~Field")));
+    EXPECT_TRUE(FindFilesToList(fs.path(), ".~*", FindKind::Both).empty());
+    struct statvfs vs {};
+    ASSERT_EQ(::statvfs(fs.path().c_str(), &vs), 0);
+    EXPECT_GT(vs.f_bavail * vs.f_frsize, 1024u * 1024u); // the 2 MB disk is still mostly free
 }
 
 // Putting the backup back moves its files, so a disk with no space left
