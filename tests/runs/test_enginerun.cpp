@@ -639,10 +639,11 @@ void CancelInPassTwo(const std::string& dir)
 
 } // namespace
 
-// A run cancelled in its second pass after a complete run: the scenario
-// shows the complete run's outputs and analysis file byte for byte, not its
-// first pass's; and a first run cut so leaves no outputs to be drawn.
-TEST(EngineRun, ACancelledRunLeavesTheLastCompleteOutputs)
+// A run cancelled in its second pass after a complete run, and one the
+// engine refuses: the scenario shows the complete run's outputs and
+// analysis file byte for byte, not the cut run's; and a first run cut so
+// leaves no outputs to be drawn.
+TEST(EngineRun, ACancelledOrFailedRunLeavesTheLastCompleteOutputs)
 {
     TempDir project;
     const std::string dir = MakeScenarioWithAnalysis(project, "Kept", 20, 2);
@@ -652,6 +653,17 @@ TEST(EngineRun, ACancelledRunLeavesTheLastCompleteOutputs)
     CancelInPassTwo(dir);
     EXPECT_EQ(Results(dir), complete);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1"); // and the light says they are not current
+    EXPECT_TRUE(FindFilesToList(dir, "inputs-aside.*", FindKind::Both).empty());
+
+    // The engine refuses the scenario (its snowpack file is gone).
+    ASSERT_TRUE(DeleteOneFile(JoinPath(dir, "met/field.sno")).ok);
+    {
+        Harness h;
+        h.Start({dir});
+        ASSERT_TRUE(h.Wait());
+        EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    }
+    EXPECT_EQ(Results(dir), complete);
     EXPECT_TRUE(FindFilesToList(dir, "inputs-aside.*", FindKind::Both).empty());
 
     const std::string first = MakeScenarioWithAnalysis(project, "First", 20, 2);
