@@ -63,11 +63,14 @@ void CloseAllChartWindows()
 {
     theApp.GetPlotTemplate()->CloseAllDocuments();
     // Tiling shared the room out among the charts too: the windows left get
-    // at least the size their contents ask for back.
+    // at least the size their contents ask for back, as far as the
+    // workspace holds them whole.
     CMainFrame* frame = theApp.m_pMainWnd;
     if (!frame || !frame->MdiClient())
         return;
     for (QMdiSubWindow* w : frame->MdiClient()->subWindowList())
-        if (!w->isMaximized() && !w->isMinimized())
+        if (!w->isMaximized() && !w->isMinimized()) {
             w->resize(w->size().expandedTo(w->sizeHint()));
+            frame->MdiClient()->FitInside(w);
+        }
 }

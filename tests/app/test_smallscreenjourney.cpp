@@ -30,6 +30,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDialogButtonBox>
 #include <QMenu>
 #include <QScreen>
@@ -61,7 +63,12 @@ class ClosingPrompter : public Prompter {
 public:
     ClosingPrompter() : m_previous(SetPrompter(this)) {}
     ~ClosingPrompter() override { SetPrompter(m_previous); }
-    int messageBox(const MessageRequest& r) override { return ClosingAnswer(r.style); }
+    // DSSAT's simulation control opens only on a control file: the
+    // database's default is taken, so that the dialog is seen.
+    int messageBox(const MessageRequest& r) override
+    {
+        return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r.style);
+    }
     std::vector<std::string> chooseFiles(const FileRequest&) override { return {}; }
     std::string chooseFolder(const FolderRequest&) override { return {}; }
     int popupMenu(const PopupRequest&) override { return 0; }
@@ -150,12 +157,23 @@ struct Walk {
         }
     }
 
-    // Every window on the screen now.
+    // Every window on the screen now, and every window inside the
+    // workbench's workspace lies whole in it.
     void checkWindows()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
                 check(w, w->windowTitle().toStdString());
+        CMainFrame* frame = theApp.m_pMainWnd;
+        if (!frame || !frame->MdiClient())
+            return;
+        const QRect area = frame->MdiClient()->viewport()->rect();
+        for (QMdiSubWindow* w : frame->MdiClient()->subWindowList())
+            if (w->isVisible() && !w->isMinimized() && !w->isMaximized()) {
+                EXPECT_TRUE(area.contains(w->geometry()))
+                    << context << " > " << w->windowTitle().toStdString() << ": " << w->geometry().width() << "x"
+                    << w->geometry().height() << " in a workspace of " << area.width() << "x" << area.height();
+            }
     }
 };
 
@@ -181,6 +199,11 @@ void OpenWhatItOpens(CDialog& d)
                     Press(*crops, id);
             }
     } else if (dynamic_cast<CMngHERMESCrops*>(&d)) {
+        // The phases are a crop's: one is added from the first base crop.
+        if (auto* base = d.GetDlgItemAs<CComboBox>(CMngHERMESCrops::IDC_BASE); base && base->GetCount() > 0) {
+            base->SetCurSel(0);
+            Press(d, CMngHERMESCrops::IDC_ADD);
+        }
         Press(d, CMngHERMESCrops::IDC_DEV_PHASES);
     } else if (dynamic_cast<CDssatSelection*>(&d)) {
         if (auto* species = d.GetDlgItemAs<CComboBox>(CDssatSelection::IDC_SIM_SPECIES); species && species->GetCount() > 0) {
@@ -301,9 +324,11 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
     for (const std::string& s : walk.seen)
         all += s + "\n";
     for (const char* title : {"DSSAT Species/Cultivar Input", "Project Summaries", "Initial System State",
-                              "Management Options", "Program Output Control", "HERMES Crop Input"})
+                              "Management Options", "Program Output Control", "HERMES Crop Input",
+                              "Development Phase Definitions", "DSSAT Simulation Control"})
         EXPECT_NE(all.find(title), std::string::npos) << title << " not reached; seen:\n" << all;
-    if (walk.screen.width() >= 1024)
+    if (walk.screen.width() >= 1024) {
         for (const char* page : {"page Crop Selection", "page Crop Planting"})
             EXPECT_NE(all.find(page), std::string::npos) << page << " not reached; seen:\n" << all;
+    }
 }
