@@ -155,9 +155,8 @@ FileResult setAsideAnalysis(const std::string& folder, const std::string& ana)
 {
     if (!EntryPresent(ana))
         return WriteFileAtomic(JoinPath(folder, kNoAnalysisName), "");
-    if (!IsRealFile(ana))
-        return {false, ana + ": is not a file (a link, a folder or a device); the analysis file is set aside only "
-                             "as a file of its own"};
+    if (struct stat st {}; ::lstat(ana.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {false, ana + " " + NotAFileText(st.st_mode, "the analysis file is set aside only as a file of its own")};
     const std::string aside = JoinPath(folder, kAnalysisName);
     if (StepRename(ana, aside)) {
         SyncFolder(PathFolder(ana));
@@ -184,8 +183,8 @@ FileResult putBackAnalysis(const std::string& folder, const std::string& ana, bo
         return {false, ana + ": is not the project's analysis file (a link, or a folder of another kind); the "
                              "analysis file was not put back"};
     if (EntryPresent(aside)) {
-        if (!IsRealFile(aside))
-            return {false, aside + ": is not a file (a link or a device); it was not put back as the analysis file"};
+        if (struct stat st {}; ::lstat(aside.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return {false, aside + " " + NotAFileText(st.st_mode, "it was not put back as the analysis file")};
         if (!StepRename(aside, ana)) {
             if (errno != EXDEV)
                 return failErrno(aside, "could not be put back as " + ana);
