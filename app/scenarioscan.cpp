@@ -3,6 +3,7 @@
 #include "app/scenariofile.h"
 #include "shared/casepool.h"
 #include "shared/paths.h"
+#include "shared/runaside.h"
 
 #include <algorithm>
 #include <iterator>
@@ -54,8 +55,11 @@ bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, Sce
     }
     entry.info.name = folder.substr(0, kMaxText);
     entry.info.description = d.description.substr(0, kMaxText);
-    entry.status = d.status;
-    entry.image = StatusImage(d.status);
+    // A run the workbench did not finish left files set aside: the stamp may
+    // be of the files before it or of a trial run's, and nothing is settled
+    // until the scenario's open puts them back.
+    entry.status = RunLeftAsideIn(JoinPath(project.Path(), folder)) ? 2 : d.status;
+    entry.image = StatusImage(entry.status);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/runaside.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
@@ -120,9 +121,22 @@ int CAnalysisSummaryPage::ListAnaFiles()
         AfxMessageBox("No NIVOR project analysis files were found");
         return 0;
     }
-    for (const std::string& name : found)
-        if (nivor::FileSize(nivor::JoinPath(m_analysisDir, name)) > 0)
+    // The analysis file of a scenario whose run did not finish may hold a
+    // trial run's days until the scenario's open puts the last complete one
+    // back: it is left out, and named.
+    std::vector<std::string> waiting;
+    for (const std::string& name : found) {
+        const std::string scenario = nivor::JoinPath(nivor::PathFolder(m_analysisDir), name.substr(0, name.size() - 4));
+        if (nivor::RunLeftAsideIn(scenario))
+            waiting.push_back(name);
+        else if (nivor::FileSize(nivor::JoinPath(m_analysisDir, name)) > 0)
             files->AddString(name);
+    }
+    if (!waiting.empty())
+        AfxMessageBox("These analysis files are left out: a run of their scenario that the workbench did not finish "
+                      "is still to be put back, and until the scenario is opened they may hold that run's days: " +
+                          nivor::NamesListed(waiting) + ".",
+                      MB_OK | MB_ICONINFORMATION);
     return files->GetCount();
 }
 

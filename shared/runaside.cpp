@@ -6,6 +6,7 @@
 #include "shared/hiddencopy.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/stepjournal.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
@@ -315,6 +316,14 @@ std::string RunAsideLeftIn(const std::string& folder)
         if (isAsideName(name))
             return JoinPath(folder, name);
     return {};
+}
+
+bool RunLeftAsideIn(const std::string& scenarioDir)
+{
+    if (!RunAsideLeftIn(scenarioDir).empty())
+        return true;
+    const std::string pest = PestFolder(scenarioDir);
+    return IsRealFolder(pest) && !RunAsideLeftIn(pest).empty();
 }
 
 std::string JoinToldTexts(const std::vector<std::string>& texts)

@@ -79,6 +79,12 @@ std::string AnalysisFileOf(const std::string& projectDir, const std::string& sce
 // back, and no run may start over it.
 std::string RunAsideLeftIn(const std::string& folder);
 
+// Whether a run of the scenario that did not finish left files set aside
+// in its folder or its calibration folder: until its open puts them back,
+// its outputs and the project's analysis file of it may be a trial run's,
+// and its stamp is not to be believed.
+bool RunLeftAsideIn(const std::string& scenarioDir);
+
 // The Told() texts of several put-backs as one message ("" when all are empty).
 std::string JoinToldTexts(const std::vector<std::string>& texts);
 

@@ -132,3 +132,22 @@ TEST(ScenarioScan, LargeProjectReadOnSeveralThreadsIsInFolderOrder)
     EXPECT_EQ(r.entries[130].executed, kUnreadableStamp);
     EXPECT_EQ(r.entries[720].executed, kUnreadableStamp);
 }
+
+// A scenario whose calibration or run the workbench did not finish (a
+// set-aside waits in its folder or its calibration folder) is not shown as
+// current whatever its stamp says, until its open puts the files back.
+TEST(ScenarioScan, AScenarioWithARunLeftAsideIsNotShownAsCurrent)
+{
+    TempDir p;
+    p.write("Project.qvp", "=\n");
+    for (const char* name : {"Calibrated", "Ran", "Settled"})
+        p.write(std::string(name) + "/Scenario.qvp", std::string(name) + "\nd\n1700000500\n1700000000\n1   0\n");
+    p.write("Calibrated/pest/inputs-aside.Ab12Cd/.names-present", "");
+    p.write("Ran/inputs-aside.Ab12Cd/.names-present", "");
+    p.write("Settled/inputs-aside-notes/mine.txt", "a folder of the user's, no set-aside");
+    const ScenarioScanResult r = ScanScenarioFolders(p.path());
+    ASSERT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.entries[0].image, kLightYellow);
+    EXPECT_EQ(r.entries[1].image, kLightYellow);
+    EXPECT_EQ(r.entries[2].image, kLightGreen);
+}

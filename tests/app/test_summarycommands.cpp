@@ -205,6 +205,29 @@ TEST_F(ProjectSummary, RefusesWhatCannotBeSummarised)
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
 }
 
+// The workbench stopped during a calibration of North: until North is
+// opened, its analysis file may hold a trial run's days. It is left out of
+// the list, and named once.
+TEST_F(ProjectSummary, AnAnalysisFileOfARunNotPutBackIsLeftOutAndNamed)
+{
+    m_cwd.dir().write("North/Scenario.qvp", "North\nd\n1700000500\n1700000000\n1   0\n");
+    m_cwd.dir().write("North/pest/inputs-aside.Ab12Cd/.names-present", "");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "These analysis files are left out: a run of their scenario that the workbench did "
+                               "not finish is still to be put back, and until the scenario is opened they may hold "
+                               "that run's days: North.ana.");
+    std::vector<std::string> listed;
+    SetModalHook([&](CDialog& d) {
+        CListBox* files = d.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_ANA_FILES);
+        for (int i = 0; i < files->GetCount(); ++i)
+            listed.push_back(files->GetText(i));
+        d.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_EQ(listed, (std::vector<std::string>{"South.ana"}));
+    EXPECT_EQ(script.messages().size(), 1u);
+}
+
 // A listed file that cannot be deleted is named with the reason; the others go.
 TEST_F(ProjectSummary, AnAnalysisFileThatStaysIsNamed)
 {
