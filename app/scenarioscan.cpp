@@ -55,10 +55,10 @@ bool ReadScenarioEntry(const OpenFolder& project, const std::string& folder, Sce
     }
     entry.info.name = folder.substr(0, kMaxText);
     entry.info.description = d.description.substr(0, kMaxText);
-    // A run the workbench did not finish left files set aside: the stamp may
-    // be of the files before it or of a trial run's, and nothing is settled
-    // until the scenario's open puts them back.
-    entry.status = RunLeftAsideIn(JoinPath(project.Path(), folder)) ? 2 : d.status;
+    // A run the workbench did not finish left files set aside: a current
+    // stamp may be of the files before it or of a trial run's, and nothing is
+    // settled until the scenario's open puts them back.
+    entry.status = d.status == 1 && RunLeftAsideIn(JoinPath(project.Path(), folder)) ? 2 : d.status;
     entry.image = StatusImage(entry.status);
     return true;
 }

@@ -145,9 +145,13 @@ TEST(ScenarioScan, AScenarioWithARunLeftAsideIsNotShownAsCurrent)
     p.write("Calibrated/pest/inputs-aside.Ab12Cd/.names-present", "");
     p.write("Ran/inputs-aside.Ab12Cd/.names-present", "");
     p.write("Settled/inputs-aside-notes/mine.txt", "a folder of the user's, no set-aside");
+    // Not current already: it stays red.
+    p.write("Stale/Scenario.qvp", "Stale\nd\n1700000500\n1700000000\n0   1\n");
+    p.write("Stale/inputs-aside.Ab12Cd/.names-present", "");
     const ScenarioScanResult r = ScanScenarioFolders(p.path());
-    ASSERT_EQ(r.entries.size(), 3u);
+    ASSERT_EQ(r.entries.size(), 4u);
     EXPECT_EQ(r.entries[0].image, kLightYellow);
     EXPECT_EQ(r.entries[1].image, kLightYellow);
     EXPECT_EQ(r.entries[2].image, kLightGreen);
+    EXPECT_EQ(r.entries[3].image, kLightRed);
 }
