@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,14 +43,40 @@ std::vector<std::string> foldersIn(const std::string& folder)
     return out;
 }
 
+// Each regular file and folder below `folder` (links not followed) synced
+// one at a time: the way to the disk where the file system refuses syncfs.
+FileResult syncEachEntry(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> entries{folder};
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status st = it->symlink_status(ec);
+        if (fs::is_regular_file(st) || fs::is_directory(st))
+            entries.push_back(it->path().string());
+    }
+    if (ec)
+        return {false, folder + ": cannot be written to the disk (" + ec.message() + ")"};
+    for (const std::string& entry : entries) {
+        const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            return {false, entry + ": cannot be written to the disk (" + std::strerror(errno) + ")"};
+        const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+        const int error = errno;
+        ::close(fd);
+        if (!synced)
+            return {false, entry + ": cannot be written to the disk (" + std::strerror(error) + ")"};
+    }
+    return {true, {}};
+}
+
 // The whole copy on the disk before it takes its place, with one wait:
 // its files (copied without a wait each, FileSync::NoSync), its folders'
 // names, and their own, which a crash after the rename would otherwise
 // find empty or cut short. syncfs(2) writes out the file system the copy is
 // on, which costs what "sync" after a "cp -a" costs; a sync per file
-// would wait on the disk once per file. A file system that cannot be
-// synced so (some refuse the call) costs only that assurance; one that
-// reports a failed write refuses the copy.
+// would wait on the disk once per file, which is what a file system that
+// refuses syncfs gets. One that reports a failed write refuses the copy.
 FileResult syncCopy(const std::string& copy)
 {
     const int fd = ::open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -57,8 +85,10 @@ FileResult syncCopy(const std::string& copy)
     const bool synced = ::syncfs(fd) == 0;
     const int error = errno;
     ::close(fd);
-    if (synced || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP)
+    if (synced)
         return {true, {}};
+    if (error == ENOSYS || error == EINVAL || error == EOPNOTSUPP)
+        return syncEachEntry(copy);
     return {false, copy + ": cannot be written to the disk (" + std::strerror(error) + ")"};
 }
 
