@@ -2,7 +2,8 @@
 #define TESTS_APP_CANCELPROGRAMWINDOW_H
 
 // Presses Cancel on the output window of the program `title` once it has
-// been up for `afterMs` (the window runs its own event loop meanwhile).
+// been up for `afterMs` (the window runs its own event loop meanwhile);
+// `before`, when given, runs just before the press, while the run goes.
 
 #include <QApplication>
 #include <QDialog>
@@ -10,9 +11,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class CancelProgramWindow {
 public:
-    CancelProgramWindow(const QString& title, int afterMs)
+    CancelProgramWindow(const QString& title, int afterMs, std::function<void()> before = {})
+        : m_before(std::move(before))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this, title, afterMs] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -26,6 +31,8 @@ public:
                     m_seen.start();
                 if (m_seen.elapsed() >= afterMs && !m_pressed) {
                     m_pressed = true;
+                    if (m_before)
+                        m_before();
                     window->reject();
                 }
             }
@@ -35,6 +42,7 @@ public:
     bool Pressed() const { return m_pressed; }
 
 private:
+    std::function<void()> m_before;
     QTimer m_timer;
     QElapsedTimer m_seen;
     bool m_pressed = false;

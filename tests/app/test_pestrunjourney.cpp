@@ -638,10 +638,17 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
 
     script.expectMessage(IDOK, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were "
                                "before the run, and so are the calibration files");
+    // While it runs the user puts notes into the scenario and a measurement
+    // file into the calibration folder: the cancel moves them beside the
+    // scenario, and names them, rather than removing them with the run's.
+    const auto addFiles = [this] {
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "notes.txt"), "my notes").ok);
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "pest/measured.csv"), "1,2").ok);
+    };
     WithRunSheet([&](CPEST_RunSheet& sheet, CPEST_Run_Main& page) {
         ::setenv("NIVOR_STANDIN_DAY_MS", "20", 1);
         {
-            CancelProgramWindow cancel("pest", 2500);
+            CancelProgramWindow cancel("pest", 2500, addFiles);
             Click(page, 1924);
             EXPECT_TRUE(cancel.Pressed());
         }
@@ -664,6 +671,16 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
         EXPECT_TRUE(calibrationExpected.count(name) && calibrationExpected.at(name) == text) << name;
     EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "inputs-aside.*", FindKind::Both).empty());
     EXPECT_FALSE(view->HasUnsavedChanges());
+    const std::string told = script.messages().back().text;
+    std::map<std::string, std::string> moved;
+    for (const std::string& beside :
+         FindFilesToList(PathFolder(m_scenario), ".~" + PathName(m_scenario) + ".added.*", FindKind::Folders)) {
+        const std::string folder = JoinPath(PathFolder(m_scenario), beside);
+        EXPECT_NE(told.find(folder), std::string::npos) << told;
+        for (const auto& [name, text] : filesOf(folder))
+            moved[name] = text;
+    }
+    EXPECT_EQ(moved, (std::map<std::string, std::string>{{"notes.txt", "my notes"}, {"measured.csv", "1,2"}}));
 
     script.expectViewer(true);
     script.expectMessage(IDOK, "Import complete: the estimated parameters are now the scenario's.");
