@@ -420,43 +420,45 @@ TEST_F(CrashPoints, ASaveCutAtAnyStepChangesItsFilesTogetherAndKeepsTheLastSaved
 TEST_F(CrashPoints, ABackupsMakingCutAtAnyStepIsMadeAgainAtTheNextOpen)
 {
     const std::string b = BackupFolder(project, "Loam Maize");
-    int cuts = 0;
-    for (int k = 1;; ++k) {
-        SCOPED_TRACE("cut before step " + std::to_string(k));
-        Fresh();
-        const Tree saved = TreeOf(scenario);
-        const int code = RunCutAt(k, {}, [&] { return MakeScenarioBackup(project, "Loam Maize").ok; });
-        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
-        if (code == 0)
-            break;
-        ++cuts;
-        EXPECT_FALSE(EntryPresent(b));
-        const std::vector<std::string> left = HiddenLeftovers(project);
-        ASSERT_EQ(left.size(), 1u);
-        EXPECT_TRUE(IsHiddenBackupName(left[0])) << left[0];
-        for (const ScenarioListEntry& e : ScanScenarioFolders(project).entries)
-            EXPECT_EQ(e.info.name, "Loam Maize");
-        ProjectPaths paths;
-        std::string message;
-        fs::remove_all(m_dir.file("Copy"));
-        ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths, message))
-            << message;
-        EXPECT_TRUE(HiddenLeftovers(m_dir.file("Copy")).empty());
+    for (const FileSystemKind& kind : kFileSystemKinds) {
+        int cuts = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(kind.what) + ", cut before step " + std::to_string(k));
+            Fresh();
+            const Tree saved = TreeOf(scenario);
+            const int code = RunCutAt(k, kind.faults, [&] { return MakeScenarioBackup(project, "Loam Maize").ok; });
+            ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+            if (code == 0)
+                break;
+            ++cuts;
+            EXPECT_FALSE(EntryPresent(b));
+            const std::vector<std::string> left = HiddenLeftovers(project);
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_TRUE(IsHiddenBackupName(left[0])) << left[0];
+            for (const ScenarioListEntry& e : ScanScenarioFolders(project).entries)
+                EXPECT_EQ(e.info.name, "Loam Maize");
+            ProjectPaths paths;
+            std::string message;
+            fs::remove_all(m_dir.file("Copy"));
+            ASSERT_TRUE(SaveProjectAs(project, ProjectScenarioDirs(project), m_dir.path(), "Copy", "copied", paths,
+                                      message))
+                << message;
+            EXPECT_TRUE(HiddenLeftovers(m_dir.file("Copy")).empty());
 
-        const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
-        EXPECT_NE(notes.find("that the workbench was making when it stopped was removed: " + JoinPath(project, left[0])),
-                  std::string::npos)
-            << notes;
-        EXPECT_TRUE(HiddenLeftovers(project).empty());
-        ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
-        Edit();
-        EXPECT_FALSE(ScenarioMatchesBackup(project, "Loam Maize"));
-        bool stale = false;
-        ASSERT_TRUE(RestoreScenarioBackup(project, "Loam Maize", stale).ok);
-        EXPECT_EQ(TreeOf(scenario), saved);
+            const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+            const std::string removed = "that the workbench was making when it stopped was removed: ";
+            EXPECT_NE(notes.find(removed + JoinPath(project, left[0])), std::string::npos) << notes;
+            EXPECT_TRUE(HiddenLeftovers(project).empty());
+            ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+            Edit();
+            EXPECT_FALSE(ScenarioMatchesBackup(project, "Loam Maize"));
+            bool stale = false;
+            ASSERT_TRUE(RestoreScenarioBackup(project, "Loam Maize", stale).ok);
+            EXPECT_EQ(TreeOf(scenario), saved);
+        }
+        // A step for each file copied.
+        EXPECT_GT(cuts, 10) << kind.what;
     }
-    // A step for each file copied.
-    EXPECT_GT(cuts, 10);
 
     Fresh();
     m_dir.write("p/~Loam Maize/.working-backup.tmpAb12Cd", "NIVOR2 work");
