@@ -234,13 +234,13 @@ std::string OneFailureTold(const Harness& h)
 }
 
 // A workbench of its own, running the scenario slowly, to be killed.
-pid_t RunInAChild(const std::string& dir)
+pid_t RunInAChild(const std::vector<std::string>& dirs)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         SlowEngine slow(50);
         Harness h;
-        h.Start({dir});
+        h.Start(dirs);
         h.Wait(60000);
         ::_exit(0);
     }
@@ -541,7 +541,7 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
     TempDir project;
     const std::string dir = MakeScenario(project, "Killed", 40, 2);
     const std::string stored = Read(JoinPath(dir, "qvzzzz.003"));
-    const pid_t child = RunInAChild(dir);
+    const pid_t child = RunInAChild({dir});
     ASSERT_GE(child, 0);
     // Pass 2 runs once its control file restarts from the saved state; a few days in, the kill comes.
     const auto secondPass = [&] {
@@ -680,7 +680,7 @@ TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)
     const std::map<std::string, std::string> complete = RunWhole(dir);
     ASSERT_EQ(complete.count("the analysis file"), 1u);
     ASSERT_TRUE(RemoveIfPresent(JoinPath(dir, "ZUVIZAV.OUT")).ok); // the complete run's progress
-    const pid_t child = RunInAChild(dir);
+    const pid_t child = RunInAChild({dir});
     ASSERT_GE(child, 0);
     const auto until = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < until && ReadRunProgress(dir).day < 3)
@@ -696,6 +696,39 @@ TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)
     EXPECT_EQ(notes[0], "The workbench stopped during a run of this scenario. The scenario's files that the run had "
                         "set aside were put back into " + dir + ": they are as they were before the run, and so is "
                         "the project's analysis file " + JoinPath(project.path(), "Analysis/Killed.ana") + ".");
+}
+
+// The workbench is killed while a batch runs its second scenario: the first
+// stays current, the second's last complete outputs come back at its open,
+// and the third, never started, is as it was.
+TEST(EngineRun, ABatchKilledMidwayLeavesEachScenarioAsItsTurnLeftIt)
+{
+    TempDir project;
+    std::vector<std::string> dirs;
+    std::vector<std::map<std::string, std::string>> complete;
+    for (const char* name : {"First", "Second", "Third"}) {
+        dirs.push_back(MakeScenarioWithAnalysis(project, name, 40, 1));
+        complete.push_back(RunWhole(dirs.back()));
+        ASSERT_TRUE(RemoveIfPresent(JoinPath(dirs.back(), "ZUVIZAV.OUT")).ok); // the complete run's progress
+    }
+    const std::string thirdStamp = Read(JoinPath(dirs[2], "Scenario.qvp"));
+    const pid_t child = RunInAChild(dirs);
+    ASSERT_GE(child, 0);
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until && ReadRunProgress(dirs[1]).day < 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(ReadRunProgress(dirs[1]).day, 3) << "the second scenario had not started";
+    KillWithItsEngine(child);
+
+    EXPECT_EQ(Lines(JoinPath(dirs[0], "Scenario.qvp"))[4], "1   0");
+    EXPECT_EQ(Results(dirs[0]), complete[0]);
+    EXPECT_EQ(Lines(JoinPath(dirs[1], "Scenario.qvp"))[4], "0   1");
+    std::vector<std::string> notes;
+    ASSERT_TRUE(RunAside::PutBackLeftAside(dirs[1], dirs[1], notes).ok);
+    EXPECT_EQ(Results(dirs[1]), complete[1]);
+    EXPECT_EQ(Read(JoinPath(dirs[2], "Scenario.qvp")), thirdStamp);
+    EXPECT_EQ(Results(dirs[2]), complete[2]);
+    EXPECT_TRUE(RunAsideLeftIn(dirs[2]).empty());
 }
 
 TEST(EngineRun, RunsAQueueInOrder)
