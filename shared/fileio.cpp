@@ -35,14 +35,15 @@ bool IsWriteTemporaryName(std::string_view name)
     return true;
 }
 
+FileResult FailedWithErrno(const std::string& path, const std::string& what)
+{
+    return {false, path + ": " + what + " (" + std::strerror(errno) + ")"};
+}
+
 namespace {
 FileResult fail(const std::string& path, const std::string& what)
 {
     return {false, path + ": " + what};
-}
-FileResult failErrno(const std::string& path, const char* what)
-{
-    return fail(path, std::string(what) + " (" + std::strerror(errno) + ")");
 }
 
 // Swaps the names of the finished temporary and an existing regular file:
@@ -114,7 +115,7 @@ FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::
         if (error == ELOOP && limits.links == ReadLinks::Refuse)
             return fail(path, "is a symbolic link; it was not followed");
         errno = error;
-        return failErrno(path, "cannot open for reading");
+        return FailedWithErrno(path, "cannot open for reading");
     }
     // Read straight into the string, sized once by the file's length, so a
     // long file is neither copied through a buffer nor grown step by step;
@@ -125,7 +126,7 @@ FileResult readFileBytesAt(int at, const char* name, const PathOf& pathOf, std::
         const int error = errno;
         ::close(fd);
         errno = error;
-        return failErrno(pathOf(), "cannot open for reading");
+        return FailedWithErrno(pathOf(), "cannot open for reading");
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -221,13 +222,13 @@ FileResult OpenFileStream(const std::string& path, std::ifstream& in)
     // meanwhile (a FIFO) is not what it reads.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return failErrno(path, "cannot open for reading");
+        return FailedWithErrno(path, "cannot open for reading");
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
-        return failErrno(path, "cannot open for reading");
+        return FailedWithErrno(path, "cannot open for reading");
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -239,7 +240,7 @@ FileResult OpenFileStream(const std::string& path, std::ifstream& in)
     ::close(fd);
     if (!in) {
         errno = error;
-        return failErrno(path, "cannot open for reading");
+        return FailedWithErrno(path, "cannot open for reading");
     }
     return {true, {}};
 }
@@ -284,7 +285,7 @@ FileResult openTemporary(const std::string& path, int& fd, std::string& tmp)
     name.push_back('\0');
     fd = mkstemp(name.data());
     if (fd < 0)
-        return failErrno(path, "cannot create a temporary file");
+        return FailedWithErrno(path, "cannot create a temporary file");
     // mkstemp creates 0600: keep the replaced file's permissions, or the usual ones.
     struct stat old {};
     fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
@@ -300,7 +301,7 @@ FileResult writeToTemporary(const std::string& path, int& fd, const std::string&
         if (w < 0) {
             if (errno == EINTR)
                 continue;
-            FileResult r = failErrno(path, "write failed");
+            FileResult r = FailedWithErrno(path, "write failed");
             ::close(fd);
             fd = -1;
             std::remove(tmp.c_str());
@@ -321,7 +322,7 @@ FileResult closeTemporary(const std::string& path, int& fd, const std::string& t
     if (!synced || !closed) {
         if (!synced)
             errno = syncErrno;
-        FileResult r = failErrno(path, "write failed");
+        FileResult r = FailedWithErrno(path, "write failed");
         std::remove(tmp.c_str());
         return r;
     }
@@ -346,7 +347,7 @@ FileResult putInPlace(const std::string& tmp, const std::string& path, FileSync 
     if (sync == FileSync::NoSync && swapIntoPlace(tmp, path))
         return {true, {}};
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        FileResult r = failErrno(path, "cannot replace the file");
+        FileResult r = FailedWithErrno(path, "cannot replace the file");
         std::remove(tmp.c_str());
         return r;
     }
@@ -545,7 +546,7 @@ FileResult GroupWrite::writeTemporaries()
         m_asides.push_back(asideName(m_gone[g]));
         if (m_asides.back().empty()) {
             m_failed = deleteIndex(g);
-            return failErrno(m_gone[g], "cannot be removed");
+            return FailedWithErrno(m_gone[g], "cannot be removed");
         }
     }
     return {true, {}};
@@ -560,7 +561,7 @@ FileResult GroupWrite::journal()
         FileIdentity id;
         if (!IdentityOf(m_tmps[k], id)) {
             m_failed = k;
-            return failErrno(m_files[k].path, "write failed");
+            return FailedWithErrno(m_files[k].path, "write failed");
         }
         j.entries.push_back({"put", id, PathName(m_files[k].path), PathName(m_tmps[k])});
     }
@@ -580,7 +581,7 @@ FileResult GroupWrite::putInPlace()
             const std::size_t g = k - m_count;
             if (!StepRename(m_gone[g], m_asides[g])) {
                 m_failed = deleteIndex(g);
-                return failErrno(m_gone[g], "cannot be removed");
+                return FailedWithErrno(m_gone[g], "cannot be removed");
             }
             m_way[k] = Way::SetAside;
             continue;
@@ -598,7 +599,7 @@ FileResult GroupWrite::putInPlace()
             if (FileResult r = keepOldBytes(path, m_sides[k]); !r.ok)
                 return r;
         if (!StepRename(m_tmps[k], path))
-            return failErrno(path, "cannot replace the file");
+            return FailedWithErrno(path, "cannot replace the file");
         m_tmps[k].clear();
         m_way[k] = existed ? Way::Replaced : Way::Created;
     }

@@ -19,6 +19,9 @@ struct FileResult {
     std::string error; // "path: reason" when !ok
 };
 
+// The failure of a call on `path` that set errno: "path: what (reason)".
+FileResult FailedWithErrno(const std::string& path, const std::string& what);
+
 enum class LineEnd { LF, CRLF };
 
 // Whole file as bytes; ok=false with a message when it cannot be read.

@@ -105,10 +105,6 @@ constexpr const char* kOldGroupJournalStem = ".nivor-group.";
 
 FileResult ok() { return {true, {}}; }
 FileResult fail(const std::string& path, const std::string& what) { return {false, path + ": " + what}; }
-FileResult failErrno(const std::string& path, const std::string& what)
-{
-    return fail(path, what + " (" + std::strerror(errno) + ")");
-}
 
 std::string folderOrDot(const std::string& folder) { return folder.empty() ? std::string(".") : folder; }
 
@@ -286,7 +282,7 @@ FileResult WriteStepJournal(const std::string& folder, const StepJournal& journa
         fd = ::mkstemp(name.data());
     }
     if (fd < 0)
-        return failErrno(name, "cannot record the step");
+        return FailedWithErrno(name, "cannot record the step");
     bool written = ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
                    ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
     const int error = errno;
@@ -297,7 +293,7 @@ FileResult WriteStepJournal(const std::string& folder, const StepJournal& journa
         if (!reserved)
             ::unlink(name.c_str());
         errno = error;
-        return failErrno(name, "cannot record the step");
+        return FailedWithErrno(name, "cannot record the step");
     }
     SyncFolder(dir);
     path = name;
@@ -454,7 +450,7 @@ FileResult MoveEntriesIn(const std::string& fromFolder, const std::vector<std::s
     for (const std::string& name : names) {
         FileIdentity id;
         if (!IdentityOf(JoinPath(from, name), id))
-            return failErrno(JoinPath(from, name), "cannot be moved");
+            return FailedWithErrno(JoinPath(from, name), "cannot be moved");
         journal.entries.push_back({"move", id, name, {}});
     }
     // Before the first rename: the next open finishes what a crash cuts.
@@ -502,7 +498,7 @@ FileResult ReserveMoveJournal(const std::string& fromFolder)
     const int fd = openMark(space, O_CREAT);
     if (fd < 0)
         return errno == EINVAL ? fail(space, "is not a file of the workbench's own; no space was kept")
-                               : failErrno(space, "cannot keep space");
+                               : FailedWithErrno(space, "cannot keep space");
     const int error = ::posix_fallocate(fd, 0, 64 * 1024);
     ::close(fd);
     return error ? fail(space, std::strerror(error)) : ok();
@@ -561,7 +557,7 @@ FileResult finishMove(const std::string& from, const std::string& journal, const
                            "folder may be a copy of the one it was made in): " + NamesListed(strange) + "." +
                            keptRecord(journal)};
     if (!EntryPresent(p.aside) && ::mkdir(p.aside.c_str(), 0755) != 0)
-        return failErrno(p.aside, "cannot be made");
+        return FailedWithErrno(p.aside, "cannot be made");
     for (const StepEntry& e : j.entries) {
         const std::string f = JoinPath(from, e.name), t = JoinPath(p.to, e.name), a = JoinPath(p.aside, e.name);
         if (e.op == "drop") {
@@ -625,7 +621,7 @@ FileResult ReplaceFolder(const std::string& folder, const std::string& replaceme
     j.aside = PathName(aside);
     FileIdentity was, now;
     if (!IdentityOf(folder, was) || !IdentityOf(replacement, now))
-        return failErrno(folder, "cannot be replaced");
+        return FailedWithErrno(folder, "cannot be replaced");
     j.entries = {{"folder", was, PathName(folder), {}}, {"new", now, PathName(replacement), {}}};
     std::string journal;
     if (FileResult r = WriteStepJournal(parent, j, journal); !r.ok)
@@ -635,9 +631,9 @@ FileResult ReplaceFolder(const std::string& folder, const std::string& replaceme
     if (!StepExchange(replacement, folder)) {
         old = aside;
         if (!StepRename(folder, aside)) {
-            r = failErrno(folder, "cannot move to " + aside);
+            r = FailedWithErrno(folder, "cannot move to " + aside);
         } else if (!StepRename(replacement, folder)) {
-            r = failErrno(replacement, "cannot move to " + folder);
+            r = FailedWithErrno(replacement, "cannot move to " + folder);
             if (!StepRename(aside, folder))
                 r.error += "\nThe earlier content waits in " + aside + ": " + std::strerror(errno);
         }
@@ -754,11 +750,11 @@ FileResult finishGroup(const std::string& folder, const std::string& journal, co
         const std::string path = JoinPath(folder, e.name), other = JoinPath(folder, e.other);
         if (e.op == "put" && !hasId(path, e.id)) {
             if (!StepRename(other, path))
-                return failErrno(path, "cannot finish an interrupted save");
+                return FailedWithErrno(path, "cannot finish an interrupted save");
             ++now;
         } else if (e.op == "delete" && hasId(path, e.id)) {
             if (!StepRename(path, other))
-                return failErrno(path, "cannot finish an interrupted save");
+                return FailedWithErrno(path, "cannot finish an interrupted save");
             ++now;
         }
     }

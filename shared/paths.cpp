@@ -53,6 +53,14 @@ std::string PathName(const std::string& path)
     return i == std::string::npos ? p : p.substr(i + 1);
 }
 
+std::string WithoutTrailingSlash(const std::string& path)
+{
+    std::string p = NativePath(path);
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
 std::string ToUpperAscii(std::string s)
 {
     for (char& c : s)

@@ -25,6 +25,10 @@ std::string PathInFolder(const std::string& base, const std::string& path);
 std::string PathFolder(const std::string& path);
 std::string PathName(const std::string& path);
 
+// The path in native separators without the separators it ends with ("/"
+// stays "/"): "/p/Field/" and "/p/Field" name one folder.
+std::string WithoutTrailingSlash(const std::string& path);
+
 // ASCII upper/lower case by the C library's rule (never locale dependent).
 std::string ToUpperAscii(std::string s);
 std::string ToLowerAscii(std::string s);

@@ -43,18 +43,6 @@ constexpr const char* kRunOutputPatterns[] = {
     "*.unc", "*.jac", "*.mat", "*.sen", "*.seo", "*.mtt", "*.svd", "*.lsp", "*.lmo", "lhs*.dat", "pest*.txt",
     "pstchk.txt", "lhsin.txt", "preduncin.txt", "randparin.txt", "beopest*.log", "runmodel.sh"};
 
-FileResult failErrno(const std::string& path, const std::string& what)
-{
-    return {false, path + ": " + what + " (" + std::strerror(errno) + ")"};
-}
-
-std::string withoutTrailingSlash(std::string dir)
-{
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    return dir;
-}
-
 // "a, b, c and 4 more".
 std::string namesShown(const std::vector<std::string>& names)
 {
@@ -69,7 +57,7 @@ std::string namesShown(const std::vector<std::string>& names)
 // The analysis file of the scenario folder, in the project it is in.
 std::string analysisPathOf(const std::string& scenarioDir)
 {
-    const std::string dir = withoutTrailingSlash(scenarioDir);
+    const std::string dir = WithoutTrailingSlash(scenarioDir);
     return AnalysisFileOf(PathFolder(dir), PathName(dir));
 }
 
@@ -118,7 +106,7 @@ std::string dealWithAdded(const std::string& folder, const std::string& scenario
     }
     std::string beside;
     if (!toMove.empty()) {
-        const std::string scenario = withoutTrailingSlash(scenarioDir);
+        const std::string scenario = WithoutTrailingSlash(scenarioDir);
         std::string stem = ".~" + PathName(scenario) + ".added.";
         if (stem.size() + 6 > 255)
             stem = ".~added.";
@@ -132,7 +120,7 @@ std::string dealWithAdded(const std::string& folder, const std::string& scenario
             if (StepRename(JoinPath(folder, name), JoinPath(beside, name)))
                 moved.push_back(name);
             else
-                stayed += "\n" + failErrno(JoinPath(folder, name), "could not be moved to " + beside).error;
+                stayed += "\n" + FailedWithErrno(JoinPath(folder, name), "could not be moved to " + beside).error;
         }
         SyncFolder(folder);
         SyncFolder(beside);
@@ -164,7 +152,7 @@ FileResult setAsideAnalysis(const std::string& folder, const std::string& ana)
         return {true, {}};
     }
     if (errno != EXDEV)
-        return failErrno(ana, "could not be set aside");
+        return FailedWithErrno(ana, "could not be set aside");
     return CopyOneFile(ana, aside, false, TargetName::Exact);
 }
 
@@ -188,7 +176,7 @@ FileResult putBackAnalysis(const std::string& folder, const std::string& ana, bo
             return {false, aside + " " + NotAFileText(st.st_mode, "it was not put back as the analysis file")};
         if (!StepRename(aside, ana)) {
             if (errno != EXDEV)
-                return failErrno(aside, "could not be put back as " + ana);
+                return FailedWithErrno(aside, "could not be put back as " + ana);
             if (FileResult r = CopyOneFile(aside, ana, true, TargetName::Exact); !r.ok)
                 return r;
             if (FileResult r = DeleteOneFile(aside); !r.ok)
@@ -268,11 +256,6 @@ int asideDepth(const std::string& name)
                : 0;
 }
 
-bool isAsideName(const std::string& name)
-{
-    return asideDepth(name) > 0;
-}
-
 // The aside folders in `folder`, the latest set aside first.
 std::vector<std::string> asidesLatestFirst(const std::string& folder)
 {
@@ -312,10 +295,8 @@ std::string AnalysisFileOf(const std::string& projectDir, const std::string& sce
 
 std::string RunAsideLeftIn(const std::string& folder)
 {
-    for (const std::string& name : FindFilesToList(folder, "*", FindKind::Both))
-        if (isAsideName(name))
-            return JoinPath(folder, name);
-    return {};
+    const std::vector<std::string> waiting = asidesLatestFirst(folder);
+    return waiting.empty() ? std::string() : JoinPath(folder, waiting.front());
 }
 
 bool RunLeftAsideIn(const std::string& scenarioDir)
@@ -403,7 +384,7 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
             return undo(r);
         for (const std::string& name : files) {
             if (!StepRename(JoinPath(folder, name), JoinPath(m_folder, name)))
-                return undo(failErrno(JoinPath(folder, name), "could not be set aside"));
+                return undo(FailedWithErrno(JoinPath(folder, name), "could not be set aside"));
             m_names.push_back(name);
         }
         SyncFolder(folder);
@@ -469,7 +450,7 @@ FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::stri
                                       std::vector<std::string>& notes)
 {
     FileResult first{true, {}};
-    const bool ofScenario = withoutTrailingSlash(folder) == withoutTrailingSlash(scenarioDir);
+    const bool ofScenario = WithoutTrailingSlash(folder) == WithoutTrailingSlash(scenarioDir);
     for (const std::string& name : asidesLatestFirst(folder)) {
         const std::string aside = JoinPath(folder, name);
         if (!IsRealFolder(aside)) {

@@ -28,19 +28,11 @@ bool stillNamed(int fd, const std::string& path)
     return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named);
 }
 
-std::string withoutTrailingSlash(const std::string& folder)
-{
-    std::string dir = NativePath(folder);
-    while (dir.size() > 1 && dir.back() == '/')
-        dir.pop_back();
-    return dir;
-}
-
 // The folder's real path, links and "." or ".." resolved; as given (without
 // a trailing "/") when it cannot be resolved.
 std::string realFolder(const std::string& folder)
 {
-    const std::string dir = withoutTrailingSlash(folder);
+    const std::string dir = WithoutTrailingSlash(folder);
     char* real = ::realpath(dir.c_str(), nullptr);
     if (!real)
         return dir;
@@ -66,7 +58,7 @@ std::string quotedList(const std::vector<std::string>& names)
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (k > 0)
             out += k + 1 == names.size() ? " and " : ", ";
-        out += "\"" + PathName(withoutTrailingSlash(names[k])) + "\"";
+        out += "\"" + PathName(WithoutTrailingSlash(names[k])) + "\"";
     }
     return out;
 }
@@ -75,7 +67,7 @@ std::string quotedList(const std::vector<std::string>& names)
 
 std::string ScenarioLockPath(const std::string& scenarioDir)
 {
-    const std::string dir = withoutTrailingSlash(scenarioDir);
+    const std::string dir = WithoutTrailingSlash(scenarioDir);
     return JoinPath(PathFolder(dir), kLockPrefix + PathName(dir) + kLockSuffix);
 }
 

@@ -44,10 +44,7 @@ std::string NormalFolder(std::string p)
 {
     const std::size_t a = p.find_first_not_of(" \t\r");
     p = a == std::string::npos ? std::string() : p.substr(a, p.find_last_not_of(" \t\r") - a + 1);
-    p = NativePath(p);
-    while (p.size() > 1 && p.back() == '/')
-        p.pop_back();
-    return p;
+    return WithoutTrailingSlash(p);
 }
 
 bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir, const std::string& slaveDir,
