@@ -157,19 +157,16 @@ constexpr const char* kBackupMark = ".working-backup";
 // the saved ones, which every later open says.
 constexpr const char* kSavedOverMark = ".saved-since";
 
-// Whether the folder is a backup the workbench made: a real folder with its
-// mark, or, made before backups carried one, with the journal space that
-// marked a whole backup or the journal of a discard cut short (no scenario
-// folder holds either at its top).
-bool isWorkbenchBackup(const std::string& b)
+} // namespace
+
+// A real folder with its mark, or, made before backups carried one, with
+// the journal space that marked a whole backup or the journal of a discard
+// cut short (no scenario folder holds either at its top).
+bool IsWorkbenchBackup(const std::string& b)
 {
     return IsRealFolder(b) && (EntryPresent(JoinPath(b, kBackupMark)) ||
                                EntryPresent(JoinPath(b, kMoveJournalSpace)) || HasMoveJournal(b));
 }
-
-} // namespace
-
-bool IsWorkbenchBackup(const std::string& folder) { return isWorkbenchBackup(folder); }
 
 namespace {
 
@@ -260,10 +257,8 @@ FileResult MakeScenarioBackup(const std::string& projectDir, const std::string& 
     if (const std::string pestCopy = JoinPath(build, PathName(pest)); IsDirectory(pest) && IsRealFolder(pestCopy))
         SyncFolder(pestCopy);
     SyncFolder(build);
-    if (!StepRename(build, b)) {
-        const int error = errno;
-        return dropCutBackup(build, {false, build + ": cannot rename to " + b + " (" + std::strerror(error) + ")"});
-    }
+    if (!StepRename(build, b))
+        return dropCutBackup(build, FailedWithErrno(build, "cannot rename to " + b));
     SyncFolder(projectDir);
     return {true, {}};
 }
@@ -277,7 +272,7 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     const std::string b = BackupFolder(projectDir, name);
     if (IsLink(b))
         return DeleteFolderTree(b);
-    if (!isWorkbenchBackup(b)) {
+    if (!IsWorkbenchBackup(b)) {
         // An empty one (a removal cut after its mark), or one whose making
         // was cut before its mark was in, holds nothing of anyone's.
         if (isCutBackup(b))
@@ -318,7 +313,7 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
 FileResult NoteSaveOverLeftBackup(const std::string& projectDir, const std::string& name)
 {
     const std::string b = BackupFolder(projectDir, name);
-    if (name.empty() || !isWorkbenchBackup(b))
+    if (name.empty() || !IsWorkbenchBackup(b))
         return {false, b + ": not a working backup made by the workbench; it was left as it is"};
     if (EntryPresent(JoinPath(b, kSavedOverMark)))
         return {true, {}};
@@ -353,7 +348,7 @@ std::vector<std::string> keptAsideFolders(const std::string& projectDir, const F
     // Each is a whole backup moved aside, mark and all: a folder of such a
     // name without one is not the workbench's.
     std::vector<std::string> kept = satellites(projectDir, listing, name, kKeptAside);
-    std::erase_if(kept, [](const std::string& folder) { return !isWorkbenchBackup(folder); });
+    std::erase_if(kept, [](const std::string& folder) { return !IsWorkbenchBackup(folder); });
     return kept;
 }
 
@@ -379,7 +374,7 @@ std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const
         folders.push_back(added);
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
-    if (isWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
+    if (IsWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
         folders.push_back(b);
     return folders;
 }
@@ -413,7 +408,7 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 {
     const std::string b = BackupFolder(projectDir, name);
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
-    if (name.empty() || s.empty() || !isWorkbenchBackup(b))
+    if (name.empty() || s.empty() || !IsWorkbenchBackup(b))
         return false;
     std::set<std::string> inScenario = patternFiles(s);
     std::set<std::string> inBackup = patternFiles(b);
@@ -615,7 +610,7 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     // of its own to keep, so it goes, named (one that is not the
     // workbench's stays, and the new backup is not made over it).
     if (!PathExists(JoinPath(b, kMoveJournalSpace)) || (cut.ok && ScenarioMatchesBackup(projectDir, name))) {
-        if (isWorkbenchBackup(b))
+        if (IsWorkbenchBackup(b))
             leftOfABackup(b, DeleteScenarioBackup(projectDir, name));
         return cut;
     }
@@ -685,7 +680,7 @@ FileResult RestoreScenarioBackup(const std::string& projectDir, const std::strin
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (!IsRealFolder(b))
         return {false, b + ": no such folder"};
-    if (!isWorkbenchBackup(b))
+    if (!IsWorkbenchBackup(b))
         return {false, b + ": not a working backup made by the workbench; it was left as it is"};
     if (s.empty() || !IsDirectory(s))
         return {false, JoinPath(projectDir, name) + ": no such folder"};
