@@ -631,9 +631,10 @@ TEST_F(ProjectPest, TheOpenSettlesAWriteKilledInsideItsReplacement)
         const nivor::FileResult r = nivor::SettleProjectPestFolder(m_project, notes);
         EXPECT_TRUE(r.ok) << r.error;
         EXPECT_EQ(readFile(pst), joined);
-        if (absent)
+        if (absent) {
             EXPECT_NE(Joined(notes).find("was being replaced when the workbench stopped"), std::string::npos)
                 << Joined(notes);
+        }
         // No aside or part copy stays; a record stays only of a cut after
         // the folder was in place, which the next write ends.
         for (const std::string& name : nivor::FindFilesToList(m_project, ".*", nivor::FindKind::Both))

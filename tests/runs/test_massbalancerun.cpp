@@ -142,9 +142,10 @@ TEST(MassBalanceRun, AKillWhileTheResultMovesInIsFinishedByTheNextRun)
             ASSERT_TRUE(code == 0 || code == nivor::kCrashSeamExit) << code;
             // (Where names can be neither swapped nor linked, a name is free
             // for a moment between its two renames.)
-            if (std::string(kind.what) != "neither swaps nor links")
+            if (std::string(kind.what) != "neither swaps nor links") {
                 for (const char* name : {kMassBalanceResult, kTable, "ANAFILES.TXT", "A.ana"})
                     EXPECT_TRUE(nivor::PathExists(dir.file(name))) << name;
+            }
             const MassBalanceRun next =
                 RunMassBalanceProgram("/nowhere", dir.path(), {"A.ana"}, Exiting(3, [](const std::string&) {}));
             EXPECT_EQ(next.outcome, MassBalanceRun::Failed);
