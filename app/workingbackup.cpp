@@ -301,7 +301,7 @@ FileResult DeleteScenarioBackup(const std::string& projectDir, const std::string
     // the workbench's own.
     const std::string space = JoinPath(b, kMoveJournalSpace);
     if (!StepUnlink(space) && errno != ENOENT)
-        return {false, space + ": cannot delete (" + std::strerror(errno) + ")"};
+        return FailedWithErrno(space, "cannot delete");
     SyncFolder(b);
     for (const std::string& entry : FindFilesToList(b, "*", FindKind::Both))
         if (entry != "." && entry != ".." && entry != kBackupMark)

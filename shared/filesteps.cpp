@@ -318,7 +318,7 @@ struct MoveStep {
 
 FileResult movedFailed(const std::string& a, const std::string& b)
 {
-    return fail(a, "cannot move to " + b + " (" + std::strerror(errno) + ")");
+    return FailedWithErrno(a, "cannot move to " + b);
 }
 
 // Puts `from` at `to`, the entry `to` held going to `aside`; the target's

@@ -60,7 +60,7 @@ FileResult syncEachEntry(const std::string& folder)
     for (const std::string& entry : entries) {
         const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
-            return {false, entry + ": cannot be written to the disk (" + std::strerror(errno) + ")"};
+            return FailedWithErrno(entry, "cannot be written to the disk");
         const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
         const int error = errno;
         ::close(fd);
@@ -81,7 +81,7 @@ FileResult syncCopy(const std::string& copy)
 {
     const int fd = ::open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return {false, copy + ": cannot be written to the disk (" + std::strerror(errno) + ")"};
+        return FailedWithErrno(copy, "cannot be written to the disk");
     const bool synced = ::syncfs(fd) == 0;
     const int error = errno;
     ::close(fd);
@@ -130,7 +130,7 @@ FileResult MakeFolderWhole(const std::string& parent, const std::string& name, c
         if (taken())
             r = {false, target + ": already exists"};
         else if (!StepRename(copy, target))
-            r = {false, copy + ": cannot move to " + target + " (" + std::strerror(errno) + ")"};
+            r = FailedWithErrno(copy, "cannot move to " + target);
         else
             SyncFolder(parent);
     }
