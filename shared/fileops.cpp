@@ -6,6 +6,7 @@
 #include "shared/strformat.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <random>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -522,17 +524,32 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     return first;
 }
 
-FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made)
+FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made, FolderAccess access)
 {
     made.clear();
     const std::string folder = existing(parent);
     if (folder.empty())
         return fail(parent, "no such folder");
-    std::string pattern = JoinPath(folder, stem + "XXXXXX");
-    if (!::mkdtemp(pattern.data()))
-        return fail(JoinPath(folder, stem + "XXXXXX"), std::error_code(errno, std::generic_category()));
-    made = pattern;
-    return ok();
+    // Not mkdtemp: its folder is always private (0700), while most of these
+    // become a backup, a copy, a run's results or a folder the user is sent
+    // to, and take the umask's mode as every other folder of the project does.
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 draw{std::random_device{}() ^
+                                      static_cast<std::uint64_t>(::getpid()) << 32 ^
+                                      static_cast<std::uint64_t>(std::time(nullptr))};
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::string name = stem;
+        for (int k = 0; k < 6; ++k)
+            name += kLetters[draw() % (sizeof kLetters - 1)];
+        const std::string path = JoinPath(folder, name);
+        if (::mkdir(path.c_str(), access == FolderAccess::Private ? 0700 : 0777) == 0) {
+            made = path;
+            return ok();
+        }
+        if (errno != EEXIST)
+            return fail(JoinPath(folder, stem + "XXXXXX"), std::error_code(errno, std::generic_category()));
+    }
+    return fail(JoinPath(folder, stem + "XXXXXX"), std::error_code(EEXIST, std::generic_category()));
 }
 
 FileResult DeleteMarkedFolder(const std::string& folder)

@@ -127,8 +127,12 @@ std::string MakeTemporaryFolder(const std::string& stem);
 // A new, empty folder inside `parent` named `stem` and six random letters
 // and digits ("setruns.a1B2c3"): a name no folder of the user's holds, so
 // that work kept there for a while never takes one over. `made` receives
-// its path; the error names the parent and the reason.
-[[nodiscard]] FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made);
+// its path; the error names the parent and the reason. Shared: the umask's
+// mode, as the project's other folders have it (a backup, a copy or results
+// renamed into place); Private: the user's alone (0700).
+enum class FolderAccess { Shared, Private };
+[[nodiscard]] FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made,
+                                          FolderAccess access = FolderAccess::Shared);
 
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the

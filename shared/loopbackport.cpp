@@ -152,7 +152,7 @@ bool privateFallback(const std::string& taken, std::string& folder, std::string&
         folder = base + "/" + chosen;
         return true;
     }
-    if (const FileResult made = MakeUniqueFolder(base, stem, folder); !made.ok) {
+    if (const FileResult made = MakeUniqueFolder(base, stem, folder, FolderAccess::Private); !made.ok) {
         error = made.error;
         return false;
     }

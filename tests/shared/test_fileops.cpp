@@ -345,6 +345,14 @@ TEST(FileOps, UniqueFoldersAreNewEachTime)
     EXPECT_EQ(PathName(one).rfind("backup", 0), 0u);
     EXPECT_EQ(PathName(one).size(), 12u);
     EXPECT_FALSE(MakeUniqueFolder(dir.file("nowhere"), "x", one).ok);
+    // The umask's mode, as the project's other folders have it, not a
+    // private one: a backup or copy made so is renamed into place.
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(MakeUniqueFolder(dir.path(), "copy.", one).ok);
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(one.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
 }
 
 TEST(FileOps, FilesCopiedByPatternKeepTheirNames)
