@@ -11,6 +11,7 @@
 #include "shared/cmasterp.h"
 #include "shared/cmasters.h"
 #include "shared/distinputsettings.h"
+#include "shared/enginepass.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/programs.h"
@@ -228,16 +229,21 @@ void CaseScenarioMaker::GenerateCaseScenarios(int caseNumber, const std::string&
         discard(newDir);
         return;
     }
+    // The copy holds the source scenario's outputs: they must not pass for the case's.
+    if (const FileResult gone = RemoveEngineRunOutputs(newDir); !gone.ok) {
+        fail(caseNumber, "the engine was not run: the outputs it writes could not be removed first:\n" + gone.error);
+        return;
+    }
     const RunResult run = RunInCmdAndWait(kEngine, {}, kShowNormal, newDir);
-    const bool ok = run.started && EngineEndedNormally(run.output);
-    if (const FileResult r = WriteCaseScenarioFile(newDir, caseNumber, ok); !r.ok)
+    const EnginePassCheck pass = run.started && !run.cancelled && !run.timedOut
+                                     ? CheckEnginePass(newDir, ProgramFileName(kEngine), run.status, run.output)
+                                     : EnginePassCheck{};
+    if (const FileResult r = WriteCaseScenarioFile(newDir, caseNumber, pass.complete); !r.ok)
         fail(caseNumber, r.error);
     if (!run.started)
         fail(caseNumber, run.message);
-    else if (!ok) {
-        const std::string exit = DescribeExit(ProgramFileName(kEngine), run.status);
-        fail(caseNumber, "the engine did not end normally" + (exit.empty() ? "" : " (" + exit + ")"));
-    }
+    else if (!pass.complete)
+        fail(caseNumber, "the engine did not end normally" + (pass.problem.empty() ? "" : " (" + pass.problem + ")"));
 }
 
 void CaseScenarioMaker::GenerateAll(const std::vector<int>& cases, const std::function<void(int)>& progress)

@@ -7,6 +7,7 @@
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
 #include "shared/distinputsettings.h"
+#include "shared/enginepass.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/notify.h"
@@ -387,7 +388,10 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
     engine.out = nivor::StreamTarget::File;
     engine.outFile = "NIVOR2.LOG";
     engine.err = nivor::StreamTarget::Stdout;
-    return nivor::RunAndWait(engine, -1, tick, m_stop).started;
+    const nivor::RunResult run = nivor::RunAndWait(engine, -1, tick, m_stop);
+    return run.ok() && nivor::CheckEnginePass(caseDir, engine.program, run.status,
+                                              nivor::ReadEngineLog(nivor::JoinPath(caseDir, nivor::kEngineLog)))
+                           .complete;
 }
 
 bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) const
@@ -402,12 +406,6 @@ bool CDistInputRunner::CheckRunLog(const std::string& caseDir) const
     const std::string path = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "NIVOR2.LOG"));
     std::string log;
     return !path.empty() && nivor::ReadFileBytes(path, log).ok && nivor::EngineEndedNormally(log);
-}
-
-bool nivor::EngineEndedNormally(const std::string& output)
-{
-    return output.find("NORMAL TERMINATION") != std::string::npos ||
-           output.find("observed data are not available --- model run successful") != std::string::npos;
 }
 
 bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, int n) const

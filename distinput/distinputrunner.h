@@ -78,7 +78,7 @@ public:
 
     // Case n in case directory `caseDir`: false when its inputs could not be made (a missing
     // parameter file, a failed TEMPCHEK or par2par, hydraulic input out of bounds) or the
-    // engine could not be started. `tick` is called while a program runs.
+    // engine's run was not complete (shared/enginepass.h). `tick` is called while a program runs.
     bool RunCase(const std::string& caseDir, int caseNumber, const std::function<void()>& tick = {});
     bool CheckHydraulicProperties(const std::string& caseDir) const;
     bool CheckRunLog(const std::string& caseDir) const;
@@ -101,10 +101,5 @@ private:
     const CMasterp& m_site;
     int m_nProcessors = 0;
 };
-
-namespace nivor {
-// True when an engine's output tells of a normal end.
-bool EngineEndedNormally(const std::string& output);
-} // namespace nivor
 
 #endif

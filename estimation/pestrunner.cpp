@@ -4,6 +4,7 @@
 #include "estimation/modelcommand.h"
 #include "shared/casescenariofile.h"
 #include "shared/checkednumbers.h"
+#include "shared/enginepass.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/loopbackport.h"
@@ -177,6 +178,8 @@ nivor::RunResult CPestRunner::RunToolAndWait(bool closeSwitch, const nivor::Suit
     if (!command.stdoutFile.empty()) {
         spec.out = nivor::StreamTarget::File;
         spec.outFile = inRunFolder(command.stdoutFile);
+        if (command.stderrToStdout)
+            spec.err = nivor::StreamTarget::Stdout;
     }
     if (!wait) {
         // The parallel master: its messages go to a file the run can quote.
@@ -204,7 +207,21 @@ PestRunReport CPestRunner::runTool(bool shown, const nivor::SuiteCommand& comman
 
 PestRunReport CPestRunner::RunEngine()
 {
-    return runTool(false, {"DIRIRirudazu.exe", {}, "", ""});
+    // The engine's outputs go first and its log is kept: only a complete
+    // run (shared/enginepass.h) makes the scenario's outputs its own again.
+    if (const nivor::FileResult gone = nivor::RemoveEngineRunOutputs(m_strScenarioDir); !gone.ok)
+        return failReport("Error: the engine was not run: the outputs of an earlier run could not be removed:\n" +
+                          gone.error);
+    const std::string log = nivor::JoinPath(m_strScenarioDir, nivor::kEngineLog);
+    const PestRunReport run = runTool(false, {"DIRIRirudazu.exe", {}, "", nivor::kEngineLog, true});
+    if (!run.ok)
+        return run;
+    const std::string program = nivor::ProgramPath(m_executableDir, "DIRIRirudazu.exe");
+    const nivor::EnginePassCheck pass =
+        nivor::CheckEnginePass(m_strScenarioDir, program, nivor::ExitStatus{true, 0, 0}, nivor::ReadEngineLog(log));
+    if (!pass.complete)
+        return failReport(pass.problem + ".\nSee the log " + log + " for why.");
+    return run;
 }
 
 PestRunReport CPestRunner::runWriting(const std::string& output, bool shown, const nivor::SuiteCommand& command,

@@ -58,6 +58,7 @@ struct SuiteCommand {
     std::vector<std::string> args;
     std::string stdinFile;
     std::string stdoutFile;
+    bool stderrToStdout = false;  // "2>&1": a log that holds both
 };
 
 using ToolLauncher = std::function<RunResult(const ProcessSpec& spec, const ToolStart& start)>;

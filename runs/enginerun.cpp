@@ -6,6 +6,7 @@
 #include "shared/cancelevent.h"
 #include "shared/cmastero.h"
 #include "shared/engineinputwriter.h"
+#include "shared/enginepass.h"
 #include "shared/fileops.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -339,6 +340,16 @@ bool EngineRun::ClearProgress()
     return r.ok;
 }
 
+bool EngineRun::ClearPassOutputs()
+{
+    const FileResult r = RemoveEngineRunOutputs(m_dir);
+    if (!r.ok)
+        AddFailure("Scenario \"" + m_name + "\": the outputs of pass " + std::to_string(m_pass) +
+                   " could not be removed before the next pass, so the passes ended there.\n" + r.error +
+                   "\nPut this right and run the scenario again.");
+    return r.ok;
+}
+
 void EngineRun::StartPass()
 {
     std::weak_ptr<int> alive = m_alive;
@@ -359,14 +370,20 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         Notify("Failed to create file: " + r.detail, NotifyIcon::Error);
     else if (!r.started)
         Notify("Could not start NIVOR2 Science!\n" + r.detail, NotifyIcon::Error);
-    if (!r.completed())
+    // A pass counts only when the engine's log says it ended normally and it
+    // wrote its outputs this time, whatever its exit code: an engine that
+    // stops on an error of its own may still exit 0.
+    const EnginePassCheck pass =
+        r.completed() ? CheckEnginePass(m_dir, EnginePath(), r.status, ReadEngineLog(In(m_dir, kEngineLog)))
+                      : EnginePassCheck{false, DescribeExit(EnginePath(), r.status)};
+    if (!pass.complete)
         m_allPassesCompleted = false;
     // An engine that started and ended in failure says so only in its log:
     // the user hears of it, with where to read why, when the run is over.
-    if (r.started && !r.cancelled && !r.completed() && !m_cancelled && m_failure.empty()) {
-        const std::string log = m_numberOfPasses > 1 ? StrFormat("NIVOR2-%d.log", m_pass) : "NIVOR2.LOG";
-        AddFailure("Scenario \"" + m_name + "\": " + DescribeExit(EnginePath(), r.status) + ".\nSee the log " +
-                   JoinPath(m_dir, log) + " for why, then run the scenario again.");
+    if (r.started && !r.cancelled && !pass.complete && !m_cancelled && m_failure.empty()) {
+        const std::string log = m_numberOfPasses > 1 ? StrFormat("NIVOR2-%d.log", m_pass) : kEngineLog;
+        AddFailure("Scenario \"" + m_name + "\": " + pass.problem + ".\nSee the log " + JoinPath(m_dir, log) +
+                   " for why, then run the scenario again.");
     }
 
     // Only a pass that wrote its nitrogen output has a "nutri.plt" of its
@@ -392,7 +409,8 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
             keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
-        if (ClearProgress() && WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
+        if (pass.complete && ClearProgress() && ClearPassOutputs() &&
+            WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
             ++m_pass;
             const std::string title =
                 StrFormat("Scenario: %s  [Iteration: %d of %d]", m_name.c_str(), m_pass, m_passes);

@@ -5,9 +5,11 @@
 // scenario folders in order; for each one stamps "Scenario.qvp" stale,
 // writes the engine's inputs, runs the engine for the scenario's number of
 // passes (each pass on an EngineWorker), turns the outputs into plot files
-// and restamps "Scenario.qvp" (current only when every pass completed and,
-// after several, the control file has the scenario's own restart settings
-// back). The outputs the run replaces (ReplacedOutputPatterns, and the
+// and restamps "Scenario.qvp" (current only when every pass completed, as
+// shared/enginepass.h counts it: exit 0, "NIVOR2.LOG" saying the engine
+// ended normally, its outputs written this time; and, after several, the
+// control file has the scenario's own restart settings back). A pass that
+// is not complete ends the passes. The outputs the run replaces (ReplacedOutputPatterns, and the
 // project's analysis file of the scenario) wait aside, moved, from just
 // before the engine starts: a cancel or failure puts them back (the cut
 // run's outputs go), and so does the open after a kill. The owner (the dialog) lives on one thread: every call
@@ -141,6 +143,10 @@ private:
     // The progress of an earlier pass or run must not show as this one's:
     // false (the user told) when it stays.
     bool ClearProgress();
+    // The outputs of a pass go before the next one starts, so that they
+    // never pass for the next one's: false (the failure kept for the run's
+    // end) when one stays.
+    bool ClearPassOutputs();
     // Adds to what the user is told of this folder at the run's end.
     void AddFailure(const std::string& text);
     void StartPass();

@@ -1,6 +1,7 @@
 #include "standins/pest/pesttools.h"
 
 #include "shared/checkednumbers.h"
+#include "shared/enginepass.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
@@ -663,16 +664,33 @@ int PestRunMain(const Args& args)
         std::cerr << "NIVOR2_PEST_RUN: par2par: " << derived.error << "\n";
         return 2;
     }
-    ProcessSpec spec;
-    spec.program = JoinPath(OwnDirectory(), "DIRIRirudazu");
-    spec.workDir = modelDir;
-    spec.out = StreamTarget::Null;
-    const RunResult run = RunAndWait(spec);
-    if (!run.ok() || run.status.code != 0) {
-        std::cerr << "NIVOR2_PEST_RUN: " << (run.message.empty() ? DescribeExit(spec.program, run.status) : run.message) << "\n";
+    if (const std::string problem = RunEngineOfModelRun(modelDir); !problem.empty()) {
+        std::cerr << "NIVOR2_PEST_RUN: " << problem << "\n";
         return 2;
     }
     return 0;
+}
+
+std::string RunEngineOfModelRun(const std::string& folder)
+{
+    // What the engine is about to write goes first: the suite would read
+    // the previous model run's outputs as this one's.
+    if (const FileResult gone = RemoveEngineRunOutputs(folder); !gone.ok)
+        return gone.error;
+    ProcessSpec spec;
+    spec.program = JoinPath(OwnDirectory(), "DIRIRirudazu");
+    spec.workDir = folder;
+    spec.out = StreamTarget::File;
+    spec.outFile = JoinPath(folder, kEngineLog);
+    spec.err = StreamTarget::Stdout;
+    const RunResult run = RunAndWait(spec);
+    if (!run.started)
+        return run.message;
+    if (!run.ok())
+        return DescribeExit(spec.program, run.status);
+    const EnginePassCheck pass =
+        CheckEnginePass(folder, spec.program, run.status, ReadEngineLog(spec.outFile));
+    return pass.complete ? std::string() : pass.problem + " (see " + spec.outFile + ")";
 }
 
 } // namespace nivor::pest

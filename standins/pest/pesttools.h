@@ -26,6 +26,11 @@ int PostjactestMain(const Args& args);
 int Par2parMain(const Args& args);
 int PestRunMain(const Args& args);
 int ProjPestRunMain(const Args& args);
+// The model runs' engine, beside the program, in `folder`, as the model-run
+// wrappers run it: its output kept in "NIVOR2.LOG" there, and the run
+// counted only when it is complete (shared/enginepass.h). "" when it is,
+// else why not.
+std::string RunEngineOfModelRun(const std::string& folder);
 // A line of the project run's argument file: the double-quoted scenario
 // name, or "" with `error` when it is no usable folder name.
 std::string ProjectRunScenarioName(const std::string& line, std::string& error);

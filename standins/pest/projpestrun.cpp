@@ -77,15 +77,9 @@ int ProjPestRunMain(const Args& args)
     const Par2ParResult derived = RunDerivationInputs(folder);
     if (!derived.ok)
         return fail("par2par: " + derived.error, 2);
-    for (const std::string& name : names) {
-        ProcessSpec spec;
-        spec.program = JoinPath(OwnDirectory(), "DIRIRirudazu");
-        spec.workDir = JoinPath(folder, name);
-        spec.out = StreamTarget::Null;
-        const RunResult run = RunAndWait(spec);
-        if (!run.ok() || run.status.code != 0)
-            return fail(name + ": " + (run.message.empty() ? DescribeExit(spec.program, run.status) : run.message), 2);
-    }
+    for (const std::string& name : names)
+        if (const std::string problem = RunEngineOfModelRun(JoinPath(folder, name)); !problem.empty())
+            return fail(name + ": " + problem, 2);
     return 0;
 }
 

@@ -130,7 +130,8 @@ CaseScenarioHooks CaseFixture::Hooks(bool askAnswer)
         r.status.exited = true;
         r.status.code = engineFails ? 2 : 0;
         if (!engineFails) {
-            WriteFileAtomic(JoinPath(spec.workDir, "COMP2EXP.OUT"), "comparison\n");
+            for (const char* name : {"COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT"})
+                WriteFileAtomic(JoinPath(spec.workDir, name), "the case's own\n");
             r.output = "Day 1\n NORMAL TERMINATION\n";
         } else {
             r.output = "DIRIRirudazu: NIVOR.DAT:1: bad\n";

@@ -192,6 +192,42 @@ TEST(CaseScenarios, ACaseThatCannotBeBuiltIsListedAndNeverRunOnTheInitialValues)
         EXPECT_EQ(IsScenarioUpToDate(f.project() + "/Base-Case3"), 0);
         EXPECT_NE(f.Read("Base-Case3/Scenario.qvp").find("\r\n0\r\n0\r\n0   0\r\n"), std::string::npos);
     }
+    // The engine exits 0 without saying it ended normally, or without its
+    // outputs (the copy's, from the source scenario, do not count): the
+    // case scenario is not current.
+    const struct {
+        const char* output;
+        bool writes;
+        const char* problem;
+    } zeroExits[] = {
+        {"stopped: bad input\n", true, "exited 0, but its log does not say that it terminated normally"},
+        {" NORMAL TERMINATION\n", false, "wrote no "},
+    };
+    for (const auto& z : zeroExits) {
+        SCOPED_TRACE(z.output);
+        CaseFixture f;
+        ASSERT_TRUE(WriteFileAtomic(f.source() + "/NIVOR.OUT", "the source's\n").ok);
+        ASSERT_TRUE(WriteFileAtomic(f.source() + "/OVERVIEW.OUT", "the source's\n").ok);
+        CaseScenarioHooks hooks = f.Hooks();
+        hooks.runShown = [&z](const ProcessSpec& spec) {
+            if (z.writes)
+                for (const char* name : {"COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT"})
+                    WriteFileAtomic(JoinPath(spec.workDir, name), "the case's own\n");
+            RunResult r;
+            r.started = true;
+            r.status.exited = true;
+            r.status.code = 0;
+            r.output = z.output;
+            return r;
+        };
+        CaseScenarioMaker maker(f.source(), "Base", f.project(), f.Open(), hooks);
+        maker.GenerateAll({3});
+        ASSERT_EQ(maker.Problems().size(), 1u);
+        EXPECT_EQ(maker.Problems()[0].rfind("Case 3: the engine did not end normally (\"DIRIRirudazu\" ", 0), 0u)
+            << maker.Problems()[0];
+        EXPECT_NE(maker.Problems()[0].find(z.problem), std::string::npos) << maker.Problems()[0];
+        EXPECT_EQ(IsScenarioUpToDate(f.project() + "/Base-Case3"), 0);
+    }
 }
 
 TEST(CaseScenarios, UpToDateIsTheLeadingNumberOfTheFifthLine)

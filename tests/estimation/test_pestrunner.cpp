@@ -68,6 +68,15 @@ double initialPhi(const std::string& rec)
     return phi;
 }
 
+// What a complete run of the engine leaves: its outputs, and its log
+// saying that it ended normally.
+void LeaveCompleteEngineRun(const nivor::ProcessSpec& s)
+{
+    for (const char* name : {"NIVOR.OUT", "OVERVIEW.OUT"})
+        nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, name), "a run's\n");
+    nivor::WriteFileAtomic(s.outFile, "Day 1\nNORMAL TERMINATION\n");
+}
+
 struct Captured {
     std::string program;
     std::vector<std::string> args;
@@ -130,11 +139,14 @@ protected:
         };
     }
 
-    // Captures every waited-for start instead of running it.
+    // Captures every waited-for start instead of running it; the engine
+    // leaves what a complete run of it leaves.
     std::vector<Captured>& capture(std::function<void(const nivor::ProcessSpec&)> effect = {})
     {
         CPestRunner::SetLauncher([this, effect](const nivor::ProcessSpec& s, const nivor::ToolStart& t) {
             m_captured.push_back({nivor::PathName(s.program), s.args, s.workDir, s.stdinFile, s.outFile, t.shown, t.keepOpen});
+            if (nivor::PathName(s.program) == "DIRIRirudazu")
+                LeaveCompleteEngineRun(s);
             if (effect)
                 effect(s);
             nivor::RunResult r;
@@ -289,6 +301,7 @@ TEST_F(PestRunnerTest, EachUtilityGetsItsArgumentsAndFolder)
     EXPECT_TRUE(starts[3].shown);
     EXPECT_EQ(starts[4].program, "DIRIRirudazu");
     EXPECT_EQ(starts[4].workDir, m_scenario);
+    EXPECT_EQ(starts[4].outFile, file("NIVOR2.LOG"));  // the log that says whether it ended normally
 
     // A utility that leaves no (or an empty) main2.pst keeps the control file.
     capture([&](const nivor::ProcessSpec&) { write("pest/main2.pst", ""); });
@@ -633,6 +646,8 @@ TEST_F(PestRunnerTest, JactestLeavesTheCalibrationsPar2parInputAsItWas)
                 r.cancelled = cancel;
             } else if (nivor::PathName(s.program) == "postjactest") {
                 write("pest/post.jac", "header\nsoilwat_1   1.5\n");
+            } else if (nivor::PathName(s.program) == "DIRIRirudazu") {
+                LeaveCompleteEngineRun(s);
             }
             return r;
         });
@@ -673,7 +688,8 @@ TEST_F(PestRunnerTest, JactestNeedsCurrentResultsAndOnlyACompleteFinalEngineRunS
             return r;
         }
         nivor::ProcessSpec s = spec;
-        s.out = s.err = nivor::StreamTarget::Null;
+        if (s.out != nivor::StreamTarget::File)  // the engine's log stays
+            s.out = s.err = nivor::StreamTarget::Null;
         return nivor::RunAndWait(s, -1, start.tick, start.stop);
     });
 

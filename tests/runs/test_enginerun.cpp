@@ -671,6 +671,51 @@ TEST(EngineRun, ACancelledOrFailedRunLeavesTheLastCompleteOutputs)
     EXPECT_EQ(Results(first), (std::map<std::string, std::string>{}));
 }
 
+// An engine of the test's own that exits 0 after a complete run, without
+// its log saying that it terminated normally or without writing its
+// outputs: the run failed, told with its log's path; the light stays red
+// and the complete run's outputs and analysis file are back byte for byte.
+TEST(EngineRun, AnEngineThatExitsZeroIsCompleteOnlyWithItsLogAndOutputs)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        std::string problem;  // after the program's quoted path
+    };
+    const std::string notNormal = " exited 0, but its log does not say that it terminated normally.";
+    const Case cases[] = {
+        {"writes nothing", "#!/bin/sh\nexit 0\n", notNormal},
+        {"one line of its own", "#!/bin/sh\necho 'ERROR in NIVOR.DAT: run stopped'\n", notNormal},
+        {"says so, writes nothing", "#!/bin/sh\necho '  NORMAL TERMINATION'\n", " wrote no <dir>/NIVOR.OUT."},
+        {"a summary only", "#!/bin/sh\necho rows > NIVOR.OUT\necho 'model run: NORMAL TERMINATION'\n",
+         " wrote no <dir>/OVERVIEW.OUT."},
+    };
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Kept", 20, 1);
+    const std::map<std::string, std::string> complete = RunWhole(dir);
+    ASSERT_EQ(complete.count("NIVOR.OUT"), 1u);
+    ASSERT_EQ(complete.count("the analysis file"), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir bin;
+        const std::string engine = bin.write("DIRIRirudazu", c.script);
+        ASSERT_TRUE(MakeExecutable(engine).ok);
+        Harness h;
+        h.executableDir = bin.path();
+        h.Start({dir});
+        ASSERT_TRUE(h.Wait());
+        std::string problem = c.problem;
+        if (const std::size_t at = problem.find("<dir>"); at != std::string::npos)
+            problem.replace(at, 5, dir);
+        EXPECT_EQ(OneFailureTold(h), "The run failed; its results are not current.\n\nScenario \"Kept\": \"" + engine +
+                                         "\"" + problem + "\nSee the log " + JoinPath(dir, "NIVOR2.LOG") +
+                                         " for why, then run the scenario again.");
+        EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");
+        EXPECT_EQ(Results(dir), complete);
+        EXPECT_TRUE(RunAsideLeftIn(dir).empty());
+    }
+}
+
 // The workbench is killed while a run goes: the scenario's next open puts
 // the last complete run's outputs and analysis file back.
 TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)

@@ -9,6 +9,7 @@
 #include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileio.h"
+#include "shared/paths.h"
 #include "shared/process.h"
 #include "corpusreplay.h"
 #include "tempdir.h"
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace nivor::pest;
@@ -571,4 +573,58 @@ TEST(PestSuiteTestSwitch, NamedProgramsEndWellWithoutOutput)
     const nivor::RunResult real = runTool("PARREP", args, dir.path());
     EXPECT_EQ(real.status.code, 0) << real.output;
     EXPECT_TRUE(fs::exists(dir.file("pest/case.pst")));
+}
+
+// The model-run wrappers count an engine run only when it is complete: an
+// engine of the test's own beside copies of them that exits 0 without its
+// log saying it ended normally, or without its outputs, fails the model run;
+// the outputs of an earlier model run never pass for its own.
+TEST(ModelRunWrappers, AnEngineRunCountsOnlyWhenItIsComplete)
+{
+    const struct {
+        const char* what;
+        const char* engine;
+        int code;
+        const char* told;  // in the wrapper's message
+    } cases[] = {
+        {"writes nothing", "#!/bin/sh\nexit 0\n", 2, "its log does not say that it terminated normally"},
+        {"one line of its own", "#!/bin/sh\necho 'stopped: bad input'\n", 2, "its log does not say"},
+        {"no overview", "#!/bin/sh\necho s > NIVOR.OUT\necho ' NORMAL TERMINATION'\n", 2, "wrote no "},
+        {"refuses", "#!/bin/sh\necho 'NORMAL TERMINATION'\nexit 3\n", 2, "ended with exit code 3"},
+        {"complete", "#!/bin/sh\necho s > NIVOR.OUT\necho o > OVERVIEW.OUT\n"
+                     "echo 'observed data are not available --- model run successful'\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir bin, model;
+        for (const char* wrapper : {"NIVOR2_PEST_RUN", "NIVOR2_PROJPEST_RUN"})
+            fs::copy_file(kBin + "/" + wrapper, bin.file(wrapper));
+        bin.write("DIRIRirudazu", c.engine);
+        fs::permissions(bin.file("DIRIRirudazu"), fs::perms::owner_all);
+        // What an earlier model run left.
+        for (const char* name : {"NIVOR.OUT", "OVERVIEW.OUT"}) {
+            model.write(std::string("Field/") + name, "an earlier run's\n");
+            model.write(name, "an earlier run's\n");
+        }
+        model.write("args.txt", model.path() + "\n" + model.path() + "\n");
+        model.write("projargs.txt", "\"Field\"\n");
+        for (const auto& [wrapper, argFile, runFolder] :
+             {std::tuple<const char*, const char*, std::string>{"NIVOR2_PEST_RUN", "args.txt", model.path()},
+              {"NIVOR2_PROJPEST_RUN", "projargs.txt", model.file("Field")}}) {
+            nivor::ProcessSpec spec;
+            spec.program = bin.file(wrapper);
+            spec.args = {argFile};
+            spec.workDir = model.path();
+            spec.out = nivor::StreamTarget::Pipe;
+            spec.err = nivor::StreamTarget::Stdout;
+            const nivor::RunResult r = nivor::RunAndWait(spec, 60000);
+            EXPECT_EQ(r.status.code, c.code) << wrapper;
+            EXPECT_NE(r.output.find(c.told), std::string::npos) << wrapper << ": " << r.output;
+            if (c.code != 0) {
+                EXPECT_NE(r.output.find(nivor::JoinPath(runFolder, "NIVOR2.LOG")), std::string::npos) << r.output;
+            }
+            std::string log;
+            EXPECT_TRUE(nivor::ReadFileBytes(nivor::JoinPath(runFolder, "NIVOR2.LOG"), log).ok) << wrapper;
+        }
+    }
 }
