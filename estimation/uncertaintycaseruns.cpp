@@ -21,9 +21,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 
 namespace nivor {
@@ -41,6 +38,10 @@ std::string slaveCopy(const CPestRunner& runner, int k)
 const char kResultsFolder[] = "UncFiles";
 const char kNewResults[] = ".UncFiles-new-";
 const char kPreviousResults[] = ".UncFiles-previous";
+// Where a run whose statistics failed keeps the case files the user asked
+// to keep (the latest such run's), beside the last complete results.
+const char kFailedResults[] = "UncFiles-failed";
+const char kPreviousFailed[] = ".UncFiles-failed-previous";
 
 // What a run that was killed left: a replacement of the results that was
 // cut is completed or undone by the scenario folder's recovery, and the
@@ -201,12 +202,14 @@ std::string prepareWorkers(CPestRunner& runner, ScenarioRecords& records, int wo
 // completes; "" with `results` its path, else why not.
 std::string makeResultsFolder(const std::string& scenarioDir, std::string& results)
 {
-    results = JoinPath(scenarioDir, std::string(kNewResults) + "XXXXXX");
-    if (::mkdtemp(results.data()) && MakeDirectory(JoinPath(results, "casedata")).ok)
+    FileResult made = MakeUniqueFolder(scenarioDir, kNewResults, results);
+    if (made.ok)
+        made = MakeDirectory(JoinPath(results, "casedata"));
+    if (made.ok)
         return "";
-    const std::string why = "The results folder could not be made in " + scenarioDir + ": " + std::strerror(errno);
-    DeleteFolderTree(results);
-    return why;
+    if (!results.empty())
+        DeleteFolderTree(results);
+    return "The results folder could not be made in " + scenarioDir + ":\n" + made.error;
 }
 
 // The sets in the workers, worker w in its own copy w + 1; the calling
@@ -269,8 +272,46 @@ std::string keptResults(const std::string& scenarioDir)
                : "no run has completed, so UncFiles holds no results.";
 }
 
+void addParagraph(std::string& message, const std::string& more)
+{
+    if (!more.empty())
+        message += (message.empty() ? "" : "\n\n") + more;
+}
+
+// The names of the case files that held NaN or infinite values, for the user.
+std::string nonFiniteNote(const CaseStatsResult& plt, const CaseStatsResult& ana)
+{
+    std::string names;
+    for (const CaseStatsResult* r : {&plt, &ana})
+        for (const std::string& path : r->nonFinite)
+            names += (names.empty() ? "" : ", ") + PathName(path);
+    if (names.empty())
+        return {};
+    return "These case files hold NaN or infinite values, and the statistics show NaN or Inf where they meet "
+           "them: " + names + ".";
+}
+
+// A failed statistics step's case files that the user asked to keep: the
+// run's results folder, their own "casedata" holding them all, takes the
+// place of the last such folder beside UncFiles. The words for the user.
+std::string keepFailedCaseFiles(const std::string& results)
+{
+    std::string problems = tidyCaseFiles(results, "CASE*.PLT", true);
+    const std::string more = tidyCaseFiles(results, "case*.ana", true);
+    problems += (problems.empty() || more.empty() ? "" : "\n") + more;
+    const std::string scenarioDir = PathFolder(results);
+    const std::string kept = JoinPath(scenarioDir, kFailedResults);
+    if (const FileResult r = ReplaceFolder(kept, results, JoinPath(scenarioDir, kPreviousFailed)); !r.ok)
+        return "The case files you asked to keep could not be kept:\n" + r.error;
+    std::string told = "The case files you asked to keep are in " + JoinPath(kept, "casedata") + ".";
+    if (!problems.empty())
+        told += "\nThese could not be moved there and are in " + kept + ":\n" + problems;
+    return told;
+}
+
 // The statistics of the sets' outputs, and their case files kept or
-// removed; false (with the detail) when the statistics could not be made.
+// removed; false (with the detail) when the statistics could not be made,
+// the case files the user asked to keep then kept apart and named.
 bool writeStatistics(const UncertaintyCaseRun& run, const std::string& results, UncertaintyCaseRunResult& result)
 {
     CCaseStatistics stats;
@@ -290,18 +331,15 @@ bool writeStatistics(const UncertaintyCaseRun& run, const std::string& results, 
         std::string kept = keptResults(PathFolder(results));
         kept[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(kept[0])));
         result.statisticsDetail = (plt.ok ? ana.message : plt.message) + "\n" + kept;
+        if (run.keepCaseFiles)
+            result.statisticsDetail += "\n" + keepFailedCaseFiles(results);
         return false;
     }
+    addParagraph(result.message, nonFiniteNote(plt, ana));
     if (!tidy.empty())
         result.message += (result.message.empty() ? "" : "\n\n") +
                           std::string("These case files could not be kept in UncFiles/casedata and stay in UncFiles:\n") + tidy;
     return true;
-}
-
-void addParagraph(std::string& message, const std::string& more)
-{
-    if (!more.empty())
-        message += (message.empty() ? "" : "\n\n") + more;
 }
 
 } // namespace

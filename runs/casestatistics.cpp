@@ -5,9 +5,11 @@
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -85,8 +87,9 @@ bool ReadLayout(const std::string& path, const std::function<int(const std::vect
 // data line, the column titles.
 int AnaHeaderEnd(const std::vector<std::string>& lines)
 {
+    // The empty line is empty: a header line of blanks is a header line.
     std::size_t i = 0;
-    while (i < lines.size() && !Words(lines[i]).empty())
+    while (i < lines.size() && !lines[i].empty())
         ++i;
     i += 2; // the empty line, the column numbers
     if (i >= lines.size())
@@ -123,6 +126,12 @@ int PltColumns(const std::vector<std::string>& header)
         ++columns;
     return columns;
 }
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A value as the results show it: every NaN as "nan" (a NaN made of
+// infinities carries a sign that printf would show as "-nan").
+float Cell(float v) { return std::isnan(v) ? kNaN : v; }
 
 // Case files of the folder matching the pattern, in search order.
 std::vector<std::string> CaseFiles(const std::string& folder, const char* pattern)
@@ -178,12 +187,18 @@ CaseStatsResult StatisticsRows(const std::vector<std::string>& files, const Case
             stddevRow = lead;
             for (int c = leading; c < columns; ++c) {
                 float mn = 0, mx = 0, sum = 0;
+                bool nan = false;
                 for (std::size_t k = 0; k < readers.size(); ++k) {
                     const float v = readers[k]->Row(r)[static_cast<std::size_t>(c)];
+                    nan = nan || std::isnan(v);
                     mn = k == 0 ? v : std::min(mn, v);
                     mx = k == 0 ? v : std::max(mx, v);
                     sum += v;
                 }
+                // A NaN has no order: min and max would drop or keep it by
+                // where it stands among the cases.
+                if (nan)
+                    mn = mx = kNaN;
                 const float average = sum / n;
                 float squares = 0;
                 for (const auto& reader : readers) {
@@ -191,9 +206,9 @@ CaseStatsResult StatisticsRows(const std::vector<std::string>& files, const Case
                     squares += d * d;
                 }
                 const float sd = std::sqrt(squares / n);
-                rangeRow += StrFormat("%13.7g,%-13.7g ", mn, mx);
-                meanRow += StrFormat("%14.7g ", average);
-                stddevRow += StrFormat("%14.7g ", sd);
+                rangeRow += StrFormat("%13.7g,%-13.7g ", Cell(mn), Cell(mx));
+                meanRow += StrFormat("%14.7g ", Cell(average));
+                stddevRow += StrFormat("%14.7g ", Cell(sd));
             }
             range.Append(rangeRow += "\n");
             mean.Append(meanRow += "\n");
@@ -203,7 +218,11 @@ CaseStatsResult StatisticsRows(const std::vector<std::string>& files, const Case
     for (const auto& w : writers)
         if (const nivor::FileResult r = w->Commit(); !r.ok)
             return {false, r.error};
-    return {true, {}};
+    CaseStatsResult done{true, {}};
+    for (std::size_t k = 0; k < readers.size(); ++k)
+        if (readers[k]->HeldNonFinite())
+            done.nonFinite.push_back(files[k]);
+    return done;
 }
 
 // Reads every case's layout and refuses cases that do not match the first.
@@ -263,19 +282,25 @@ bool CChunkTableReader::ReadChunk()
         std::vector<float>& row = m_rows[static_cast<std::size_t>(m_rowsRead)];
         row.assign(static_cast<std::size_t>(m_columnCount), 0.0f);
         // A line short of the header's columns holds no values for the
-        // rest: the count is wrong, or the file is not a case file.
-        if (words.size() < row.size()) {
+        // rest, and one beyond them values that no column takes: the count
+        // is wrong, or the file is not a case file.
+        if (words.size() != row.size()) {
             m_error = StrFormat("%s:%d: %zu values, but the header gives %d columns", m_fileName.c_str(),
                                 m_lineNumber, words.size(), m_columnCount);
             return false;
         }
         for (std::size_t c = 0; c < row.size(); ++c) {
-            const NumberStatus s = ParseFloat(words[c], row[c]);
+            // An engine may write NaN or an infinity where its model fails;
+            // the statistics carry them (and name the file) rather than
+            // refusing every case for one value.
+            const NumberStatus s = ParseFloat(words[c], row[c], NonFinite::Accept);
             if (s != NumberStatus::Ok) {
                 m_error = StrFormat("%s:%d: %s", m_fileName.c_str(), m_lineNumber,
                                     DescribeNumberProblem(s, words[c]).c_str());
                 return false;
             }
+            if (!std::isfinite(row[c]))
+                m_nonFinite = true;
         }
         ++m_rowsRead;
     }
@@ -298,7 +323,7 @@ CaseStatsResult CCaseStatistics::WriteCaseAnaStatistics(const std::string& folde
     // Up to the first empty line, then an empty line.
     std::size_t i = 0;
     std::string head;
-    while (i < first.header.size() && !Words(first.header[i]).empty())
+    while (i < first.header.size() && !first.header[i].empty())
         head += first.header[i++] + "\n";
     head += "\n";
     // The column numbers: N is the last of them ("(139)" gives 139).

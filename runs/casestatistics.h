@@ -10,14 +10,19 @@
 // The case files are read side by side, 100 rows at a time, and each
 // result row is written as it is made, so any number of cases and rows fits
 // in memory. Every case must have the first case's header length and number
-// of data rows, and every data line at least the header's columns;
-// otherwise nothing is written.
+// of data rows, and every data line exactly the header's columns;
+// otherwise nothing is written. "nan", "inf" and "infinity" (any case, any
+// sign) are read as those values, as an engine may write them: a cell that
+// meets a NaN is NaN in all three results, one that meets an infinity is
+// what the arithmetic gives (an infinite range and mean, a NaN deviation),
+// and the result names the files that held them.
 //
 //   CCaseStatistics stats;
 //   CaseStatsResult r = stats.WriteCasePltStatistics(outputDir, "../");
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Reads a numeric table from a byte position in chunks of at most 100 rows.
@@ -30,13 +35,15 @@ public:
     // line number there (1-based).
     void SetStart(std::int64_t position, int columnCount, int firstLine);
     // Reads the next chunk; false when the file cannot be read there, the
-    // end was reached before, or a line is refused: one with fewer values
-    // than the columns, or a value that is no number (Error() names file and
-    // line). Values after the columns are not read; a blank line is no row.
+    // end was reached before, or a line is refused: one with fewer or more
+    // values than the columns (more would be values no column takes), or a
+    // value that is no number (Error() names file and line). A blank line is
+    // no row; "nan" and "inf" are values (HeldNonFinite says one was read).
     bool ReadChunk();
     int GetRowCount() const { return m_rowsRead; }
     const std::vector<float>& Row(int k) const { return m_rows[static_cast<std::size_t>(k)]; }
     const std::string& Error() const { return m_error; }
+    bool HeldNonFinite() const { return m_nonFinite; }
 
 private:
     std::vector<std::vector<float>> m_rows;
@@ -46,11 +53,17 @@ private:
     std::int64_t m_position = 0; // -1 once the end was reached
     int m_lineNumber = 0;        // 1-based number of the last line read
     std::string m_error;
+    bool m_nonFinite = false;
 };
 
 struct CaseStatsResult {
+    CaseStatsResult() = default;
+    CaseStatsResult(bool ok, std::string message) : ok(ok), message(std::move(message)) {}
+
     bool ok = false;
     std::string message; // why nothing was written ("" when no case file was found)
+    // Written: the case files (full paths) that held NaN or an infinity.
+    std::vector<std::string> nonFinite;
 };
 
 class CCaseStatistics {

@@ -56,6 +56,46 @@ NumberStatus Whole(std::string_view s, T& out, Leading leading)
     return NumberStatus::Ok;
 }
 
+bool EqualsNoCase(std::string_view s, std::string_view lower)
+{
+    if (s.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] != lower[i] && s[i] != lower[i] - 'a' + 'A')
+            return false;
+    return true;
+}
+
+// "nan", "inf" or "infinity" as strtod reads them, white space around:
+// false when the whole text is no such word.
+bool NonFiniteWord(std::string_view s, double& out)
+{
+    std::size_t a = 0, b = s.size();
+    while (a < b && IsSpace(s[a]))
+        ++a;
+    while (b > a && IsSpace(s[b - 1]))
+        --b;
+    s = s.substr(a, b - a);
+    const bool negative = !s.empty() && s[0] == '-';
+    if (!s.empty() && (s[0] == '-' || s[0] == '+'))
+        s.remove_prefix(1);
+    if (EqualsNoCase(s, "inf") || EqualsNoCase(s, "infinity")) {
+        out = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    // strtod's "nan(n-char-sequence)": letters, digits and "_" between the parentheses.
+    if (s.size() > 3 && s[3] == '(' && s.back() == ')') {
+        for (char c : s.substr(4, s.size() - 5))
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'))
+                return false;
+        s = s.substr(0, 3);
+    }
+    if (!EqualsNoCase(s, "nan"))
+        return false;
+    out = negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
+
 } // namespace
 
 NumberStatus ParseLeadingLong(std::string_view s, long long& out, std::size_t* used)
@@ -224,6 +264,24 @@ NumberStatus ParseFloat(std::string_view s, float& out)
 NumberStatus ParseDouble(std::string_view s, double& out)
 {
     return Whole(s, out, [](std::string_view t, double& v, std::size_t* u) { return ParseLeadingDouble(t, v, u); });
+}
+
+NumberStatus ParseFloat(std::string_view s, float& out, NonFinite nonFinite)
+{
+    if (double d = 0; nonFinite == NonFinite::Accept && NonFiniteWord(s, d)) {
+        out = static_cast<float>(d);
+        return NumberStatus::Ok;
+    }
+    return ParseFloat(s, out);
+}
+
+NumberStatus ParseDouble(std::string_view s, double& out, NonFinite nonFinite)
+{
+    if (double d = 0; nonFinite == NonFinite::Accept && NonFiniteWord(s, d)) {
+        out = d;
+        return NumberStatus::Ok;
+    }
+    return ParseDouble(s, out);
 }
 
 NumberStatus ParseIntInRange(std::string_view s, int& out, int lo, int hi)

@@ -43,6 +43,15 @@ NumberStatus ParseLong(std::string_view s, long long& out);
 NumberStatus ParseFloat(std::string_view s, float& out);
 NumberStatus ParseDouble(std::string_view s, double& out);
 
+// Whether the words "nan", "inf" and "infinity" (in any case, after an
+// optional sign; "nan" also with a parenthesised tail, "nan(0x1)") are read
+// as those values, as the C library's strtod reads them. Only readers of
+// what an outside program writes and this system only gathers (the case
+// files of a run's statistics) accept them; every other file refuses them.
+enum class NonFinite { Refuse, Accept };
+NumberStatus ParseFloat(std::string_view s, float& out, NonFinite nonFinite);
+NumberStatus ParseDouble(std::string_view s, double& out, NonFinite nonFinite);
+
 // The same, ranged: a number outside lo..hi is OutOfRange.
 NumberStatus ParseIntInRange(std::string_view s, int& out, int lo, int hi);
 NumberStatus ParseFloatInRange(std::string_view s, float& out, float lo, float hi);

@@ -86,6 +86,29 @@ std::string CheckText(const std::string& text)
         return "a refused real changed its output";
     if (sl == NumberStatus::Ok && sd != NumberStatus::Ok)
         return "ParseDouble refused an integer";
+    // Accepting the non-finite words changes nothing else, and takes them
+    // only where strtod reads the whole text as NaN or an infinity.
+    {
+        double dn = 7;
+        float fn = 7;
+        const NumberStatus sdn = ParseDouble(text, dn, NonFinite::Accept), sfn = ParseFloat(text, fn, NonFinite::Accept);
+        if (sd == NumberStatus::Ok && (sdn != NumberStatus::Ok || std::memcmp(&dn, &d, sizeof d) != 0))
+            return "ParseDouble accepting non-finite words read a number otherwise";
+        if (sf == NumberStatus::Ok && (sfn != NumberStatus::Ok || std::memcmp(&fn, &f, sizeof f) != 0))
+            return "ParseFloat accepting non-finite words read a number otherwise";
+        if ((sdn == NumberStatus::Ok) != (sfn == NumberStatus::Ok) && sd == sf)
+            return "the float and double readers differ on a non-finite word";
+        if (sdn == NumberStatus::Ok && sd != NumberStatus::Ok) {
+            if (std::isfinite(dn) || text.find('\0') != std::string::npos)
+                return "a word taken as non-finite that is not";
+            char* end = nullptr;
+            const double want = std::strtod(text.c_str(), &end);
+            while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r' || *end == '\v' || *end == '\f')
+                ++end;
+            if (*end != '\0' || std::isnan(want) != std::isnan(dn) || std::signbit(want) != std::signbit(dn))
+                return "a non-finite word read otherwise than strtod reads it";
+        }
+    }
     std::size_t used = 0;
     if (ParseLeadingInt(text, i, &used) == NumberStatus::Ok && used > text.size())
         return "ParseLeadingInt used more than the text";

@@ -24,6 +24,8 @@
 #include <set>
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace nivor;
 
 namespace {
@@ -164,7 +166,8 @@ TEST_F(CaseRunTest, NoKeepsNothingAndAHeaderAloneStillCompletes)
 // One set whose output has a row more than the others' makes the statistics
 // refuse (of the layer plots, or of the analysis files): the run is not
 // complete, so the last complete run's results stay byte for byte and
-// nothing of this run's is left.
+// nothing of this run's is left in their place; the case files the user
+// asked to keep are kept beside them, in the failed run's folder, named.
 TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
 {
     write("UncFiles/LAYER_MEAN.plt", "the last complete run's");
@@ -196,8 +199,14 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
         EXPECT_TRUE(r.statisticsFailed);
         EXPECT_NE(r.statisticsDetail.find("case9."), std::string::npos) << r.statisticsDetail;
         EXPECT_NE(r.statisticsDetail.find("data rows"), std::string::npos) << r.statisticsDetail;
-        EXPECT_NE(r.statisticsDetail.find("The results of the last complete run in UncFiles are kept."),
-                  std::string::npos);
+        EXPECT_NE(r.statisticsDetail.find("The results of the last complete run in UncFiles are kept.\n"
+                                          "The case files you asked to keep are in " +
+                                          JoinPath(m_scenario, "UncFiles-failed/casedata") + "."),
+                  std::string::npos)
+            << r.statisticsDetail;
+        EXPECT_EQ(files("UncFiles-failed/casedata"),
+                  (std::vector<std::string>{"case17.ana", "case17.PLT", "case4.ana", "case4.PLT", "case9.ana", "case9.PLT"}));
+        EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "UncFiles-failed"), "case*", FindKind::Files).empty());
         EXPECT_EQ(files("UncFiles"), std::vector<std::string>{"LAYER_MEAN.plt"});
         EXPECT_EQ(files("UncFiles/casedata"), std::vector<std::string>{"case4.PLT"});
         std::string old;
@@ -206,6 +215,53 @@ TEST_F(CaseRunTest, FailedStatisticsKeepTheLastCompleteResults)
         EXPECT_TRUE(FindFilesToList(m_scenario, ".UncFiles*", FindKind::Both).empty());
         EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
     }
+}
+
+// A set whose engine wrote NaN and an infinity: the statistics carry them
+// and the run completes, naming the set's case files; without a keep, a
+// failed statistics step keeps no case files. The results folder has the
+// umask's mode, as the project's other folders have.
+TEST_F(CaseRunTest, NanAndInfinityInACaseAreCarriedAndNamed)
+{
+    const ToolLauncher suite = FakeCaseRunSuite("Field");
+    CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+        const RunResult r = suite(s, start);
+        std::string set;
+        ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
+        if (PathName(s.program) == "pest" && set == "9.par")
+            for (const char* output : {"LAYER.PLT", "Field.ana"}) {
+                std::string text;
+                ReadFileBytes(JoinPath(s.workDir, output), text);
+                const std::size_t last = text.rfind(' ', text.size() - 2);
+                WriteFileAtomic(JoinPath(s.workDir, output),
+                                text.substr(0, last + 1) + (output[0] == 'L' ? "NaN\n" : "-Infinity\n"));
+            }
+        return r;
+    });
+    const mode_t mask = ::umask(027);
+    UncertaintyCaseRun run;
+    run.workers = 2;
+    CPestRunner runner;
+    runner.SetScenario(m_scenario, "Field");
+    runner.SetProject(m_project, MetDirOf(m_project));
+    const UncertaintyCaseRunResult r = RunAllUncertaintySets(run, runner, *m_records);
+    ::umask(mask);
+    ASSERT_TRUE(r.ran) << r.message << r.statisticsDetail;
+    EXPECT_EQ(r.message, "These case files hold NaN or infinite values, and the statistics show NaN or Inf where they "
+                         "meet them: case9.PLT, case9.ana.");
+    std::string mean;
+    ReadFileBytes(JoinPath(m_scenario, "UncFiles/LAYER_MEAN.plt"), mean);
+    EXPECT_NE(mean.find("nan"), std::string::npos) << mean;
+    ReadFileBytes(JoinPath(m_scenario, "UncFiles/ANALYSIS_MEAN.ana"), mean);
+    EXPECT_NE(mean.find("-inf"), std::string::npos) << mean;
+    struct stat st {};
+    ASSERT_EQ(::stat(JoinPath(m_scenario, "UncFiles").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0750u);
+
+    // A failed statistics step without a keep leaves no case files.
+    write("pest/params.unc", "Set-ID,bd_1,\n");
+    EXPECT_TRUE(RunAllUncertaintySets(run, runner, *m_records).statisticsFailed);
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "UncFiles-failed")));
 }
 
 TEST_F(CaseRunTest, NothingRunsForAStaleScenarioOrWithoutParameterSets)

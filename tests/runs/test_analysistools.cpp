@@ -220,6 +220,14 @@ TEST(CaseStatistics, ACountTheDataLinesDoNotHoldIsRefused)
                                                    "=======\nTIME\tA\tB\n 2001.5 1 1O\n",
          "case2.ana:7: "},
         {"CASE*.PLT", PltCase(3, 1), PltCase(2, 1) + "3 15\n", "CASE2.PLT:23: 2 values, but the header gives 4 columns"},
+        // A row wider than the labels is refused as a shorter one is: its
+        // extra values would be dropped without a word.
+        {"CASE*.PLT", PltCase(3, 1), PltCase(2, 1) + "3 15 1 3 7\n", "CASE2.PLT:23: 5 values, but the header gives 4 columns"},
+        {"case*.ana", AnaCase({{2001.5, 1, 10}}), AnaCase({{2001.5, 1, 10, 4}}),
+         "case2.ana:7: 4 values, but the header gives 3 columns"},
+        // Words near the non-finite ones are still no numbers.
+        {"case*.ana", AnaCase({{2001.5, 1, 10}}), AnaCase({}) + " 2001.5 1 infinit\n",
+         "case2.ana:7: expected a number, found \"infinit\""},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -295,4 +303,42 @@ TEST(AnaTools, CsvTableAndPlotFile)
     EXPECT_NE(plot.find("  3 1\n"), std::string::npos);
     EXPECT_NE(plot.find("0  2\n1 2 \n"), std::string::npos);
     EXPECT_NE(plot.find("*****\n1992\n\t1\t0.5\t7\t\n\t2\t\n\t3\t0.25\t8\t\n"), std::string::npos) << plot;
+}
+
+// What an engine may write where its model fails: "nan", "inf" and
+// "infinity" in any case and with signs are values. A cell that meets a
+// NaN is NaN in the range, mean and deviation; one that meets an infinity
+// has an infinite range end and mean and a NaN deviation; the others are
+// as before, and the result names the files that held them. A header line
+// of blanks is a header line, not the empty line that ends the header.
+TEST(CaseStatistics, NanAndInfinityAreCarriedAndTheirFilesNamed)
+{
+    TempDir dir;
+    const std::string head = "case analysis\n   \nthird header line\n\n    (  1)  (  2)  (  3)\n=======\nTIME\tA\tB\n";
+    dir.write("case1.ana", head + " 2001.5 NaN 10\n 2001.6 1 -INF\n 2001.7 1 2\n");
+    dir.write("case2.ana", head + " 2001.5 3 +Infinity\n 2001.6 nan(0x7) 4\n 2001.7 3 4\n");
+    dir.write("case3.ana", head + " 2001.5 2 10\n 2001.6 2 4\n 2001.7 2 6\n");
+    CCaseStatistics stats;
+    const CaseStatsResult r = stats.WriteCaseAnaStatistics(dir.path(), "");
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.nonFinite, (std::vector<std::string>{dir.file("case1.ana"), dir.file("case2.ana")}));
+    EXPECT_EQ(DataLines(dir.read("ANALYSIS_MEAN.ana"), "TIME"),
+              (std::vector<std::string>{"  2001.500" + StrFormat("%14s %14s ", "nan", "inf"),
+                                        "  2001.600" + StrFormat("%14s %14s ", "nan", "-inf"),
+                                        "  2001.700" + StrFormat("%14s %14s ", "2", "4")}));
+    EXPECT_EQ(DataLines(dir.read("ANALYSIS_STDDEV.ana"), "TIME")[0], "  2001.500" + StrFormat("%14s %14s ", "nan", "nan"));
+    EXPECT_EQ(DataLines(dir.read("ANALYSIS_RANGE.ana"), "TIME"),
+              (std::vector<std::string>{"  2001.500" + StrFormat("%13s,%-13s %13s,%-13s ", "nan", "nan", "10", "inf"),
+                                        "  2001.600" + StrFormat("%13s,%-13s %13s,%-13s ", "nan", "nan", "-inf", "4"),
+                                        "  2001.700" + StrFormat("%13s,%-13s %13s,%-13s ", "1", "3", "2", "6")}));
+    // The header is kept whole, its line of blanks too.
+    EXPECT_EQ(dir.read("ANALYSIS_MEAN.ana").rfind("case analysis\n   \nthird header line\n\n    (  1)  ", 0), 0u);
+
+    // Without them no file is named.
+    TempDir plain;
+    plain.write("CASE1.PLT", PltCase(3, 1));
+    plain.write("CASE2.PLT", PltCase(3, 2));
+    const CaseStatsResult p = stats.WriteCasePltStatistics(plain.path(), "");
+    ASSERT_TRUE(p.ok) << p.message;
+    EXPECT_TRUE(p.nonFinite.empty());
 }
