@@ -329,6 +329,7 @@ struct Estimate {
     double exact;
     float value;
     int lateralHorizon; // the lateral conductivity's horizon, else -1
+    std::size_t width;  // of its marker, markers included: the text's room
 };
 
 // The estimated markers of one template in its model input file.
@@ -373,7 +374,8 @@ bool ReadTemplate(const TemplatePair& pair, const EstimatedValues& estimated, CM
             from = close + 1;
             if (!estimated.Estimated(name))
                 continue;
-            Estimate e{name, nullptr, Trimmed(std::string_view(m).substr(open, close - open + 1)), 0, 0, -1};
+            Estimate e{name, nullptr, Trimmed(std::string_view(m).substr(open, close - open + 1)), 0, 0, -1,
+                       close - open + 1};
             if (const NumberStatus s = ParseFloat(e.text, e.value); s != NumberStatus::Ok) {
                 error = Where(pair.modelInput, k - 1) + "the estimate \"" + name + "\": " +
                         DescribeNumberProblem(s, e.text);
@@ -496,12 +498,22 @@ std::string SetEstimates(const std::vector<TemplatePair>& models, const Estimate
             take[k] = std::any_of(from->second.begin(), from->second.end(),
                                   [&moved](const std::string& name) { return moved.count(name) > 0; });
     }
+    // A value shown by several markers is taken from the widest: it holds
+    // the most digits of the run's value, where a narrow one may round it
+    // back to where it started, whichever comes last.
+    std::map<const float*, std::size_t> widest;
+    for (std::size_t k = 0; k < estimates.size(); ++k)
+        if (take[k]) {
+            const auto [at, first] = widest.emplace(estimates[k].field, k);
+            if (!first && estimates[k].width > estimates[at->second].width)
+                at->second = k;
+        }
     // The lateral conductivity comes last: 0 in the record stands for the
     // vertical one, and stays while the estimate is that.
     for (const bool lateral : {false, true})
         for (std::size_t k = 0; k < estimates.size(); ++k) {
             const Estimate& e = estimates[k];
-            if (!take[k] || (e.lateralHorizon >= 0) != lateral)
+            if (!take[k] || widest[e.field] != k || (e.lateralHorizon >= 0) != lateral)
                 continue;
             if (!lateral || LateralKsat(result, e.lateralHorizon) != e.value)
                 *e.field = e.value;

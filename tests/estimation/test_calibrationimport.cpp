@@ -165,21 +165,25 @@ TEST(CalibrationImport, AnEstimateAndWhatIsDerivedFromItAreTakenTogether)
     EXPECT_EQ(site->soilpp[0][2], 1.3012345f);
 }
 
-// One parameter's markers at two widths: the wide one shows the move, the
-// narrow one shows the value the record holds after the first Import. The
-// decision is the parameter's, so a second Import of the same files gives
-// the same record.
-TEST(CalibrationImport, ImportingTheSameFilesAgainGivesTheSameRecord)
+// One parameter's markers at two widths, the narrow one last: the wide one
+// shows the move, the narrow one the value rounded, even to where it
+// started. The moved parameter takes the widest marker's value, with what
+// is derived from it, and a second Import of the same files gives the same
+// record.
+TEST(CalibrationImport, AMovedParameterTakesItsWidestMarker)
 {
-    const std::string tpl = std::string(kTemplate) + "@bd_1  @\n";
-    const CalibrationFiles files = Files(Model("1.523457", "0.425111", "0.425111") + "    1.52\n", tpl);
-    auto site = Site();
-    ASSERT_EQ(SetCalibrationEstimates(files, *site), "");
-    EXPECT_NE(site->soilpp[0][2], 1.3012345f);
-    EXPECT_EQ(site->soilpp[0][3], 0.425111f);
-    const auto first = std::make_unique<CMasterp>(*site);
-    ASSERT_EQ(SetCalibrationEstimates(files, *site), "");
-    EXPECT_TRUE(SameBytes(*site, *first)) << first->soilpp[0][2] << " then " << site->soilpp[0][2];
+    for (const char* narrow : {"    1.52", "    1.30"}) {
+        SCOPED_TRACE(narrow);
+        const std::string tpl = std::string(kTemplate) + "@bd_1  @\n";
+        const CalibrationFiles files = Files(Model("1.523457", "0.425111", "0.425111") + narrow + "\n", tpl);
+        auto site = Site();
+        ASSERT_EQ(SetCalibrationEstimates(files, *site), "");
+        EXPECT_EQ(site->soilpp[0][2], 1.523457f);
+        EXPECT_EQ(site->soilpp[0][3], 0.425111f);
+        const auto first = std::make_unique<CMasterp>(*site);
+        ASSERT_EQ(SetCalibrationEstimates(files, *site), "");
+        EXPECT_TRUE(SameBytes(*site, *first)) << first->soilpp[0][2] << " then " << site->soilpp[0][2];
+    }
 }
 
 TEST(CalibrationImport, FilesThatAreNotTheRunsAreRefusedAndChangeNothing)
