@@ -319,6 +319,11 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         const PestRunReport test = runner.RunJactest(name);
         const PestRunReport post = test.ok ? runner.RunPostJactest() : test;
         std::vector<std::string> lines;
+        if (test.cancelled || post.cancelled) {
+            // The user's Cancel is no failure of the program.
+            failed = std::string(test.ok ? "POSTJACTEST" : "JACTEST") + " was cancelled while testing " + name + ".";
+            break;
+        }
         if (!test.ok || !post.ok || !readLines(postJac, lines)) {
             const std::string why = !test.ok || !post.ok ? post.message : PestRelative(scenarioDir, "post.jac") + " was not written.";
             failed = std::string(test.ok ? "POSTJACTEST" : "JACTEST") + " failed for " + name + ":\n" + why;

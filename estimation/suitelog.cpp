@@ -20,6 +20,27 @@ bool startsNoCase(const std::string& text, const char* lead)
     return ToLowerAscii(Trim(text)).rfind(lead, 0) == 0;
 }
 
+bool wordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The line names an error: "error" or "errors" as a word of its own. A
+// setting the record echoes ("panther_agent_restart_on_error: 0") holds
+// the letters without naming one.
+bool namesError(const std::string& line)
+{
+    const std::string lower = ToLowerAscii(line);
+    for (std::size_t at = lower.find("error"); at != std::string::npos; at = lower.find("error", at + 1)) {
+        std::size_t end = at + 5;
+        if (end < lower.size() && lower[end] == 's')
+            ++end;
+        if ((at == 0 || !wordCharacter(lower[at - 1])) && (end == lower.size() || !wordCharacter(lower[end])))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string LogReason(const std::vector<std::string>& log, std::size_t most)
@@ -28,7 +49,7 @@ std::string LogReason(const std::vector<std::string>& log, std::size_t most)
     // error lines (from the last line that names an error) are the reason.
     std::size_t from = log.size();
     for (std::size_t k = log.size(); k-- > 0;)
-        if (ToLowerAscii(log[k]).find("error") != std::string::npos) {
+        if (namesError(log[k])) {
             from = k;
             break;
         }

@@ -117,26 +117,42 @@ int CAnalysisSummaryPage::ListAnaFiles()
     CListBox* files = List(*this, IDC_ANA_FILES);
     files->ResetContent();
     const std::vector<std::string> found = nivor::FindFilesToList(m_analysisDir, "*.ana", nivor::FindKind::Files);
-    if (found.empty()) {
-        AfxMessageBox("No NIVOR project analysis files were found");
-        return 0;
-    }
+    const std::string projectDir = nivor::PathFolder(m_analysisDir);
     // The analysis file of a scenario whose run did not finish may hold a
     // trial run's days until the scenario's open puts the last complete one
     // back: it is left out, and named.
-    std::vector<std::string> waiting;
+    std::vector<std::string> waiting, aside;
     for (const std::string& name : found) {
-        const std::string scenario = nivor::JoinPath(nivor::PathFolder(m_analysisDir), name.substr(0, name.size() - 4));
+        const std::string scenario = nivor::JoinPath(projectDir, name.substr(0, name.size() - 4));
         if (nivor::RunLeftAsideIn(scenario))
             waiting.push_back(name);
         else if (nivor::FileSize(nivor::JoinPath(m_analysisDir, name)) > 0)
             files->AddString(name);
     }
+    // One such run may have moved the file out of the folder (a run killed
+    // before the engine wrote it anew): it waits aside, and is named too.
+    for (const std::string& folder : nivor::FindFilesToList(projectDir, "*", nivor::FindKind::Folders)) {
+        const std::string name = folder + ".ana";
+        if (folder[0] != '.' && folder[0] != '~' && std::find(found.begin(), found.end(), name) == found.end() &&
+            nivor::RunLeftAsideIn(nivor::JoinPath(projectDir, folder)))
+            aside.push_back(name);
+    }
+    if (found.empty() && aside.empty()) {
+        AfxMessageBox("No NIVOR project analysis files were found");
+        return 0;
+    }
+    std::string told;
     if (!waiting.empty())
-        AfxMessageBox("These analysis files are left out: a run of their scenario that the workbench did not finish "
-                      "is still to be put back, and until the scenario is opened they may hold that run's days: " +
-                          nivor::NamesListed(waiting) + ".",
-                      MB_OK | MB_ICONINFORMATION);
+        told = "These analysis files are left out: a run of their scenario that the workbench did not finish is "
+               "still to be put back, and until the scenario is opened they may hold that run's days: " +
+               nivor::NamesListed(waiting) + ".";
+    if (!aside.empty())
+        told += (told.empty() ? "" : "\n\n") +
+                std::string("These analysis files wait set aside by a run of their scenario that the workbench did "
+                            "not finish, and opening the scenario puts them back: ") +
+                nivor::NamesListed(aside) + ".";
+    if (!told.empty())
+        AfxMessageBox(told, MB_OK | MB_ICONINFORMATION);
     return files->GetCount();
 }
 

@@ -228,6 +228,28 @@ TEST_F(ProjectSummary, AnAnalysisFileOfARunNotPutBackIsLeftOutAndNamed)
     EXPECT_EQ(script.messages().size(), 1u);
 }
 
+// The workbench was killed in a calibration of North that had moved its
+// analysis file aside, and South has none: no file is listed, and the one
+// that waits aside is named rather than none being found.
+TEST_F(ProjectSummary, AnAnalysisFileThatWaitsAsideIsNamed)
+{
+    m_cwd.dir().write("North/Scenario.qvp", "North\nd\n1700000500\n1700000000\n1   0\n");
+    m_cwd.dir().write("North/pest/inputs-aside.Ab12Cd/.names-present", "");
+    fs::remove(Cwd() + "/Analysis/North.ana");
+    fs::remove(Cwd() + "/Analysis/South.ana");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "These analysis files wait set aside by a run of their scenario that the workbench "
+                               "did not finish, and opening the scenario puts them back: North.ana.");
+    int listed = -1;
+    SetModalHook([&](CDialog& d) {
+        listed = d.GetDlgItemAs<CListBox>(CAnalysisSummaryPage::IDC_ANA_FILES)->GetCount();
+        d.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_PROJECT_SUMMARY));
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(script.messages().size(), 1u);
+}
+
 // A listed file that cannot be deleted is named with the reason; the others go.
 TEST_F(ProjectSummary, AnAnalysisFileThatStaysIsNamed)
 {

@@ -653,6 +653,9 @@ TEST_F(PestRunnerTest, JactestLeavesTheCalibrationsPar2parInputAsItWas)
         });
         std::string message;
         EXPECT_EQ(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message), !cancel) << message;
+        // A cancel is told as one, not as a program's failure.
+        EXPECT_EQ(message.rfind("JACTEST was cancelled while testing x.", 0) == 0, cancel) << message;
+        EXPECT_EQ(message.find("failed"), std::string::npos) << message;
         EXPECT_EQ(readFile(file("pest/par2par.in")), par2par);
         EXPECT_TRUE(nivor::FindFilesToList(file("pest"), "inputs-aside.*", nivor::FindKind::Both).empty());
     }

@@ -24,6 +24,14 @@ TEST(SuiteLog, QuotesTheErrorLinesOrElseTheLastLinesThatSaySomething)
          "Error on line 27 of file main.pst:\nwrong number of tokens"},
         {{"x: error in the arguments", "", "usage: x <case>", "  <case> the control file"}, "x: error in the arguments"},
         {{"a", "b", "c", "d", "e", "=====", "***"}, "b\nc\nd\ne"},
+        // A record that echoes a setting holding the letters "error" names
+        // no error: its own closing lines are quoted.
+        {{"PEST RUN RECORD: CASE main", "panther_agent_restart_on_error: 0", "max_run_fail: 3", "",
+          "Optimisation iteration 2:", "  Model run failed: stopping execution.", "", "----"},
+         "panther_agent_restart_on_error: 0\nmax_run_fail: 3\nOptimisation iteration 2:\nModel run failed: stopping execution."},
+        {{"Optimisation iteration 2:", "3 ERRORS in the model output.", "    read of instruction file failed", "",
+          "restart_on_error: 0"},
+         "3 ERRORS in the model output.\nread of instruction file failed"},
         {{"-----", "   ", "*****", "\r"}, ""},
         {{}, ""},
     };
