@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace benchclock {
@@ -36,6 +37,16 @@ inline double ProcessCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Processor time of every thread of the process and of every program it
+// started and waited for (a program's own waited-for programs included).
+inline double AllCpuSeconds()
+{
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    return ProcessCpuSeconds() + double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
 inline double Median(std::vector<double> v)
@@ -68,8 +79,11 @@ inline void ReportCpuSideBySide(benchmark::State& state, const std::vector<doubl
 // One round of each per iteration, in alternating order so that neither
 // always runs on a warmer cache; each side returns false to stop (having
 // said why with SkipWithError). The workbench's time is the iteration time.
+// `cpuSeconds` is the processor clock (AllCpuSeconds counts the programs
+// started too).
 template <class Workbench, class Reference>
-void AlternateRounds(benchmark::State& state, Workbench workbench, Reference reference)
+void AlternateRounds(benchmark::State& state, Workbench workbench, Reference reference,
+                     double (*cpuSeconds)() = ProcessCpuSeconds)
 {
     std::vector<double> ours, theirs, oursCpu, theirsCpu;
     bool flip = false;
@@ -77,12 +91,12 @@ void AlternateRounds(benchmark::State& state, Workbench workbench, Reference ref
         double t[2] = {0, 0}, cpu[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             const int which = flip ? 1 - k : k;
-            const double cpuStart = ProcessCpuSeconds();
+            const double cpuStart = cpuSeconds();
             const auto start = Clock::now();
             if (!(which == 0 ? workbench() : reference()))
                 return;
             t[which] = SecondsSince(start);
-            cpu[which] = ProcessCpuSeconds() - cpuStart;
+            cpu[which] = cpuSeconds() - cpuStart;
         }
         flip = !flip;
         ours.push_back(t[0]);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -32,6 +33,10 @@ namespace nivor {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The programs a guard ended from outside left behind get this long to end
+// on SIGTERM before SIGKILL.
+constexpr int kStrayGraceMs = 1000;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -67,7 +72,7 @@ std::string exeFolder()
 // The guard beside the running program (the installation's executable
 // folder), or in the folder above it (the suite's programs in its "pest"
 // folder), or the build's own for programs that run from elsewhere.
-std::string guardProgram()
+std::string findGuard()
 {
     const std::string here = exeFolder();
     std::vector<std::string> candidates;
@@ -82,6 +87,13 @@ std::string guardProgram()
     return {};
 }
 
+// Looked for once: the installation does not move while the workbench runs.
+const std::string& guardProgram()
+{
+    static const std::string guard = findGuard();
+    return guard;
+}
+
 // Holds the descriptors opened for one start until the guard has its copies.
 struct Fds {
     int in = -1, out = -1, err = -1, pipeRead = -1, pipeWrite = -1;
@@ -89,6 +101,12 @@ struct Fds {
     ~Fds()
     {
         for (int* fd : {&in, &out, &err, &pipeRead, &pipeWrite, &lifeRead, &lifeWrite, &reportRead, &reportWrite, &lock})
+            closeFd(*fd);
+    }
+    // What only the guard keeps once it runs.
+    void closeGuardsOwn()
+    {
+        for (int* fd : {&in, &out, &err, &pipeWrite, &lifeRead, &reportWrite, &lock})
             closeFd(*fd);
     }
 };
@@ -131,6 +149,227 @@ void readToEnd(int fd, Sink&& sink)
     }
 }
 
+// The next word of the guard's report; false at its end.
+bool readReport(int fd, int& word)
+{
+    ssize_t n;
+    do {
+        n = ::read(fd, &word, sizeof word);
+    } while (n < 0 && errno == EINTR);
+    return n == static_cast<ssize_t>(sizeof word);
+}
+
+// A token no other run of any workbench on this computer carries.
+std::string newRunToken()
+{
+    static std::atomic<unsigned long> starts{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return std::to_string(::getpid()) + "." + std::to_string(now.tv_sec) + "." + std::to_string(now.tv_nsec) + "." +
+           std::to_string(++starts);
+}
+
+// The workbench's environment with the run's token added to the run mark
+// (a run started from within another's program belongs to both).
+std::vector<std::string> markedEnvironment(const std::string& token)
+{
+    const std::string mark = std::string(kRunMark) + "=";
+    std::vector<std::string> env;
+    bool marked = false;
+    for (char** e = environ; e && *e; ++e) {
+        env.emplace_back(*e);
+        if (env.back().compare(0, mark.size(), mark) == 0) {
+            env.back() += ":" + token;
+            marked = true;
+        }
+    }
+    if (!marked)
+        env.push_back(mark + token);
+    return env;
+}
+
+// Asks the run's programs still alive to end (each once with SIGTERM, and
+// SIGCONT so that a stopped one sees it), with SIGKILL once `killAt` has
+// come; with `block`, until none is left. True when none is left.
+bool stopRunPrograms(const std::string& token, Clock::time_point killAt, std::vector<pid_t>& asked, bool block)
+{
+    for (;;) {
+        const std::vector<pid_t> left = ProcessesOfRun(token);
+        if (left.empty())
+            return true;
+        const bool killing = Clock::now() >= killAt;
+        for (pid_t pid : left) {
+            if (killing) {
+                ::kill(pid, SIGKILL);
+            } else if (std::find(asked.begin(), asked.end(), pid) == asked.end()) {
+                asked.push_back(pid);
+                ::kill(pid, SIGTERM);
+                ::kill(pid, SIGCONT);
+            }
+        }
+        if (!block)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The program's path as the caller means it, checked; "" with `error` set.
+std::string checkedProgram(const ProcessSpec& spec, const std::string& prefix, std::string& error)
+{
+    // Resolved before the child changes folder, so a relative name means the
+    // same as it does to the caller.
+    std::string program = NativePath(spec.program);
+    if (program.empty()) {
+        error = "Cannot start a program without a name";
+        return {};
+    }
+    std::error_code ec;
+    if (program.front() != '/')
+        program = fs::absolute(program, ec).string();
+    if (::access(program.c_str(), F_OK) != 0) {
+        const std::string found = FindPathNoCase(program);
+        if (!found.empty())
+            program = found;
+    }
+    struct stat st {};
+    if (::stat(program.c_str(), &st) != 0) {
+        error = prefix + errnoText(errno);
+        return {};
+    }
+    if (S_ISDIR(st.st_mode) || ::access(program.c_str(), X_OK) != 0) {
+        error = prefix + "the file is not an executable program";
+        return {};
+    }
+    if (spec.out == StreamTarget::Stdout || spec.err == StreamTarget::Pipe) {
+        error = prefix + "standard error can join standard output, which may go to a pipe";
+        return {};
+    }
+    return program;
+}
+
+// The program's standard streams: its input, its output (a file, /dev/null
+// or a pipe) and its error; false with `error` set.
+bool openStreams(const ProcessSpec& spec, const std::string& workDir, const std::string& prefix, Fds& fds,
+                 std::string& error)
+{
+    const std::string inPath = spec.stdinFile.empty() ? "/dev/null" : inFolder(workDir, spec.stdinFile);
+    fds.in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fds.in < 0) {
+        error = prefix + "cannot open " + quoted(spec.stdinFile) + " for input (" + errnoText(errno) + ")";
+        return false;
+    }
+    // Standard output and standard error open their Null and File targets alike.
+    const auto openOutputTarget = [&](StreamTarget target, const std::string& file, bool append, int& fd) {
+        if (target == StreamTarget::Null) {
+            fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        } else if (target == StreamTarget::File) {
+            fd = openOutput(inFolder(workDir, file), append);
+            if (fd < 0) {
+                error = prefix + "cannot open " + quoted(file) + " for output (" + errnoText(errno) + ")";
+                return false;
+            }
+        }
+        return true;
+    };
+    if (spec.out == StreamTarget::Pipe) {
+        int p[2];
+        if (::pipe2(p, O_CLOEXEC) != 0) {
+            error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+            return false;
+        }
+        fds.pipeRead = p[0];
+        fds.pipeWrite = p[1];
+    } else if (!openOutputTarget(spec.out, spec.outFile, spec.outAppend, fds.out)) {
+        return false;
+    }
+    return openOutputTarget(spec.err, spec.errFile, spec.errAppend, fds.err);
+}
+
+// The guard's life pipe and its report; false with `error` set.
+bool openGuardPipes(Fds& fds, const std::string& prefix, std::string& error)
+{
+    int life[2], report[2];
+    if (::pipe2(life, O_CLOEXEC) != 0) {
+        error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+        return false;
+    }
+    fds.lifeRead = life[0];
+    fds.lifeWrite = life[1];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+        return false;
+    }
+    fds.reportRead = report[0];
+    fds.reportWrite = report[1];
+    return true;
+}
+
+// Starts the guard in `workDir` with each descriptor at its slot
+// (processguard.h) and the run's token in its environment; 0 or the errno.
+int spawnGuard(const std::string& guard, const std::string& program, const ProcessSpec& spec,
+               const std::string& workDir, const std::string& token, Fds& fds, pid_t& pid)
+{
+    // Each descriptor goes to its slot from above the slots, so that no move
+    // overwrites one still to be moved. Standard streams left to the
+    // workbench's own are the workbench's 1 and 2 (a workbench started with
+    // one of them closed gives /dev/null).
+    for (auto [own, fd] : {std::pair<int*, int>{&fds.out, 1}, {&fds.err, 2}})
+        if (*own < 0 && ::fcntl(fd, F_GETFD) < 0)
+            *own = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int out = fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1;
+    const int err = fds.err >= 0 ? fds.err : 2;
+    const std::pair<int, int> moves[] = {{fds.in, kGuardIn},           {out, kGuardOut},
+                                         {err, kGuardErr},             {fds.lifeRead, kGuardLife},
+                                         {fds.reportWrite, kGuardReport}, {fds.lock >= 0 ? fds.lock : fds.in, kGuardLock}};
+    std::vector<int> above;
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+    for (const auto& [from, slot] : moves) {
+        const int high = from <= 2 ? from : ::fcntl(from, F_DUPFD_CLOEXEC, kGuardFirstFree);
+        if (high > 2)
+            above.push_back(high);
+        posix_spawn_file_actions_adddup2(&fa, high < 0 ? from : high, slot);
+    }
+    // Descriptors opened elsewhere without close-on-exec (libraries, Qt)
+    // must not reach the child: a held pipe end would keep a reader waiting.
+    posix_spawn_file_actions_addclosefrom_np(&fa, kGuardFirstFree);
+    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
+    // Default signal handling and no blocked signals, whatever the workbench set.
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, s);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+
+    std::string flags = spec.err == StreamTarget::Stdout ? "e" : "";
+    if (fds.lock >= 0)
+        flags += "l";
+    if (flags.empty())
+        flags = "-";
+    std::vector<char*> argv{const_cast<char*>(guard.c_str()), flags.data(), const_cast<char*>(program.c_str())};
+    for (const std::string& a : spec.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = markedEnvironment(token);
+    std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    const int rc = ::posix_spawn(&pid, guard.c_str(), &fa, &attr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    for (int fd : above)
+        ::close(fd);
+    return rc;
+}
+
 } // namespace
 
 Process::~Process()
@@ -139,6 +378,7 @@ Process::~Process()
         Terminate(500);
     closePipe();
     closeFd(m_life);
+    closeFd(m_report);
 }
 
 void Process::closePipe() { closeFd(m_pipe); }
@@ -165,181 +405,59 @@ bool Process::Start(const ProcessSpec& spec)
         m_error = prefix + "the working folder " + quoted(spec.workDir) + " does not exist";
         return false;
     }
-    // Resolve the program before the child changes folder, so a relative
-    // name means the same as it does to the caller.
-    std::string program = NativePath(spec.program);
-    if (program.empty()) {
-        m_error = "Cannot start a program without a name";
+    const std::string program = checkedProgram(spec, prefix, m_error);
+    if (program.empty())
         return false;
-    }
-    if (program.front() != '/')
-        program = fs::absolute(program, ec).string();
-    if (::access(program.c_str(), F_OK) != 0) {
-        const std::string found = FindPathNoCase(program);
-        if (!found.empty())
-            program = found;
-    }
-    struct stat st {};
-    if (::stat(program.c_str(), &st) != 0) {
-        m_error = prefix + errnoText(errno);
-        return false;
-    }
-    if (S_ISDIR(st.st_mode) || ::access(program.c_str(), X_OK) != 0) {
-        m_error = prefix + "the file is not an executable program";
-        return false;
-    }
-    if (spec.out == StreamTarget::Stdout || spec.err == StreamTarget::Pipe) {
-        m_error = prefix + "standard error can join standard output, which may go to a pipe";
-        return false;
-    }
-
     Fds fds;
-    const std::string inPath = spec.stdinFile.empty() ? "/dev/null" : inFolder(workDir, spec.stdinFile);
-    fds.in = ::open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fds.in < 0) {
-        m_error = prefix + "cannot open " + quoted(spec.stdinFile) + " for input (" + errnoText(errno) + ")";
-        return false;
-    }
-    // Standard output and standard error open their Null and File targets alike.
-    const auto openOutputTarget = [&](StreamTarget target, const std::string& file, bool append, int& fd) {
-        if (target == StreamTarget::Null) {
-            fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        } else if (target == StreamTarget::File) {
-            fd = openOutput(inFolder(workDir, file), append);
-            if (fd < 0) {
-                m_error = prefix + "cannot open " + quoted(file) + " for output (" + errnoText(errno) + ")";
-                return false;
-            }
-        }
-        return true;
-    };
-    if (spec.out == StreamTarget::Pipe) {
-        int p[2];
-        if (::pipe2(p, O_CLOEXEC) != 0) {
-            m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
-            return false;
-        }
-        fds.pipeRead = p[0];
-        fds.pipeWrite = p[1];
-    } else if (!openOutputTarget(spec.out, spec.outFile, spec.outAppend, fds.out)) {
-        return false;
-    }
-    if (!openOutputTarget(spec.err, spec.errFile, spec.errAppend, fds.err))
+    if (!openStreams(spec, workDir, prefix, fds, m_error))
         return false;
 
     // The guard (processguard.h) starts the program, holds the run lock and
     // ends whatever the program leaves when it is told to, or when this
     // object or the whole workbench is gone.
-    const std::string guard = guardProgram();
+    const std::string& guard = guardProgram();
     if (guard.empty()) {
         m_error = prefix + "the guard program \"" + kGuardProgram + "\" is missing from " + exeFolder();
         return false;
     }
-    int life[2], report[2];
-    if (::pipe2(life, O_CLOEXEC) != 0 || ::pipe2(report, O_CLOEXEC) != 0) {
-        m_error = prefix + "cannot create a pipe (" + errnoText(errno) + ")";
+    if (!openGuardPipes(fds, prefix, m_error))
         return false;
-    }
-    fds.lifeRead = life[0];
-    fds.lifeWrite = life[1];
-    fds.reportRead = report[0];
-    fds.reportWrite = report[1];
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
-
-    // Each descriptor the guard gets goes to its slot; taken above the slots
-    // first, so that no move overwrites one still to be moved. Standard
-    // streams left to the workbench's own are the workbench's 1 and 2.
-    // (A workbench started with one of them closed gives /dev/null.)
-    for (auto [own, fd] : {std::pair<int*, int>{&fds.out, 1}, {&fds.err, 2}})
-        if (*own < 0 && ::fcntl(fd, F_GETFD) < 0)
-            *own = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int out = fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1;
-    const int err = fds.err >= 0 ? fds.err : 2;
-    const std::pair<int, int> moves[] = {{fds.in, kGuardIn},           {out, kGuardOut},
-                                         {err, kGuardErr},             {fds.lifeRead, kGuardLife},
-                                         {fds.reportWrite, kGuardReport}, {fds.lock >= 0 ? fds.lock : fds.in, kGuardLock}};
-    std::vector<int> above;
-    posix_spawn_file_actions_t fa;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawnattr_init(&attr);
-    for (const auto& [from, slot] : moves) {
-        const int high = from <= 2 ? from : ::fcntl(from, F_DUPFD_CLOEXEC, kGuardFirstFree);
-        if (high > 2)
-            above.push_back(high);
-        posix_spawn_file_actions_adddup2(&fa, high < 0 ? from : high, slot);
-    }
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    // Descriptors opened elsewhere without close-on-exec (libraries, Qt)
-    // must not reach the child: a held pipe end would keep a reader waiting.
-    posix_spawn_file_actions_addclosefrom_np(&fa, kGuardFirstFree);
-#endif
-    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
-    // Default signal handling and no blocked signals, whatever the workbench set.
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-
-    std::string flags = spec.err == StreamTarget::Stdout ? "e" : "";
-    if (fds.lock >= 0)
-        flags += "l";
-    if (flags.empty())
-        flags = "-";
-    std::vector<char*> argv{const_cast<char*>(guard.c_str()), flags.data(), const_cast<char*>(program.c_str())};
-    for (const std::string& a : spec.args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
+    const std::string token = newRunToken();
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, guard.c_str(), &fa, &attr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    for (int fd : above)
-        ::close(fd);
-    if (rc != 0) {
+    if (const int rc = spawnGuard(guard, program, spec, workDir, token, fds, pid); rc != 0) {
         m_error = prefix + guard + ": " + errnoText(rc);
         return false;
     }
-    // The guard has its copies; the report pipe's end comes once the
-    // program runs (close-on-exec) or says why it could not.
-    closeFd(fds.reportWrite);
-    closeFd(fds.lifeRead);
-    closeFd(fds.lock);
-    closeFd(fds.in);
-    closeFd(fds.out);
-    closeFd(fds.err);
-    closeFd(fds.pipeWrite);
-    int failed = 0;
-    ssize_t n;
-    do {
-        n = ::read(fds.reportRead, &failed, sizeof failed);
-    } while (n < 0 && errno == EINTR);
-    if (n == static_cast<ssize_t>(sizeof failed)) {
-        int st = 0;
-        while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-        }
-        m_error = prefix + errnoText(failed);
-        return false;
-    }
+    fds.closeGuardsOwn();
+
+    // The report's first word: the program runs, or why it could not start.
     m_pid = pid;
+    m_token = token;
+    m_guardGone = false;
+    m_askedStrays.clear();
     m_finished = false;
     m_status = ExitStatus{};
-    m_pipe = fds.pipeRead;
-    fds.pipeRead = -1;
+    m_report = fds.reportRead;
+    fds.reportRead = -1;
     m_life = fds.lifeWrite;
     fds.lifeWrite = -1;
+    int word = 0;
+    if (!readReport(m_report, word) || word != 0) {
+        // A guard ended before it could say may have started the program:
+        // the wait stops it.
+        Wait();
+        m_error = prefix + (word > 0 ? errnoText(word) : "its guard \"" + std::string(kGuardProgram) + "\" ended");
+        m_pid = -1;
+        return false;
+    }
+    m_pipe = fds.pipeRead;
+    fds.pipeRead = -1;
     return true;
 }
 
-bool Process::reap(bool block)
+bool Process::reapGuard(bool block)
 {
-    if (m_finished || !Started())
-        return true;
     int st = 0;
     pid_t r;
     do {
@@ -347,8 +465,7 @@ bool Process::reap(bool block)
     } while (r < 0 && errno == EINTR);
     if (r == 0)
         return false;
-    m_finished = true;
-    closeFd(m_life);
+    m_guardGone = true;
     m_status = ExitStatus{};
     if (r == m_pid) {
         if (WIFEXITED(st)) {
@@ -358,7 +475,32 @@ bool Process::reap(bool block)
             m_status.signal = WTERMSIG(st);
         }
     }
-    // r < 0 (ECHILD): reaped elsewhere; the child is gone, its status unknown.
+    // r < 0 (ECHILD): reaped elsewhere; its report still says how it ended.
+    // Without its last word the guard was ended from outside, and what it
+    // started may run on, holding the run lock: stopped before the end is
+    // told, so that nothing is put back while one of them may write.
+    int word = 0;
+    while (readReport(m_report, word) && word != kGuardDone) {
+    }
+    if (word != kGuardDone) {
+        m_status.exited = false;
+        m_status.guardEnded = true;
+        m_killStrays = Clock::now() + std::chrono::milliseconds(kStrayGraceMs);
+    }
+    return true;
+}
+
+bool Process::reap(bool block)
+{
+    if (m_finished || !Started())
+        return true;
+    if (!m_guardGone && !reapGuard(block))
+        return false;
+    if (m_status.guardEnded && !stopRunPrograms(m_token, m_killStrays, m_askedStrays, block))
+        return false;
+    m_finished = true;
+    closeFd(m_life);
+    closeFd(m_report);
     return true;
 }
 
@@ -373,17 +515,20 @@ bool Process::Wait(int timeoutMs)
     if (reap(false))
         return true;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int pfd = pidfdOpen(m_pid);
-    if (pfd >= 0) {
-        pollfd p{pfd, POLLIN, 0};
-        int r;
-        do {
-            r = ::poll(&p, 1, remainingMs(deadline));
-        } while (r < 0 && errno == EINTR);
-        ::close(pfd);
-        return reap(false);
+    if (!m_guardGone) {
+        if (const int pfd = pidfdOpen(m_pid); pfd >= 0) {
+            pollfd p{pfd, POLLIN, 0};
+            int r;
+            do {
+                r = ::poll(&p, 1, remainingMs(deadline));
+            } while (r < 0 && errno == EINTR);
+            ::close(pfd);
+            if (reap(false))
+                return true;
+        }
     }
-    // Kernels without pidfd: poll the child in short steps.
+    // Kernels without pidfd, and the run's programs an ended guard left:
+    // looked at in short steps.
     while (!reap(false)) {
         const int left = remainingMs(deadline);
         if (left == 0)
@@ -397,6 +542,12 @@ void Process::Terminate(int graceMs)
 {
     if (!Started() || reap(false))
         return;
+    if (m_guardGone) {
+        // The guard is gone; the programs it left are being stopped already.
+        m_killStrays = std::min(m_killStrays, Clock::now() + std::chrono::milliseconds(std::max(graceMs, 0)));
+        reap(true);
+        return;
+    }
     // The guard ends everything below it, in whatever group, and ends last.
     if (graceMs > 0) {
         ::kill(m_pid, SIGTERM);
@@ -468,6 +619,11 @@ std::string ReadPipeAll(int fd)
 
 std::string DescribeExit(const std::string& program, const ExitStatus& status)
 {
+    if (status.guardEnded)
+        return quoted(program) + " was stopped: its guard \"" + kGuardProgram + "\" was ended from outside" +
+               (status.signal != 0 ? " by signal " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")"
+                                   : std::string()) +
+               ", and the programs of its run were stopped with it";
     if (status.exited)
         return status.code == 0 ? std::string() : quoted(program) + " ended with exit code " + std::to_string(status.code);
     if (status.signal != 0)

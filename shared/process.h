@@ -11,6 +11,7 @@
 // belongs to the GUI thread, and parallel cases each run in their own folder.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,6 +57,9 @@ struct ExitStatus {
     bool exited = false;    // ended by itself (exit code valid)
     int code = -1;          // exit code when `exited`
     int signal = 0;         // the signal that ended it otherwise
+    // The guard was ended from outside (`signal` says how) before the
+    // program's end: the run's programs that outlived it were stopped.
+    bool guardEnded = false;
 };
 
 // One child process. Not copyable; one thread uses an object at a time.
@@ -64,6 +68,10 @@ struct ExitStatus {
 // or session, when Terminate asks, when the object is destroyed and when the
 // workbench itself ends however it ends (killed with -9 too), and is reaped
 // only once nothing of it is left. Its exit status is the program's.
+// Should the guard itself be ended from outside, the run's programs that
+// outlive it (found by the run mark, processguard.h) are stopped, SIGKILL
+// after a grace, before IsRunning or Wait say the child has ended: an end
+// is told only once no program of the run is left to write.
 class Process {
 public:
     Process() = default;
@@ -105,11 +113,17 @@ public:
 
 private:
     bool reap(bool block);
+    bool reapGuard(bool block);
     void closePipe();
 
     pid_t m_pid = -1;
     int m_pipe = -1;
-    int m_life = -1; // the guard's life pipe: closed, the guard ends the run
+    int m_life = -1;   // the guard's life pipe: closed, the guard ends the run
+    int m_report = -1; // the guard's report: its last word says all has ended
+    std::string m_token; // this run's token in the run mark
+    bool m_guardGone = false; // the guard is reaped
+    std::chrono::steady_clock::time_point m_killStrays; // programs left by an ended guard get SIGKILL from then
+    std::vector<pid_t> m_askedStrays;
     bool m_finished = false;
     ExitStatus m_status;
     std::string m_error;

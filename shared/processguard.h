@@ -1,48 +1,76 @@
 #ifndef SHARED_PROCESSGUARD_H
 #define SHARED_PROCESSGUARD_H
 
-// The guard between the workbench and every program it starts: the small
-// program "nivorguard" in the executable directory. Process starts it with
-// the program's streams, the life pipe, the start report and the run lock
-// at fixed descriptors (GuardSlot), and its arguments say the rest:
-//
-//   nivorguard <flags> <program> <argument>...     (flags: "-", "e", "l", "el")
-//
-// ("e": standard error joins standard output; "l": a run lock is given).
-// The guard makes itself the reaper of everything below it (a child
-// subreaper), so a program that starts others, in whatever process group or
-// session they put themselves, cannot leave one running out of its reach.
-// It starts the program (its working folder is the guard's) and ends
-// everything below it when told to (SIGTERM: gently, SIGKILL after a grace;
-// SIGUSR1: at once), when the workbench's end of the life pipe closes (the
-// Process object or the whole workbench is gone, killed with -9 included),
-// and when the program ended while something it started still runs. It ends
-// only once nothing is left below it, with the program's own exit status,
-// and holds the run lock (runlock.h) until then; the program inherits the
-// lock too (descriptor 3). A program that cannot start is told through the
-// report pipe: its errno, then the guard ends with code 127.
-//
-// A program of its own, not a fork of the workbench: a fork would keep a
-// copy of the workbench's whole memory for as long as the program runs.
+/* The guard between the workbench and every program it starts: the small
+ * program "nivorguard" in the executable directory. Process starts it with
+ * the program's streams, the life pipe, the start report and the run lock
+ * at fixed descriptors (the slots below), and its arguments say the rest:
+ *
+ *   nivorguard <flags> <program> <argument>...     (flags: "-", "e", "l", "el")
+ *
+ * ("e": standard error joins standard output; "l": a run lock is given).
+ * The guard makes itself the reaper of everything below it (a child
+ * subreaper), so a program that starts others, in whatever process group or
+ * session they put themselves, cannot leave one running out of its reach.
+ * It starts the program (its working folder is the guard's) and ends
+ * everything below it when told to (SIGTERM: gently, SIGKILL after a grace;
+ * SIGUSR1: at once), when the workbench's end of the life pipe closes (the
+ * Process object or the whole workbench is gone, killed with -9 included),
+ * and when the program ended while something it started still runs. It ends
+ * only once nothing is left below it, with the program's own exit status,
+ * and holds the run lock (runlock.h) until then; the program inherits the
+ * lock too (descriptor 3).
+ *
+ * The start report carries one word once the program runs (0) or could not
+ * start (its errno; the guard then ends with code 127), and a last word
+ * (NIVOR_GUARD_DONE) just before the guard ends having seen everything below
+ * it end. A guard that ends without that word was ended from outside, and
+ * what it started may still run: the workbench then finds those programs by
+ * the run mark the guard and all below it carry in their environment
+ * (NIVOR_RUN_MARK, a list of run tokens joined by ':', the innermost last).
+ *
+ * Plain C with the C library only, linked statically: a start costs what a
+ * plain start costs, with no dynamic loader and no copy of the workbench's
+ * memory. This header is read by the guard (C) and by the workbench (C++).
+ */
 
+enum {
+    NIVOR_GUARD_IN = 3,     /* the program's standard input */
+    NIVOR_GUARD_OUT = 4,    /* its standard output */
+    NIVOR_GUARD_ERR = 5,    /* its standard error (unused with "e") */
+    NIVOR_GUARD_LIFE = 6,   /* read end of the life pipe */
+    NIVOR_GUARD_REPORT = 7, /* write end of the start report */
+    NIVOR_GUARD_LOCK = 8,   /* the run lock (anything without "l") */
+    NIVOR_GUARD_FIRST_FREE = 9,
+};
+
+/* The report's last word: everything below the guard has ended. */
+#define NIVOR_GUARD_DONE (-1)
+
+/* The guard program's name in the executable directory. */
+#define NIVOR_GUARD_PROGRAM "nivorguard"
+
+/* The environment variable naming the runs a process belongs to. */
+#define NIVOR_RUN_MARK "NIVOR_RUN"
+
+#ifdef __cplusplus
 namespace nivor {
 
 enum GuardSlot : int {
-    kGuardIn = 3,     // the program's standard input
-    kGuardOut = 4,    // its standard output
-    kGuardErr = 5,    // its standard error (unused with "e")
-    kGuardLife = 6,   // read end of the life pipe
-    kGuardReport = 7, // write end of the start report
-    kGuardLock = 8,   // the run lock (anything without "l")
-    kGuardFirstFree = 9,
+    kGuardIn = NIVOR_GUARD_IN,
+    kGuardOut = NIVOR_GUARD_OUT,
+    kGuardErr = NIVOR_GUARD_ERR,
+    kGuardLife = NIVOR_GUARD_LIFE,
+    kGuardReport = NIVOR_GUARD_REPORT,
+    kGuardLock = NIVOR_GUARD_LOCK,
+    kGuardFirstFree = NIVOR_GUARD_FIRST_FREE,
 };
 
-// The guard program's name in the executable directory.
-inline constexpr const char* kGuardProgram = "nivorguard";
-
-// The guard's main.
-int GuardMain(int argc, char** argv);
+inline constexpr int kGuardDone = NIVOR_GUARD_DONE;
+inline constexpr const char* kGuardProgram = NIVOR_GUARD_PROGRAM;
+inline constexpr const char* kRunMark = NIVOR_RUN_MARK;
 
 } // namespace nivor
+#endif
 
 #endif

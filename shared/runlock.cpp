@@ -1,6 +1,7 @@
 #include "shared/runlock.h"
 
 #include "shared/fileio.h"
+#include "shared/processtree.h"
 
 #include <cerrno>
 #include <chrono>
@@ -43,6 +44,16 @@ bool holds(const std::string& pid, const struct stat& folder)
         if (lockedThrough("/proc/" + pid + "/fdinfo/" + fd.path().filename().string()))
             return true;
     }
+    return false;
+}
+
+// Whether `pid` is a workbench's guard or a program of a run: it, or one
+// of the processes it runs below, carries the run mark.
+bool ofRun(pid_t pid)
+{
+    for (int depth = 0; pid > 1 && depth < 64; ++depth, pid = ParentOf(pid))
+        if (!RunTokensOf(pid).empty())
+            return true;
     return false;
 }
 
@@ -92,9 +103,9 @@ bool WaitForRunLocks(const std::vector<std::string>& folders, int timeoutMs)
     }
 }
 
-std::vector<pid_t> RunLockHolders(const std::string& folder)
+std::vector<RunLockHolder> RunLockHolders(const std::string& folder)
 {
-    std::vector<pid_t> holders;
+    std::vector<RunLockHolder> holders;
     struct stat dir {};
     if (::stat(folder.c_str(), &dir) != 0)
         return holders;
@@ -104,27 +115,49 @@ std::vector<pid_t> RunLockHolders(const std::string& folder)
         const std::string pid = e.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid == self)
             continue;
-        if (holds(pid, dir))
-            holders.push_back(static_cast<pid_t>(std::stol(pid)));
+        if (holds(pid, dir)) {
+            RunLockHolder h;
+            h.pid = static_cast<pid_t>(std::stol(pid));
+            h.command = CommandLineOf(h.pid);
+            h.ofRun = ofRun(h.pid);
+            holders.push_back(std::move(h));
+        }
     }
     return holders;
 }
 
 bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs)
 {
-    const auto signalHolders = [&](int sig) {
+    const auto signalRunHolders = [&](int sig) {
+        bool any = false;
         for (const std::string& folder : folders)
-            for (pid_t pid : RunLockHolders(folder)) {
-                ::kill(pid, sig);
+            for (const RunLockHolder& h : RunLockHolders(folder)) {
+                if (!h.ofRun)
+                    continue;
+                any = true;
+                if (sig == 0)
+                    continue;
+                ::kill(h.pid, sig);
                 if (sig == SIGTERM)
-                    ::kill(pid, SIGCONT); // a stopped one must see it
+                    ::kill(h.pid, SIGCONT); // a stopped one must see it
             }
+        return any;
     };
-    signalHolders(SIGTERM);
-    if (WaitForRunLocks(folders, graceMs))
+    const auto gone = [&](int timeoutMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            if (!signalRunHolders(0))
+                return true;
+            if (Clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    signalRunHolders(SIGTERM);
+    if (gone(graceMs))
         return true;
-    signalHolders(SIGKILL);
-    return WaitForRunLocks(folders, 2000);
+    signalRunHolders(SIGKILL);
+    return gone(2000);
 }
 
 } // namespace nivor

@@ -36,15 +36,26 @@ RunLockProbe ProbeRunLock(const std::string& folder);
 // Waits until no folder's lock is held, at most timeoutMs; true when free.
 bool WaitForRunLocks(const std::vector<std::string>& folders, int timeoutMs);
 
+// A process that holds the run lock of a folder.
+struct RunLockHolder {
+    pid_t pid = 0;
+    std::string command; // its command line, as a message names it
+    // A workbench's guard or a program of a run: it carries the run mark
+    // (processguard.h), or runs below one that does. Anything else (a
+    // user's own `flock` on the folder) is no run's and is never stopped.
+    bool ofRun = false;
+};
+
 // The processes that hold the run lock of `folder`: each has a descriptor
 // open on that folder with a lock on it, as /proc tells.
-std::vector<pid_t> RunLockHolders(const std::string& folder);
+std::vector<RunLockHolder> RunLockHolders(const std::string& folder);
 
-// Ends what holds the folders' run locks: SIGTERM to each holder (a guard
-// then ends everything below it), SIGKILL after graceMs to what still
-// holds one. Each process is looked up again just before it is signalled,
-// so a number that went to another process is left alone. True when the
-// locks are free afterwards.
+// Ends the runs' programs that hold the folders' run locks: SIGTERM to each
+// (a guard then ends everything below it), SIGKILL after graceMs to those
+// that still hold one. Each process is looked up again just before it is
+// signalled, so a number that went to another process is left alone; a
+// holder that is no run's is left alone too. True when no run's program
+// holds one afterwards (others may).
 bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs);
 
 } // namespace nivor

@@ -14,6 +14,7 @@
 //                 a session of its own and whose parent has ended, and end
 //   --detach-stay the same, but stay (sleeping) rather than end
 //   --write FILE  append a line to FILE every 5 ms, for ever
+//   --close-fds   close every descriptor (the run lock too)
 // Writes go straight to the descriptors so stdout and stderr interleave in
 // the order written when they share a file.
 
@@ -91,6 +92,9 @@ int main(int argc, char** argv)
                 close(fd);
                 usleep(5000);
             }
+        } else if (a == "--close-fds") {
+            for (int fd = 0; fd < 1024; ++fd)
+                close(fd);
         } else if (a == "--exit" && i + 1 < argc) {
             return std::atoi(argv[++i]);
         }

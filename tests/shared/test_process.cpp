@@ -11,9 +11,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 using nivor::Process;
@@ -357,24 +360,112 @@ TEST(Process, AKilledOwnersProgramsEndAndHoldTheRunLockTillThen)
     EXPECT_TRUE(stillAfter(out));
 }
 
-// A program whose guard was killed keeps the run lock it inherited: it is
-// found as a holder and stopped, SIGTERM ignored or not.
-TEST(Process, AProgramThatOutlivedItsGuardIsFoundAndStoppedByItsRunLock)
+// The guard alone ended from outside while the run's programs write on (one
+// with the run lock in hand, one in a session of its own that closed every
+// descriptor, SIGTERM ignored): the end is told only once none of them is
+// left, through Wait, IsRunning and RunAndWait alike. Then the run lock is
+// free, nothing is written any more, and the status says what happened.
+TEST(Process, AGuardEndedFromOutsideIsToldEndedOnlyOnceItsProgramsAreGone)
+{
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a writer holding the run lock", {"--ignore-term", "--write", "out.txt"}},
+        {"a detached writer without descriptors", {"--ignore-term", "--detach-stay", "--close-fds", "--write", "out.txt"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string how : {"Wait", "IsRunning", "RunAndWait"}) {
+            SCOPED_TRACE(std::string(c.program) + ", " + how);
+            TempDir dir;
+            const std::string out = dir.file("out.txt");
+            nivor::ExitStatus status;
+            if (how == "RunAndWait") {
+                // The guard is the one child of this process the run has.
+                std::thread killer([&] {
+                    until([&] { return sizeOf(out) > 0; });
+                    for (pid_t pid : nivor::ProcessesBelow(::getpid()))
+                        if (nivor::ParentOf(pid) == ::getpid())
+                            ::kill(pid, SIGKILL);
+                });
+                const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), c.args), 20000);
+                killer.join();
+                EXPECT_FALSE(r.ok());
+                EXPECT_FALSE(r.timedOut);
+                EXPECT_NE(r.message.find("was ended from outside by signal 9"), std::string::npos) << r.message;
+                status = r.status;
+            } else {
+                Process p;
+                ASSERT_TRUE(p.Start(child(dir.path(), c.args))) << p.Error();
+                ASSERT_TRUE(until([&] { return sizeOf(out) > 0; }));
+                ::kill(p.Pid(), SIGKILL);
+                if (how == "Wait") {
+                    while (!p.Wait(20)) {
+                    }
+                } else {
+                    while (p.IsRunning())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                status = p.Status();
+            }
+            EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free);
+            EXPECT_GT(sizeOf(out), 0u);
+            EXPECT_TRUE(stillAfter(out)) << "a program of the run writes on after its end was told";
+            EXPECT_TRUE(status.guardEnded);
+            EXPECT_FALSE(status.exited);
+            EXPECT_EQ(status.signal, SIGKILL);
+        }
+    }
+}
+
+// What holds a lock on the folder is told apart: a run's program that
+// outlived its guard (the workbench and the guard both killed) is a run's
+// and is stopped; a user's own `flock` on the folder, and the command it
+// runs, are named and left running.
+TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
 {
     TempDir dir;
     const std::string out = dir.file("out.txt");
-    Process p;
-    ASSERT_TRUE(p.Start(child(dir.path(), {"--ignore-term", "--write", "out.txt"}))) << p.Error();
+    const pid_t workbench = ::fork();
+    ASSERT_GE(workbench, 0);
+    if (workbench == 0) {
+        Process p;
+        if (!p.Start(child(dir.path(), {"--ignore-term", "--write", "out.txt"})))
+            ::_exit(1);
+        ::kill(p.Pid(), SIGKILL);
+        ::waitpid(p.Pid(), nullptr, 0);
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
     ASSERT_TRUE(until([&] { return sizeOf(out) > 0; }));
-    const std::vector<pid_t> below = nivor::ProcessesBelow(p.Pid());
-    ASSERT_EQ(below.size(), 1u);
-    ::kill(p.Pid(), SIGKILL);
-    ASSERT_TRUE(p.Wait(5000));
-    EXPECT_FALSE(stillAfter(out)) << "the program goes on without its guard";
-    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Held);
-    EXPECT_EQ(nivor::RunLockHolders(dir.path()), below);
-    EXPECT_TRUE(nivor::RunLockHolders(dir.file("elsewhere")).empty());
-    EXPECT_TRUE(nivor::StopRunLockHolders({dir.path()}, 200));
-    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free);
+
+    const std::string folder = dir.path();
+    const char* argv[] = {"/usr/bin/flock", "-s", folder.c_str(), "sleep", "300", nullptr};
+    pid_t user = -1;
+    ASSERT_EQ(::posix_spawn(&user, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_TRUE(until([&] { return nivor::RunLockHolders(folder).size() >= 3; }));
+
+    std::vector<pid_t> others;
+    int ofRun = 0;
+    for (const nivor::RunLockHolder& h : nivor::RunLockHolders(folder)) {
+        if (h.ofRun) {
+            ++ofRun;
+            EXPECT_NE(h.command.find(NIVOR_CHILDPROG), std::string::npos) << h.command;
+        } else {
+            others.push_back(h.pid);
+            EXPECT_TRUE(h.command == "/usr/bin/flock -s " + folder + " sleep 300" || h.command == "sleep 300")
+                << h.command;
+        }
+    }
+    EXPECT_EQ(ofRun, 1);
+    EXPECT_EQ(others.size(), 2u);
+    EXPECT_TRUE(nivor::StopRunLockHolders({folder}, 200));
     EXPECT_TRUE(stillAfter(out));
+    for (pid_t pid : others)
+        EXPECT_EQ(::kill(pid, 0), 0) << "the user's program was stopped";
+    EXPECT_EQ(nivor::ProbeRunLock(folder), nivor::RunLockProbe::Held);
+    for (pid_t pid : others)
+        ::kill(pid, SIGKILL);
+    ::waitpid(user, nullptr, 0);
 }

@@ -1,0 +1,293 @@
+/* nivorguard: the guard below which every program of the workbench runs
+ * (processguard.h). */
+
+#define _GNU_SOURCE
+
+#include "shared/processguard.h"
+#include "shared/processtreewalk.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+/* What is left below once the program ended, or once the workbench went,
+ * gets this long to end by itself; after a plain SIGTERM that no SIGUSR1
+ * follows, a little longer. */
+enum { LEFTOVER_GRACE_MS = 1000, STOP_GRACE_MS = 2000 };
+
+/* The signals the guard takes through its signal descriptor, and those a
+ * program starts with at their default whatever the workbench set. */
+static const int kWatched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGCHLD};
+static const int kDefaults[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2};
+#define COUNT(a) (sizeof(a) / sizeof((a)[0]))
+
+static void report(int word)
+{
+    ssize_t n;
+    do {
+        n = write(NIVOR_GUARD_REPORT, &word, sizeof word);
+    } while (n < 0 && errno == EINTR);
+}
+
+static void closeFrom(int first)
+{
+    if (close_range((unsigned)first, ~0U, 0) == 0)
+        return;
+    struct rlimit limit;
+    rlim_t top = 65536;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < top)
+        top = limit.rlim_cur;
+    for (rlim_t fd = (rlim_t)first; fd < top; ++fd)
+        close((int)fd);
+}
+
+static void setDisposition(int sig, void (*handler)(int))
+{
+    struct sigaction sa = {0};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, NULL);
+}
+
+static long nowMs(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long)ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+/* The processes asked to end with SIGTERM, each asked once. */
+struct Asked {
+    pid_t* pids;
+    size_t count, cap;
+};
+
+static int askedBefore(struct Asked* asked, pid_t pid)
+{
+    for (size_t i = 0; i < asked->count; ++i)
+        if (asked->pids[i] == pid)
+            return 1;
+    if (asked->count == asked->cap) {
+        const size_t cap = asked->cap ? 2 * asked->cap : 64;
+        pid_t* more = (pid_t*)realloc(asked->pids, cap * sizeof *more);
+        if (!more)
+            return 0; /* asked again rather than never */
+        asked->pids = more;
+        asked->cap = cap;
+    }
+    asked->pids[asked->count++] = pid;
+    return 0;
+}
+
+/* SIGTERM once to each process below (and SIGCONT, so a stopped one sees
+ * it), or SIGKILL to each, listed afresh every time: one may have started
+ * another since the last look. Being the reaper of all of it, the guard
+ * finds every descendant by its parents, whatever group it is in. */
+static void signalBelow(struct Asked* asked, int killing)
+{
+    size_t count = 0;
+    pid_t* below = nivor_processes_below(getpid(), &count);
+    for (size_t i = 0; i < count; ++i) {
+        if (killing) {
+            kill(below[i], SIGKILL);
+        } else if (!askedBefore(asked, below[i])) {
+            kill(below[i], SIGTERM);
+            kill(below[i], SIGCONT);
+        }
+    }
+    free(below);
+}
+
+/* Ends the guard as the program ended, so the workbench reads the
+ * program's own status, having said that nothing below it is left. */
+static void endAs(int status)
+{
+    report(NIVOR_GUARD_DONE);
+    if (WIFEXITED(status))
+        _exit(WEXITSTATUS(status));
+    const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    setDisposition(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, NULL);
+    kill(getpid(), sig);
+    _exit(128 + sig);
+}
+
+/* Starts the program with its streams at 0, 1 and 2, the run lock at 3
+ * (or nothing there), no other descriptor, default signal handling and no
+ * blocked signal. 0 or the errno of the failed start. */
+static int startProgram(pid_t* pid, char* const* argv, int errToOut, int lock)
+{
+    posix_spawn_file_actions_t fa;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_adddup2(&fa, NIVOR_GUARD_IN, 0);
+    posix_spawn_file_actions_adddup2(&fa, NIVOR_GUARD_OUT, 1);
+    posix_spawn_file_actions_adddup2(&fa, errToOut ? 1 : NIVOR_GUARD_ERR, 2);
+    /* The run lock stays with the program (descriptor 3), and with what it
+     * starts unless that closes it: held while any of them lives. */
+    if (lock)
+        posix_spawn_file_actions_adddup2(&fa, NIVOR_GUARD_LOCK, 3);
+    else
+        posix_spawn_file_actions_addclose(&fa, 3);
+    posix_spawn_file_actions_addclosefrom_np(&fa, 4);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (size_t i = 0; i < COUNT(kDefaults); ++i)
+        sigaddset(&defaults, kDefaults[i]);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    const int rc = posix_spawn(pid, argv[0], &fa, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&fa);
+    posix_spawnattr_destroy(&attr);
+    return rc;
+}
+
+/* The guard's watch over what is below it, and its own end. */
+struct Watch {
+    pid_t program;
+    int signals, life;
+    int ended, stopping, killing, status;
+    long deadline;
+    struct Asked asked;
+};
+
+static void stop(struct Watch* w, int graceMs)
+{
+    if (!w->stopping)
+        w->deadline = nowMs() + graceMs;
+    w->stopping = 1;
+}
+
+/* Reaps what has ended; ends the guard once nothing is left below. */
+static void reapEnded(struct Watch* w)
+{
+    for (;;) {
+        int st = 0;
+        const pid_t r = waitpid(-1, &st, WNOHANG);
+        if (r > 0) {
+            if (r == w->program) {
+                w->ended = 1;
+                w->status = st;
+            }
+            continue;
+        }
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) /* nothing is left below */
+            endAs(w->ended ? w->status : (127 << 8));
+        return;
+    }
+}
+
+static void readSignals(struct Watch* w)
+{
+    struct signalfd_siginfo info[8];
+    const ssize_t n = read(w->signals, info, sizeof info);
+    for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k) {
+        if (info[k].ssi_signo == SIGCHLD)
+            continue;
+        if (info[k].ssi_signo == SIGUSR1) {
+            stop(w, 0);
+            w->killing = 1;
+        } else {
+            stop(w, STOP_GRACE_MS);
+        }
+    }
+}
+
+static void watch(struct Watch* w)
+{
+    for (;;) {
+        reapEnded(w);
+        if (w->ended)
+            stop(w, LEFTOVER_GRACE_MS);
+        if (w->stopping && !w->killing && nowMs() >= w->deadline)
+            w->killing = 1;
+        if (w->stopping)
+            signalBelow(&w->asked, w->killing);
+        long timeout = -1;
+        if (w->killing) {
+            timeout = 10;
+        } else if (w->stopping) {
+            const long left = w->deadline - nowMs();
+            timeout = left < 0 ? 0 : left < 50 ? left : 50;
+        }
+        struct pollfd waits[2] = {{w->signals, POLLIN, 0}, {w->life, POLLIN, 0}};
+        if (poll(waits, 2, (int)timeout) <= 0)
+            continue;
+        if (waits[0].revents & POLLIN)
+            readSignals(w);
+        /* The workbench's end of the pipe closed: its owner is gone. */
+        if (w->life >= 0 && waits[1].revents) {
+            close(w->life);
+            w->life = -1;
+            stop(w, LEFTOVER_GRACE_MS);
+        }
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return 127;
+    int errToOut = 0, lock = 0;
+    for (const char* f = argv[1]; *f; ++f) {
+        errToOut = errToOut || *f == 'e';
+        lock = lock || *f == 'l';
+    }
+    closeFrom(NIVOR_GUARD_FIRST_FREE);
+
+    setpgid(0, 0);
+    /* Whatever leaves its parent below the guard comes to the guard, not to
+     * init: nothing the program starts gets out of reach. */
+    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
+    sigset_t watched;
+    sigemptyset(&watched);
+    for (size_t i = 0; i < COUNT(kWatched); ++i) {
+        sigaddset(&watched, kWatched[i]);
+        setDisposition(kWatched[i], SIG_DFL);
+    }
+    setDisposition(SIGPIPE, SIG_IGN);
+    sigprocmask(SIG_SETMASK, &watched, NULL);
+    /* Above the slots, so that the program's descriptors are only its own. */
+    const int opened = signalfd(-1, &watched, SFD_CLOEXEC);
+    const int signals = opened < 0 ? -1 : fcntl(opened, F_DUPFD_CLOEXEC, NIVOR_GUARD_FIRST_FREE);
+    if (opened >= 0)
+        close(opened);
+    if (signals < 0) {
+        report(errno);
+        _exit(127);
+    }
+
+    struct Watch w = {0};
+    w.signals = signals;
+    w.life = NIVOR_GUARD_LIFE;
+    const int failed = startProgram(&w.program, argv + 2, errToOut, lock);
+    report(failed);
+    if (failed)
+        _exit(127);
+    close(NIVOR_GUARD_IN);
+    close(NIVOR_GUARD_OUT);
+    close(NIVOR_GUARD_ERR);
+    watch(&w);
+    return 127;
+}
