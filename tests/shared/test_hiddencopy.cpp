@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
-#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
