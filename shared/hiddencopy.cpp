@@ -4,14 +4,11 @@
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/treesync.h"
 
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <vector>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nivor {
@@ -41,55 +38,6 @@ std::vector<std::string> foldersIn(const std::string& folder)
         if (entry != "." && entry != ".." && IsRealFolder(JoinPath(folder, entry)))
             out.push_back(entry);
     return out;
-}
-
-// Each regular file and folder below `folder` (links not followed) synced
-// one at a time: the way to the disk where the file system refuses syncfs.
-FileResult syncEachEntry(const std::string& folder)
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> entries{folder};
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::file_status st = it->symlink_status(ec);
-        if (fs::is_regular_file(st) || fs::is_directory(st))
-            entries.push_back(it->path().string());
-    }
-    if (ec)
-        return {false, folder + ": cannot be written to the disk (" + ec.message() + ")"};
-    for (const std::string& entry : entries) {
-        const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0)
-            return FailedWithErrno(entry, "cannot be written to the disk");
-        const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-        const int error = errno;
-        ::close(fd);
-        if (!synced)
-            return {false, entry + ": cannot be written to the disk (" + std::strerror(error) + ")"};
-    }
-    return {true, {}};
-}
-
-// The whole copy on the disk before it takes its place, with one wait:
-// its files (copied without a wait each, FileSync::NoSync), its folders'
-// names, and their own, which a crash after the rename would otherwise
-// find empty or cut short. syncfs(2) writes out the file system the copy is
-// on, which costs what "sync" after a "cp -a" costs; a sync per file
-// would wait on the disk once per file, which is what a file system that
-// refuses syncfs gets. One that reports a failed write refuses the copy.
-FileResult syncCopy(const std::string& copy)
-{
-    const int fd = ::open(copy.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return FailedWithErrno(copy, "cannot be written to the disk");
-    const bool synced = ::syncfs(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (synced)
-        return {true, {}};
-    if (error == ENOSYS || error == EINVAL || error == EOPNOTSUPP)
-        return syncEachEntry(copy);
-    return {false, copy + ": cannot be written to the disk (" + std::strerror(error) + ")"};
 }
 
 bool isEmptyRealFolder(const std::string& path)
@@ -122,8 +70,10 @@ FileResult MakeFolderWhole(const std::string& parent, const std::string& name, c
     FileResult r = MakeDirectory(copy);
     if (r.ok)
         r = fill(copy);
+    // Its files, its folders' names and their own on the disk: a crash
+    // after the rename must not find it empty or cut short.
     if (r.ok)
-        r = syncCopy(copy);
+        r = SyncFolderTree(copy);
     if (r.ok) {
         // Into place whole, never over a folder made or filled meanwhile
         // (rename(2) takes the place of an empty folder only).

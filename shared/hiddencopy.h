@@ -34,9 +34,10 @@ private:
 using FolderFill = std::function<FileResult(const std::string& copyDir)>;
 
 // Makes parent/name: `fill` builds it in parent/stem+"XXXXXX"/name, which is
-// renamed to parent/name when fill succeeded. The whole folder is put on
-// the disk at once before the rename, so `fill` copies without the wait
-// for each file (FileSync::NoSync). Refused when an entry of that
+// renamed to parent/name when fill succeeded. Its files and folders are
+// put on the disk together before the rename (SyncFolderTree: its own, not
+// what others left unwritten on the disk), so `fill` copies without the
+// wait for each file (FileSync::NoSync). Refused when an entry of that
 // name exists in any case, unless `intoEmptyFolder` and it is an empty
 // folder, which the copy then takes the place of. A copy that fails is
 // removed, and the error says whether it could be.

@@ -17,8 +17,8 @@
 //
 //   build/bench/bench_saveprojectas
 
-#include "app/projectfile.h"
 #include "app/projectops.h"
+#include "bench/app/bigproject.h"
 #include "bench/benchclock.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
@@ -27,7 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,19 +37,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kScenarios = 100;
-constexpr int kFilesPerScenario = 14;
-constexpr std::size_t kFileBytes = 30 * 1024;
-
-double ChildCpuSeconds()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// Every thread of this process and every program it waited for.
-double AllCpuSeconds() { return benchclock::ProcessCpuSeconds() + ChildCpuSeconds(); }
+using bigproject::AllCpuSeconds;
 
 bool Run(const std::vector<std::string>& args)
 {
@@ -65,37 +52,10 @@ bool Run(const std::vector<std::string>& args)
     return ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A project folder under `root`: its header, weather and analysis folders,
-// and kScenarios scenario folders of kFilesPerScenario files.
-std::string MakeProject(const std::string& root)
-{
-    const std::string project = nivor::JoinPath(root, "Big Project");
-    if (!nivor::MakeDirectory(nivor::JoinPath(project, "Meteorology")).ok ||
-        !nivor::MakeDirectory(nivor::JoinPath(project, "Analysis")).ok ||
-        !nivor::WriteProjectHeader(project, "A project of a hundred scenarios").ok)
-        return "";
-    std::string bytes(kFileBytes, ' ');
-    for (std::size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = static_cast<char>('a' + (k * 7 + k / 61) % 26);
-    for (int s = 0; s < kScenarios; ++s) {
-        const std::string dir = nivor::JoinPath(project, "Field " + std::to_string(s));
-        if (!nivor::MakeDirectory(dir).ok ||
-            !nivor::WriteFileAtomic(nivor::JoinPath(dir, "Scenario.qvp"), "scenario\n", nivor::FileSync::NoSync).ok)
-            return "";
-        for (int f = 1; f < kFilesPerScenario; ++f)
-            if (!nivor::WriteFileAtomic(nivor::JoinPath(dir, "qvzzzz.0" + std::to_string(10 + f)), bytes,
-                                        nivor::FileSync::NoSync)
-                     .ok)
-                return "";
-    }
-    ::sync();
-    return project;
-}
-
 void BM_SaveProjectAsBesideCpAndSync(benchmark::State& state)
 {
     const std::string root = nivor::MakeTemporaryFolder("bench_saveas");
-    const std::string project = root.empty() ? "" : MakeProject(root);
+    const std::string project = root.empty() ? "" : bigproject::MakeProject(root);
     if (project.empty()) {
         state.SkipWithError("the project could not be made");
         return;
@@ -142,7 +102,7 @@ void BM_SaveProjectAsBesideCpAndSync(benchmark::State& state)
     }
     benchclock::ReportSideBySide(state, wall[0], wall[1]);
     benchclock::ReportCpuSideBySide(state, cpu[0], cpu[1]);
-    state.counters["files"] = double(kScenarios * kFilesPerScenario);
+    state.counters["files"] = double(bigproject::kScenarios * bigproject::kFilesPerScenario);
     nivor::DeleteFolderTree(root);
 }
 BENCHMARK(BM_SaveProjectAsBesideCpAndSync)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
