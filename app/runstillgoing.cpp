@@ -1,5 +1,7 @@
 #include "app/runstillgoing.h"
 
+#include "app/mainframe.h"
+#include "app/nivor98app.h"
 #include "platform/busywait.h"
 #include "platform/prompter.h"
 #include "shared/filesteps.h"
@@ -7,7 +9,11 @@
 #include "shared/pestfolder.h"
 #include "shared/runlock.h"
 
+#include <QWidget>
+
 #include <chrono>
+#include <future>
+#include <set>
 
 using namespace nivor;
 
@@ -27,6 +33,41 @@ bool anyHeld(const std::vector<std::string>& folders)
 }
 
 std::string quoted(const std::string& scenarioDir) { return "\"" + PathName(scenarioDir) + "\""; }
+
+// What holds the run locks of a scenario's folders: the runs' programs, and
+// anything else (a user's own lock on the folder), which is only named.
+struct Holders {
+    std::vector<RunLockHolder> run, others;
+};
+
+Holders holdersOf(const std::vector<std::string>& folders)
+{
+    Holders holders;
+    std::set<pid_t> seen;
+    for (const std::string& folder : folders)
+        for (RunLockHolder& h : RunLockHolders(folder))
+            if (seen.insert(h.pid).second)
+                (h.ofRun ? holders.run : holders.others).push_back(std::move(h));
+    return holders;
+}
+
+// One line per program: its process number and command line.
+std::string listed(const std::vector<RunLockHolder>& holders)
+{
+    std::string text;
+    for (const RunLockHolder& h : holders)
+        text += (text.empty() ? "" : "\n") + std::string("    ") + std::to_string(h.pid) + "  " +
+                (h.command.empty() ? std::string("(its command line cannot be read)") : h.command);
+    return text;
+}
+
+std::string lockedByOthers(const std::string& name, const std::vector<RunLockHolder>& others)
+{
+    return "The scenario " + name + " was not opened, and nothing in it was changed: programs that are not the "
+           "workbench's hold a lock on its folder, and what a run set aside there is not put back while the folder "
+           "is locked" + (others.empty() ? std::string(".") : ":\n" + listed(others)) +
+           "\nOpen it again once they have ended.";
+}
 
 } // namespace
 
@@ -59,18 +100,37 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
     if (!anyHeld(folders))
         return {};
     const std::string name = quoted(scenarioDir);
+    const Holders holders = holdersOf(folders);
+    if (holders.run.empty())
+        return lockedByOthers(name, holders.others);
+    // The window that asks is not shown yet: the box goes over the one the
+    // user opened it from, as every other box of the open does.
+    QWidget* boxOwner = owner;
+    if (!owner || !owner->window()->isVisible())
+        boxOwner = theApp.m_pMainWnd;
     const int answer = NivorMessageBox(
-        owner,
+        boxOwner,
         "A run that a workbench which has ended started in the scenario " + name +
             " is still going: its programs may still write into the scenario's files. What the run set aside has "
-            "not been put back, and its results are not current.\n\nStop those programs now? The scenario then "
-            "opens with its files as they were before that run.",
+            "not been put back, and its results are not current." +
+            (holders.others.empty() ? std::string()
+                                    : "\n\nThese programs, which are not the workbench's, also hold a lock on the "
+                                      "scenario's folder; they are not stopped:\n" +
+                                          listed(holders.others)) +
+            "\n\nStop those programs now? The scenario then opens with its files as they were before that run.",
         "NIVOR2", MB_YESNO | MB_ICONWARNING);
     if (answer != IDYES)
         return "The scenario " + name + " was not opened, and nothing in it was changed: a run that a workbench "
                "which has ended started in it is still going. Open it again once that run has ended.";
-    if (StopRunLockHolders(folders, kStopGraceMs))
-        return {};
-    return "The programs of the run still going in the scenario " + name + " could not all be stopped.\nThe "
-           "scenario was not opened, and nothing in it was changed: open it again once they have ended.";
+    // Stopped off the GUI thread, the windows painted meanwhile.
+    auto stopping = std::async(std::launch::async, [folders] { return StopRunLockHolders(folders, kStopGraceMs); });
+    WaitKeepingPainted([&](int stepMs) {
+        return stopping.wait_for(std::chrono::milliseconds(stepMs)) == std::future_status::ready;
+    });
+    if (!stopping.get())
+        return "The programs of the run still going in the scenario " + name + " could not all be stopped.\nThe "
+               "scenario was not opened, and nothing in it was changed: open it again once they have ended.";
+    if (anyHeld(folders))
+        return lockedByOthers(name, holdersOf(folders).others);
+    return {};
 }

@@ -11,6 +11,7 @@
 #include "shared/paths.h"
 #include "shared/process.h"
 #include "shared/resultslight.h"
+#include "shared/runlock.h"
 
 #include "examplejourney.h"
 #include "scripted_prompter.h"
@@ -20,9 +21,12 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace nivor;
 
@@ -129,16 +133,25 @@ TEST_F(RunOfEndedWorkbench, TheOpenPutsBackOnlyOnceTheKilledWorkbenchsProgramsAr
     ExpectAsBeforeTheRun();
 }
 
-// A program that outlived its guard (the guard killed too) still holds the
-// run lock: the open says so and asks. No: not opened, nothing put back, the
-// light stays red. Yes: the program is stopped, then the files go back.
+// A program that outlived its guard (the workbench and the guard killed
+// together) still holds the run lock: the open says so and asks. No: not
+// opened, nothing put back, the light stays red. Yes: the program is
+// stopped, then the files go back.
 TEST_F(RunOfEndedWorkbench, AProgramThatOutlivedItsGuardIsStoppedOnlyWhenTheUserSaysSo)
 {
-    Process p;
-    ASSERT_TRUE(p.Start(StartRun({"--ignore-term"}))) << p.Error();
+    const ProcessSpec run = StartRun({"--ignore-term"});
+    const pid_t workbench = ::fork();
+    ASSERT_GE(workbench, 0);
+    if (workbench == 0) {
+        Process p;
+        if (!p.Start(run))
+            ::_exit(1);
+        ::kill(p.Pid(), SIGKILL);
+        ::waitpid(p.Pid(), nullptr, 0);
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
     ASSERT_TRUE(Until([&] { return Written(); }));
-    ::kill(p.Pid(), SIGKILL);
-    ASSERT_TRUE(p.Wait(5000));
 
     {
         ScriptedPrompter script;
@@ -158,4 +171,32 @@ TEST_F(RunOfEndedWorkbench, AProgramThatOutlivedItsGuardIsStoppedOnlyWhenTheUser
     ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     ASSERT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
     ExpectAsBeforeTheRun();
+}
+
+// A user's own lock on the scenario's folder is no run's: the open names the
+// programs that hold it (number and command line), refuses, and leaves them
+// running.
+TEST_F(RunOfEndedWorkbench, AUsersOwnLockOnTheFolderIsNamedAndLeftRunning)
+{
+    const char* argv[] = {"/usr/bin/flock", "-s", m_scenario.c_str(), "sleep", "300", nullptr};
+    pid_t user = -1;
+    ASSERT_EQ(::posix_spawn(&user, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_TRUE(Until([&] { return ProbeRunLock(m_scenario) == RunLockProbe::Held; }));
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The scenario \"Loam Maize\" was not opened, and nothing in it was changed: "
+                                   "programs that are not the workbench's hold a lock on its folder");
+        OpenOnlyScenarioFromProjectWindow();
+        EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_NE(script.messages()[0].text.find(std::to_string(user) + "  /usr/bin/flock -s " + m_scenario +
+                                                 " sleep 300"),
+                  std::string::npos)
+            << script.messages()[0].text;
+    }
+    EXPECT_EQ(::kill(user, 0), 0) << "the user's program was stopped";
+    ::kill(user, SIGTERM);
+    ASSERT_EQ(::waitpid(user, nullptr, 0), user);
+    for (const auto& [name, bytes] : m_before)
+        EXPECT_EQ(apptest::Read(JoinPath(m_scenario, name)), bytes) << name;
 }
