@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the steps of scripts/start that need no build (scripts/start-steps)
-# and the missing-sudo message of scripts/install-deps, with stand-ins for
+# and the messages of scripts/install-deps where sudo is missing or refused, with stand-ins for
 # the system tools they ask.
 #   tests/scripts/test_start.sh <source folder>
 set -uo pipefail
@@ -78,6 +78,29 @@ expect_eq "$rc" "1" "install-deps without sudo exits"
 [[ "$msg" == *"run scripts/install-deps as root"* ]] || fail "no-sudo message: $msg"
 [[ "$msg" == *"qt6-base-dev"* && "$msg" == *"x11-utils"* ]] || fail "no-sudo message lists no packages: $msg"
 [[ "$msg" == *"command not found"* ]] && fail "install-deps still calls sudo: $msg"
+
+# A sudo this user may not use without a password, and no terminal to type
+# one in (setsid: no controlling terminal): said before sudo is asked for
+# anything more, and never a prompt.
+sudo_as() { # <exit code of sudo -n true> <its message>
+  printf '#!%s\nif [ "$1" = -n ]; then echo "%s" >&2; exit %s; fi\necho "$*" >>"%s"\n' \
+    "$(command -v bash)" "$2" "$1" "$work/sudo-asked" >"$tools/sudo"
+  chmod +x "$tools/sudo"
+  rm -f "$work/sudo-asked"
+}
+install_deps() { PATH="$tools" "$(command -v setsid)" -w "$(command -v bash)" "$repo/scripts/install-deps" </dev/null 2>&1; }
+for refusal in "sudo: a password is required|no terminal" "Sorry, user u may not run sudo on h.|Sorry, user u may not run sudo on h."; do
+  sudo_as 1 "${refusal%%|*}"
+  msg="$(install_deps)"
+  expect_eq "$?" "1" "install-deps with a refused sudo exits"
+  [[ "$msg" == *"run scripts/install-deps as root"* && "$msg" == *"${refusal#*|}"* ]] || fail "refused-sudo message: $msg"
+  [[ "$msg" == *"qt6-base-dev"* ]] || fail "refused-sudo message lists no packages: $msg"
+  [ -e "$work/sudo-asked" ] && fail "install-deps went on with a refused sudo: $(cat "$work/sudo-asked")"
+done
+# A sudo this user may use installs the missing packages through it.
+sudo_as 0 ""
+install_deps >/dev/null || fail "install-deps with a usable sudo failed"
+grep -q "apt-get install .*qt6-base-dev" "$work/sudo-asked" 2>/dev/null || fail "no install through sudo"
 
 # --- fuzz names the packages it needs before it builds anything ------------------
 fuzzrepo="$work/fuzzrepo"
