@@ -26,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -265,6 +267,10 @@ TEST_F(PestSheetCopies, AnImportOfFilesThatAreNotTheRunsIsToldAndChangesNothing)
     WriteCompleteRunRecord(folder);
     WriteCalibrationEstimate(folder, "12.5");
     ASSERT_TRUE(nivor::WriteFileAtomic(folder + "/nivor.dat", "CRUST          12.5 end\n").ok);
+    // Both files may fall within one tick of the file system's clock.
+    namespace fs = std::filesystem;
+    fs::last_write_time(folder + "/nivor.dat",
+                        fs::last_write_time(folder + "/pest/main.rec") + std::chrono::seconds(5));
     RunSheetWith<CPEST_RunSheet>([&] { return RunControls(folder, *records); },
                                  [](CPEST_RunSheet& sheet) { sheet.MainPage()->OnImport(); }, PSBTN_CANCEL);
     EXPECT_TRUE(RecordBytes(records->masterp) == site);
