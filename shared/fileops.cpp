@@ -13,6 +13,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -32,6 +34,23 @@ std::string existing(const std::string& path) { return FindPathNoCase(path); }
 
 // Where a new entry goes: an existing spelling of it or of its folder.
 std::string target(const std::string& path) { return ResolvePathNoCase(path); }
+
+// The process's umask, as /proc tells it (022 where it cannot).
+mode_t processUmask()
+{
+    std::ifstream in("/proc/self/status");
+    const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (const std::size_t at = status.find("\nUmask:"); at != std::string::npos) {
+        mode_t mask = 0;
+        std::size_t k = at + 7;
+        while (k < status.size() && (status[k] == ' ' || status[k] == '\t'))
+            ++k;
+        for (; k < status.size() && status[k] >= '0' && status[k] <= '7'; ++k)
+            mask = static_cast<mode_t>(mask * 8 + (status[k] - '0'));
+        return mask & 0777;
+    }
+    return 022;
+}
 
 bool isRoot(const std::string& path)
 {
@@ -522,7 +541,7 @@ FileResult CopyFolderTree(const std::string& from, const std::string& to, const 
     return first;
 }
 
-FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made)
+FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made, FolderMode mode)
 {
     made.clear();
     const std::string folder = existing(parent);
@@ -531,6 +550,13 @@ FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, 
     std::string pattern = JoinPath(folder, stem + "XXXXXX");
     if (!::mkdtemp(pattern.data()))
         return fail(JoinPath(folder, stem + "XXXXXX"), std::error_code(errno, std::generic_category()));
+    // mkdtemp makes it 0700; the umask is read, never set, so that no other
+    // thread's file is made under a changed one.
+    if (mode == FolderMode::AsUmask && ::chmod(pattern.c_str(), 0777 & ~processUmask()) != 0) {
+        const FileResult r = fail(pattern, std::error_code(errno, std::generic_category()));
+        ::rmdir(pattern.c_str());
+        return r;
+    }
     made = pattern;
     return ok();
 }

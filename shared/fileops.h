@@ -127,8 +127,13 @@ std::string MakeTemporaryFolder(const std::string& stem);
 // A new, empty folder inside `parent` named `stem` and six random letters
 // and digits ("setruns.a1B2c3"): a name no folder of the user's holds, so
 // that work kept there for a while never takes one over. `made` receives
-// its path; the error names the parent and the reason.
-[[nodiscard]] FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made);
+// its path; the error names the parent and the reason. Private: only its
+// owner may enter (a folder of the workbench's work); AsUmask: the mode the
+// process's umask gives every other folder of the project (one the user
+// is told to look into).
+enum class FolderMode { Private, AsUmask };
+[[nodiscard]] FileResult MakeUniqueFolder(const std::string& parent, const std::string& stem, std::string& made,
+                                          FolderMode mode = FolderMode::Private);
 
 // Moves a file or folder to the desktop's trash (the freedesktop.org trash
 // under $XDG_DATA_HOME, by default ~/.local/share/Trash), from where the
