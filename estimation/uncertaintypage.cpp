@@ -191,9 +191,9 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     const std::string analysis = m_runner.ProjectDir().empty()
                                      ? ""
                                      : nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName());
+    // Not of the calibration's run: these go back however the step ends.
     nivor::FileResult kept = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", analysis,
-                                                             nivor::EngineWrittenNames(), nivor::ModelInputPatterns()},
-                                             &calibration);
+                                                             nivor::EngineWrittenNames(), nivor::ModelInputPatterns()});
     if (!kept.ok)
         kept.error = "The scenario's files could not be set aside; the jacobian matrix was not computed.\n" + kept.error;
     if (!kept.ok) {
