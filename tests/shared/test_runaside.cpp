@@ -316,3 +316,33 @@ TEST(RunAside, NamesOfTheUsersOwnDoNotStopOrMisleadASetAside)
         << all;
     EXPECT_NE(all.find("were put back"), std::string::npos) << all;
 }
+
+// Generate Sets: the sampled sets set aside, and inside it the run of the
+// sets over the whole calibration folder, complete together. Killed at any
+// step of their removal, the open keeps the new sample with its tables;
+// only a kill before the first mark leaves both as before.
+TEST(RunAside, ASampleAndTheRunOfItsSetsCompleteTogether)
+{
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut before step " + std::to_string(k));
+        Project p;
+        const std::string pest = p.dir.file("Field/pest");
+        p.dir.write("Field/pest/case1.par", "last complete sample\n");
+        p.dir.write("Field/pest/case.phi", "last complete table\n");
+        RunAside cases, all;
+        ASSERT_TRUE(cases.SetAside(pest, {{"case*.par"}, AsideHow::Copy, p.scenario, ""}).ok);
+        p.dir.write("Field/pest/case1.par", "new sample\n");
+        ASSERT_TRUE(all.SetAside(pest, {{"*"}, AsideHow::Copy, p.scenario, ""}, &cases).ok);
+        p.dir.write("Field/pest/case.phi", "new table\n");
+        const int code = RunCutAt(k, {}, [&] { return RunAside::DiscardTogether({&all, &cases}).ok; });
+        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+        std::vector<std::string> notes;
+        ASSERT_TRUE(RunAside::PutBackLeftAside(pest, p.scenario, notes).ok);
+        const bool before = k == 1;
+        EXPECT_EQ(p.dir.read("Field/pest/case1.par"), before ? "last complete sample\n" : "new sample\n");
+        EXPECT_EQ(p.dir.read("Field/pest/case.phi"), before ? "last complete table\n" : "new table\n");
+        EXPECT_FALSE(RunLeftAsideIn(p.scenario));
+        if (code == 0)
+            break;
+    }
+}
