@@ -556,12 +556,6 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
                         " are kept in " + kept +
                         ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
                         "the scenario.");
-    // Made by a put-back at an earlier open or run: this open's own, made
-    // after the listing, is told by the put-back.
-    for (const std::string& added : satellites(projectDir, beside, name, kAdded))
-        notes.push_back("Files that appeared in the scenario \"" + name + "\" while a run went, and that no run "
-                        "makes, are kept in " + added + ". Move them back into the scenario's folder if they are "
-                        "needed, or delete that folder; Delete Scenario removes it with the scenario.");
     // Every cut step is finished before the backup is judged.
     FileResult cut = FinishCutStepsOf(projectDir, name, notes);
     // Named as they go: the folder is the workbench's by its name and mark

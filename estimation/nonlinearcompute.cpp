@@ -135,7 +135,10 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
     // A run that does not complete leaves the calibration folder as it was.
     const std::string pest = nivor::PestFolder(m_scenarioDir);
     if (const nivor::FileResult aside =
-            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, ""})
+            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest,
+                                                      {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, "",
+                                                       nivor::SuiteWrittenNames(), nivor::SuiteWrittenNames()},
+                                                      m_outer)
                                      : nivor::FileResult{true, {}};
         !aside.ok) {
         NivorMessageBox(this, "The calibration files could not be set aside; no set was run.\n" + aside.error, "NIVOR2",
@@ -183,10 +186,14 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
     EndWith(out);
 }
 
-std::string CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete)
+std::string CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete, std::string* error)
 {
-    const nivor::FileResult r = complete ? m_pestFiles.Discard() : m_pestFiles.PutBack();
-    if (!r.ok)
+    const nivor::FileResult r = !complete ? m_pestFiles.PutBack()
+                                : m_outer ? nivor::RunAside::DiscardTogether({&m_pestFiles, m_outer})
+                                          : m_pestFiles.Discard();
+    if (!r.ok && error)
+        *error = r.error;
+    else if (!r.ok)
         NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONWARNING);
     return m_pestFiles.Told();
 }
@@ -201,7 +208,21 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
                         MB_OK | MB_ICONWARNING);
     m_completed = out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound;
     // What the put-back removed or moved is told after the run's own words.
-    const std::string told = PutBackPestFiles(m_completed);
+    const bool cancelled = out.finalText == nivor::kRunCancelled;
+    std::string error;
+    const std::string told = PutBackPestFiles(m_completed, cancelled ? &error : nullptr);
+    if (cancelled) {
+        // The box goes first: the caller tells all of it in one box after
+        // its own put-back.
+        std::vector<std::string> texts = out.messages;
+        texts.push_back(error);
+        texts.push_back(told);
+        m_cancelledNote = nivor::JoinToldTexts(texts);
+        m_result = 0;
+        Finish(out.finalText);
+        EndDialog(m_result);
+        return;
+    }
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
     if (!told.empty())

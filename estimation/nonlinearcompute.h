@@ -52,6 +52,12 @@ public:
     // The run went through (bad sets left out included): its tables are the
     // calibration folder's now.
     bool Completed() const { return m_completed; }
+    // The set-aside of a run this one is part of (Generate Sets' sampled
+    // sets): a complete run completes both in one step.
+    void CompletesWith(nivor::RunAside& outer) { m_outer = &outer; }
+    // A cancelled run closes its box at once and leaves what it has to say
+    // here, for one box once the caller's own put-back is done.
+    const std::string& CancelledNote() const { return m_cancelledNote; }
 
 private:
     void RunAllSetsParallel();
@@ -62,7 +68,8 @@ private:
     void ShowProgress(int position, const std::string& status);
     // Keeps what a complete run wrote into the calibration folder, else puts its files back.
     // What the put-back removed or moved, for the user ("" when nothing).
-    std::string PutBackPestFiles(bool complete);
+    // With `error`, a put-back that failed is told there instead of in a box.
+    std::string PutBackPestFiles(bool complete, std::string* error = nullptr);
 
     ScenarioRecords& m_records;
     CPestRunner& m_runner;
@@ -77,6 +84,8 @@ private:
     // The calibration folder's files as they were before the run (its
     // control file, the model's argument file): back unless the run completes.
     nivor::RunAside m_pestFiles;
+    nivor::RunAside* m_outer = nullptr;
+    std::string m_cancelledNote;
 };
 
 #endif

@@ -347,9 +347,16 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
         return;
     }
     CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir);
+    compute.CompletesWith(caseFiles);
     compute.DoModal();
     if (!compute.Completed()) {
-        putBack();
+        // Told in one box once the progress box is gone and the sampled
+        // sets are back.
+        const nivor::FileResult back = caseFiles.PutBack();
+        if (const std::string text =
+                nivor::JoinToldTexts({compute.CancelledNote(), back.ok ? std::string() : back.error, caseFiles.Told()});
+            !text.empty())
+            NivorMessageBox(this, text, "NIVOR2", back.ok ? MB_OK : MB_OK | MB_ICONWARNING);
         return;
     }
     if (const nivor::FileResult gone = caseFiles.Discard(); !gone.ok)
@@ -371,6 +378,8 @@ void CPEST_Run_Nonlinear::OnRunSets()
     CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir, m_grid, nullptr);
     if (compute.DoModal() != 0)
         m_records.pest.StepDone[6] = 1;
+    if (!compute.CancelledNote().empty())
+        NivorMessageBox(this, compute.CancelledNote(), "NIVOR2", MB_OK);
     m_records.pest.StepDone[7] = 0;
     DisableSetControls();
     RefreshSetControls();

@@ -344,7 +344,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     // they are all set aside whole.
     RunAside inputs;
     const std::string analysis = calls.projectDir.empty() ? "" : AnalysisFileOf(calls.projectDir, scenarioName);
-    if (const FileResult aside = inputs.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", analysis}); !aside.ok) {
+    if (const FileResult aside = inputs.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", analysis, EngineWrittenNames(), ModelInputPatterns()}); !aside.ok) {
         out.messages.push_back("The scenario's files could not be set aside; no set was run.\n" + aside.error);
         return out;
     }

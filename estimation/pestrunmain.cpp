@@ -201,7 +201,8 @@ void CPEST_Run_Main::OnRun()
         Tell("PEST was not run: " + made.error);
         return;
     }
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, ""});
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, "",
+                                                                        nivor::SuiteWrittenNames(), nivor::SuiteWrittenNames()});
         !aside.ok) {
         Tell("The calibration files could not be set aside; PEST was not run.\n" + aside.error);
         return;
@@ -232,8 +233,11 @@ void CPEST_Run_Main::OnRun()
     // back as they were before it.
     // So does the daily analysis file the model runs write into the project.
     nivor::RunAside inputs;
-    if (const nivor::FileResult aside = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "",
-                                                          nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName())});
+    if (const nivor::FileResult aside = inputs.SetAside(
+            m_scenarioDir,
+            {{"*"}, nivor::AsideHow::Copy, "", nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName()),
+             nivor::EngineWrittenNames(), nivor::ModelInputPatterns()},
+            &calibration);
         !aside.ok) {
         notRun("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
         return;
@@ -256,7 +260,10 @@ void CPEST_Run_Main::OnRun()
                     removeRecord() && RunPestStep(0);
     if (finished)
         m_lastRun = RunOutcome::Finished;
-    const nivor::FileResult back = finished ? inputs.Discard() : inputs.PutBack();
+    // A finished run keeps both folders' files in one step; the
+    // calibration's Discard below then has nothing left to do.
+    const nivor::FileResult back =
+        finished ? nivor::RunAside::DiscardTogether({&inputs, &calibration}) : inputs.PutBack();
     // What the suite wrote about its failure, before the put-back takes the
     // last complete run's record back over it.
     nivor::FailedRunRecords failedRecords;

@@ -179,7 +179,8 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok)
         return {false, "The jacobian matrix was not computed: " + made.error};
     nivor::RunAside calibration;
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, ""});
+    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, "",
+                                                                        nivor::SuiteWrittenNames(), nivor::SuiteWrittenNames()});
         !aside.ok)
         return {false, "The calibration files could not be set aside; the jacobian matrix was not computed.\n" +
                            aside.error};
@@ -190,7 +191,9 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     const std::string analysis = m_runner.ProjectDir().empty()
                                      ? ""
                                      : nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName());
-    nivor::FileResult kept = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", analysis});
+    // Not of the calibration's run: these go back however the step ends.
+    nivor::FileResult kept = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", analysis,
+                                                             nivor::EngineWrittenNames(), nivor::ModelInputPatterns()});
     if (!kept.ok)
         kept.error = "The scenario's files could not be set aside; the jacobian matrix was not computed.\n" + kept.error;
     if (!kept.ok) {

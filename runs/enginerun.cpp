@@ -78,7 +78,7 @@ std::vector<std::string> ReplacedOutputPatterns()
         patterns.push_back(std::string(name) + ".OUT");
         patterns.push_back(std::string(name) + ".plt");
     }
-    for (const char* name : {"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-*.plt"})
+    for (const char* name : {"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-*.plt", "STATE.BIN"})
         patterns.push_back(name);
     return patterns;
 }
@@ -216,8 +216,10 @@ bool EngineRun::PrepareDirectory()
         return false;
     // The last run's outputs wait aside, moved by renames, until this run
     // completes: a cut run's outputs are never taken for the scenario's.
+    // The saved state stays in place as a copy as well: a run may restart from it.
     if (const FileResult aside = m_aside.SetAside(
-            m_dir, {ReplacedOutputPatterns(), AsideHow::Move, "", AnalysisFileOf(PathFolder(m_dir), m_name)});
+            m_dir, {ReplacedOutputPatterns(), AsideHow::Move, "", AnalysisFileOf(PathFolder(m_dir), m_name),
+                    ReplacedOutputPatterns(), {"*"}, {"STATE.BIN"}});
         !aside.ok) {
         Notify("Scenario \"" + m_name + "\" was not run: the outputs of its last run could not be set aside.\n" +
                    aside.error + "\nPut this right and run the scenario again.",

@@ -183,7 +183,7 @@ private:
 std::string RunBlockedBySetAside(const std::string& scenarioDir);
 
 // The files of a scenario folder that a scenario run replaces: the
-// engine's outputs and the plot files made of them.
+// engine's outputs, the plot files made of them and its saved state.
 std::vector<std::string> ReplacedOutputPatterns();
 
 // The folder, inside the scenario folder, where the control-file writer is

@@ -6,10 +6,6 @@
 
 namespace nivor {
 
-const char* const kEngineOutputs[kEngineOutputCount] = {
-    "avg6in", "nuptak", "nutri",  "pest1",  "pestp",  "pest2",  "pest3",  "plant0",
-    "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"};
-
 bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& databaseDir,
                          const std::string& name, std::string* error)
 {

@@ -5,13 +5,11 @@
 // the scenario folder is prefixed with its header "Headers/<name>.hdr" of
 // the database folder and saved as name + ".plt".
 
+#include "shared/runwrites.h" // kEngineOutputs
+
 #include <string>
 
 namespace nivor {
-
-// The fifteen outputs, in the order they are converted.
-inline constexpr int kEngineOutputCount = 15;
-extern const char* const kEngineOutputs[kEngineOutputCount];
 
 // Writes name + ".plt" (header text, then the output text) and deletes the
 // output. A missing output does nothing (an older plot file stays); a

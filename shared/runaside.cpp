@@ -2,11 +2,13 @@
 
 #include "shared/checkednumbers.h"
 #include "shared/entrykind.h"
+#include "shared/filecompare.h"
 #include "shared/filesteps.h"
 #include "shared/hiddencopy.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/runlock.h"
 #include "shared/stepjournal.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <set>
 #include <sys/stat.h>
 
@@ -23,6 +26,12 @@ namespace nivor {
 namespace {
 
 constexpr const char* kAsideStem = "inputs-aside.";
+// A folder set aside is made under this name before it takes its own, so
+// that every folder of the set-aside's name holds its bookkeeping, and
+// leaves under the other by one rename before anything in it goes, so that
+// a removal cut short is never taken for a put-back still due.
+constexpr const char* kMakingStem = ".making.";
+constexpr const char* kRemovingStem = ".removing.";
 // The names of the patterns the folder held at the set-aside.
 constexpr const char* kPresentName = ".names-present";
 // More than any folder's names take: a larger record is no record of ours.
@@ -30,18 +39,59 @@ constexpr std::size_t kMostPresentBytes = 16u << 20;
 // The project's analysis file, and the sign that the scenario had none.
 constexpr const char* kAnalysisName = ".analysis.ana";
 constexpr const char* kNoAnalysisName = ".analysis-none";
+// The run the folder was set aside for: the folders of one run share it, and
+// one of them marked complete makes the run complete in all of them.
+constexpr const char* kRunName = ".run";
+constexpr const char* kCompleteName = ".run-complete";
+constexpr std::size_t kRunTokenLength = 16;
+// Set-asides waiting in one folder at once, at most.
+constexpr int kDeepest = 99999;
 // A note lists this many names at most, counting the rest.
 constexpr std::size_t kNamesShown = 12;
 
-// The files a run makes, by their names (see IsRunOutputName).
-constexpr const char* kRunOutputPatterns[] = {
-    // The engine's outputs, its plot files and what the workbench writes for it.
-    "*.out", "*.plt", "nivor.dat", "qvinit.dat", "cntrl.dat", "newout.dat", "newint.dat", "newcntrl.dat",
-    // The suite's: records, control files, templates, instructions, values,
-    // Jacobians, residuals, and the tables of sets and uncertainty.
-    "*.rec", "*.par", "*.jco", "*.res", "*.rmr", "*.rst", "*.rei", "*.phi", "*.pst", "*.tpl", "*.ins", "*.in",
-    "*.unc", "*.jac", "*.mat", "*.sen", "*.seo", "*.mtt", "*.svd", "*.lsp", "*.lmo", "lhs*.dat", "pest*.txt",
-    "pstchk.txt", "lhsin.txt", "preduncin.txt", "randparin.txt", "beopest*.log", "runmodel.sh"};
+// A name from a listing inside its folder, as it is: a "\" in it is a
+// character of the name (an archive from Windows), never a separator.
+std::string inFolder(const std::string& folder, const std::string& name)
+{
+    return WithoutTrailingSlash(folder) + "/" + name;
+}
+
+bool matchesAny(const std::vector<std::string>& patterns, const std::string& name)
+{
+    for (const std::string& pattern : patterns)
+        if (MatchPattern(pattern, name))
+            return true;
+    return false;
+}
+
+std::string newRunToken()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 pick(device());
+    std::uniform_int_distribution<int> letter(0, static_cast<int>(sizeof kLetters) - 2);
+    std::string token;
+    for (std::size_t k = 0; k < kRunTokenLength; ++k)
+        token += kLetters[letter(pick)];
+    return token;
+}
+
+// The run a folder set aside belongs to; "" when it names none we could
+// have written.
+std::string runTokenOf(const std::string& aside)
+{
+    std::string text;
+    if (!ReadFileBytes(inFolder(aside, kRunName), text, {64, ReadLinks::Refuse}).ok)
+        return {};
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    if (text.size() != kRunTokenLength)
+        return {};
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return {};
+    return text;
+}
 
 // "a, b, c and 4 more".
 std::string namesShown(const std::vector<std::string>& names)
@@ -87,22 +137,70 @@ std::vector<std::string> addedSince(const std::string& folder, const NamesPresen
     return {added.begin(), added.end()};
 }
 
-// Removes the run's outputs among `added` and moves the other files into a
-// new folder beside the scenario; `told` receives what was done, and the
+// A record of an earlier version names no files of the run: all it set
+// aside goes back, and nothing new is taken for the run's.
+NamesPresent withRules(NamesPresent record)
+{
+    if (record.made.empty() && record.rewrites.empty())
+        record.rewrites = {"*"};
+    return record;
+}
+
+// Whether a file that appeared during the run is one the run's programs
+// write: by its name, or a write temporary of such a name.
+bool madeByRun(const NamesPresent& record, const std::string& name)
+{
+    if (matchesAny(record.made, name))
+        return true;
+    const std::size_t tmp = name.rfind(".tmp");
+    return IsWriteTemporaryName(name) && tmp != std::string::npos && matchesAny(record.made, name.substr(0, tmp));
+}
+
+// What goes back of the files set aside in `aside`: each the run may have
+// written, and each that is gone. A file the run does not write that
+// changed meanwhile is someone else's change, kept as it is (`kept`); one
+// that did not change needs nothing.
+std::vector<std::string> namesToPutBack(const std::string& aside, const std::vector<std::string>& names,
+                                        const std::string& of, const NamesPresent& record,
+                                        std::vector<std::string>& kept)
+{
+    std::vector<std::string> back;
+    for (const std::string& name : names) {
+        const std::string now = inFolder(of, name);
+        if (matchesAny(record.made, name) || matchesAny(record.rewrites, name) || !EntryPresent(now))
+            back.push_back(name);
+        else if (!FilesHoldSameBytes(inFolder(aside, name), now))
+            kept.push_back(name);
+    }
+    return back;
+}
+
+void tell(std::string& told, const std::string& text)
+{
+    told += (told.empty() ? "" : "\n") + text;
+}
+
+std::string keptText(const std::string& folder, const std::vector<std::string>& kept)
+{
+    return "Files in " + folder + " that the run does not write changed while it went; they are kept as changed (" +
+           std::to_string(kept.size()) + "): " + namesShown(kept) + ".";
+}
+
+// Removes the run's own files among `added` and moves the other files into
+// a new folder beside the scenario; `told` receives what was done, and the
 // result names what stayed, one a line.
 std::string dealWithAdded(const std::string& folder, const std::string& scenarioDir,
-                          const std::vector<std::string>& added, std::string& told)
+                          const std::vector<std::string>& added, const NamesPresent& record, std::string& told)
 {
     std::vector<std::string> removed, toMove, moved;
     std::string stayed;
     for (const std::string& name : added) {
-        if (!IsRunOutputName(name)) {
+        if (!madeByRun(record, name))
             toMove.push_back(name);
-        } else if (const FileResult gone = DeleteOneFile(JoinPath(folder, name)); gone.ok) {
+        else if (StepUnlink(inFolder(folder, name)))
             removed.push_back(name);
-        } else {
-            stayed += "\n" + gone.error;
-        }
+        else
+            stayed += "\n" + FailedWithErrno(inFolder(folder, name), "could not be removed").error;
     }
     std::string beside;
     if (!toMove.empty()) {
@@ -110,17 +208,18 @@ std::string dealWithAdded(const std::string& folder, const std::string& scenario
         std::string stem = ".~" + PathName(scenario) + ".added.";
         if (stem.size() + 6 > 255)
             stem = ".~added.";
-        if (const FileResult made = MakeUniqueFolder(PathFolder(scenario), stem, beside); !made.ok) {
+        if (const FileResult made = MakeUniqueFolder(PathFolder(scenario), stem, beside);
+            !made.ok) {
             stayed += "\n" + made.error;
             beside.clear();
         }
     }
     if (!beside.empty()) {
         for (const std::string& name : toMove) {
-            if (StepRename(JoinPath(folder, name), JoinPath(beside, name)))
+            if (StepRename(inFolder(folder, name), inFolder(beside, name)))
                 moved.push_back(name);
             else
-                stayed += "\n" + FailedWithErrno(JoinPath(folder, name), "could not be moved to " + beside).error;
+                stayed += "\n" + FailedWithErrno(inFolder(folder, name), "could not be moved to " + beside).error;
         }
         SyncFolder(folder);
         SyncFolder(beside);
@@ -128,13 +227,11 @@ std::string dealWithAdded(const std::string& folder, const std::string& scenario
             (void)DeleteFolderTree(beside);
     }
     if (!removed.empty())
-        told += (told.empty() ? "" : "\n") + std::string("The run's own outputs that were not there before it were "
-                                                         "removed from ") +
-                folder + " (" + std::to_string(removed.size()) + "): " + namesShown(removed) + ".";
+        tell(told, "The run's own files that were not there before it were removed from " + folder + " (" +
+                       std::to_string(removed.size()) + "): " + namesShown(removed) + ".");
     if (!moved.empty())
-        told += (told.empty() ? "" : "\n") + std::string("Files that appeared in ") + folder +
-                " while the run went, and that no run makes, were moved to " + beside + " (" +
-                std::to_string(moved.size()) + "): " + namesShown(moved) + ".";
+        tell(told, "Files that appeared in " + folder + " while the run went, and that the run does not write, were "
+                   "moved to " + beside + " (" + std::to_string(moved.size()) + "): " + namesShown(moved) + ".");
     return stayed;
 }
 
@@ -209,15 +306,17 @@ FileResult moveBack(const std::string& folder, const std::vector<std::string>& n
     return r;
 }
 
-// Removes a folder set aside: its record first and then its mark, so that
-// a removal cut short reads as a folder with nothing to put back and no
-// files to deal with.
+// Removes a folder set aside: it leaves its name by one rename first, so
+// that a removal cut short is a hidden folder with nothing due, which the
+// open removes.
 FileResult removeAsideFolder(const std::string& folder)
 {
-    if (const std::string record = JoinPath(folder, kPresentName); EntryPresent(record))
-        if (FileResult r = DeleteOneFile(record); !r.ok)
-            return r;
-    return DeleteMarkedFolder(folder);
+    const std::string dir = WithoutTrailingSlash(folder);
+    const std::string gone = inFolder(PathFolder(dir), kRemovingStem + PathName(dir));
+    if (!StepRename(dir, gone))
+        return FailedWithErrno(dir, "could not be removed");
+    SyncFolder(PathFolder(dir));
+    return DeleteFolderTree(gone);
 }
 
 enum class Record { Absent, Read, Unreadable };
@@ -250,13 +349,14 @@ int asideDepth(const std::string& name)
         !IsHiddenCopyName(name, name.substr(0, dot + 1)))
         return 0;
     int depth = 0;
-    return ParseIntInRange(std::string_view(name).substr(stem.size(), dot - stem.size()), depth, 2, 999) ==
+    return ParseIntInRange(std::string_view(name).substr(stem.size(), dot - stem.size()), depth, 2, kDeepest) ==
                    NumberStatus::Ok
                ? depth
                : 0;
 }
 
-// The aside folders in `folder`, the latest set aside first.
+// Every entry of `folder` with an aside folder's name, the latest set aside
+// first.
 std::vector<std::string> asidesLatestFirst(const std::string& folder)
 {
     std::vector<std::pair<int, std::string>> found;
@@ -270,23 +370,102 @@ std::vector<std::string> asidesLatestFirst(const std::string& folder)
     return names;
 }
 
+// A folder of the set-aside's name that the workbench made: a folder of its
+// own that holds its run, its record or its mark (what a user names so
+// holds none of them).
+bool isOurs(const std::string& aside)
+{
+    return IsRealFolder(aside) && (EntryPresent(JoinPath(aside, kRunName)) || EntryPresent(JoinPath(aside, kPresentName)) ||
+                                   EntryPresent(JoinPath(aside, kMoveJournalSpace)) || HasMoveJournal(aside) ||
+                                   EntryPresent(JoinPath(aside, kCompleteName)));
+}
+
+// The workbench's own set-asides waiting in `folder`, the latest first.
+std::vector<std::string> waitingLatestFirst(const std::string& folder)
+{
+    std::vector<std::string> waiting;
+    for (std::string& name : asidesLatestFirst(folder))
+        if (isOurs(inFolder(folder, name)))
+            waiting.push_back(std::move(name));
+    return waiting;
+}
+
+// Marks the run complete in each of its set-aside folders (in the scenario
+// folder and its calibration folder) where a kill left the mark in one of
+// them only: every folder of a complete run is then removed, never put
+// back, in whichever order the open comes to them.
+void finishMarkingCompleteRuns(const std::string& scenarioDir)
+{
+    std::vector<std::string> asides;
+    for (const std::string& folder : {scenarioDir, PestFolder(scenarioDir)})
+        if (IsRealFolder(folder))
+            for (const std::string& name : waitingLatestFirst(folder))
+                asides.push_back(inFolder(folder, name));
+    std::set<std::string> runs;
+    for (const std::string& aside : asides)
+        if (EntryPresent(JoinPath(aside, kCompleteName)))
+            if (const std::string run = runTokenOf(aside); !run.empty())
+                runs.insert(run);
+    for (const std::string& aside : asides)
+        if (!EntryPresent(JoinPath(aside, kCompleteName)) && runs.count(runTokenOf(aside)) &&
+            !StepRename(JoinPath(aside, kMoveJournalSpace), JoinPath(aside, kCompleteName)))
+            (void)WriteFileAtomic(JoinPath(aside, kCompleteName), "");
+}
+
 bool isBookkeeping(const std::string& name)
 {
     return name == kMoveJournalSpace || name == kMoveJournalName || name == kPresentName || name == kAnalysisName ||
-           name == kNoAnalysisName;
+           name == kNoAnalysisName || name == kRunName || name == kCompleteName;
+}
+
+// What a workbench that stopped left of a set-aside's making or removal:
+// nothing of the folder had changed yet, or all of it is done, and the
+// folder goes.
+void removeCutMakingsAndRemovals(const std::string& folder, std::vector<std::string>& notes)
+{
+    for (const std::string& name : FindFilesToList(folder, "*", FindKind::Both)) {
+        const bool making = name.rfind(kMakingStem, 0) == 0 && asideDepth(name.substr(std::strlen(kMakingStem))) > 0;
+        const bool removing =
+            name.rfind(kRemovingStem, 0) == 0 && asideDepth(name.substr(std::strlen(kRemovingStem))) > 0;
+        if (!making && !removing)
+            continue;
+        const std::string path = inFolder(folder, name);
+        if (!IsRealFolder(path)) {
+            notes.push_back(path + " is not a folder of the workbench's own (a link or a file); it was left alone.");
+            continue;
+        }
+        if (const FileResult gone = DeleteFolderTree(path); !gone.ok)
+            notes.push_back("A folder left by a run that did not finish could not be removed:\n" + gone.error);
+        else
+            notes.push_back(making ? "A folder that a run was setting aside when the workbench stopped was removed "
+                                     "(the run had changed nothing yet): " + path + "."
+                                   : "A folder that a run had set aside, whose removal the workbench's stop cut "
+                                     "short, was removed: " + path + ".");
+    }
+}
+
+// The files a set-aside takes of `folder`: every name of the patterns, once,
+// goes into the record (`present`); those it sets aside are returned. A
+// name with a "\" is recorded but not copied: no program of a run writes
+// one, so it never needs putting back.
+std::vector<std::string> filesToSetAside(const std::string& folder, const AsideSpec& spec,
+                                         std::vector<std::string>& present)
+{
+    std::vector<std::string> files;
+    std::set<std::string> seen; // a name two patterns match is set aside once
+    for (const std::string& pattern : spec.patterns)
+        for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files)) {
+            if (!seen.insert(name).second)
+                continue;
+            present.push_back(name);
+            if (!IsWriteTemporaryName(name) && name.find('\\') == std::string::npos &&
+                (spec.how == AsideHow::Copy || IsRealFile(inFolder(folder, name))))
+                files.push_back(name);
+        }
+    return files;
 }
 
 } // namespace
-
-bool IsRunOutputName(const std::string& name)
-{
-    if (IsWriteTemporaryName(name))
-        return true;
-    for (const char* pattern : kRunOutputPatterns)
-        if (MatchPattern(pattern, name))
-            return true;
-    return false;
-}
 
 std::string AnalysisFileOf(const std::string& projectDir, const std::string& scenarioName)
 {
@@ -295,8 +474,8 @@ std::string AnalysisFileOf(const std::string& projectDir, const std::string& sce
 
 std::string RunAsideLeftIn(const std::string& folder)
 {
-    const std::vector<std::string> waiting = asidesLatestFirst(folder);
-    return waiting.empty() ? std::string() : JoinPath(folder, waiting.front());
+    const std::vector<std::string> waiting = waitingLatestFirst(folder);
+    return waiting.empty() ? std::string() : inFolder(folder, waiting.front());
 }
 
 bool RunLeftAsideIn(const std::string& scenarioDir)
@@ -316,31 +495,55 @@ std::string JoinToldTexts(const std::vector<std::string>& texts)
     return joined;
 }
 
-FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
+FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec, const RunAside* sameRun)
 {
     m_of = folder;
     m_scenarioDir = spec.scenarioDir.empty() ? folder : spec.scenarioDir;
     m_analysis = spec.scenarioDir.empty() ? spec.analysisFile : std::string();
     m_how = spec.how;
+    m_folder.clear();
     m_names.clear();
-    m_patterns = spec.patterns;
-    m_present.clear();
+    m_record = {spec.patterns, {}, spec.made, spec.rewrites};
     m_told.clear();
-    const std::vector<std::string> waiting = asidesLatestFirst(folder);
-    const std::string stem = waiting.empty() ? std::string(kAsideStem)
-                                             : kAsideStem + std::to_string(asideDepth(waiting.front()) + 1) + ".";
-    if (FileResult made = MakeUniqueFolder(folder, stem, m_folder); !made.ok)
+    m_run = sameRun && !sameRun->m_run.empty() ? sameRun->m_run : newRunToken();
+    const std::vector<std::string> waiting = waitingLatestFirst(folder);
+    const int depth = waiting.empty() ? 1 : asideDepth(waiting.front()) + 1;
+    if (depth > kDeepest)
+        return {false, folder + ": holds " + std::to_string(kDeepest) +
+                           " folders of runs that did not finish; open the scenario to put them back"};
+    const std::string stem = depth == 1 ? std::string(kAsideStem) : kAsideStem + std::to_string(depth) + ".";
+    std::string making;
+    if (FileResult made = MakeUniqueFolder(folder, kMakingStem + stem, making); !made.ok)
         return made;
-    std::vector<std::string> files;
-    std::set<std::string> seen; // a name two patterns match is set aside once
-    for (const std::string& pattern : spec.patterns)
-        for (const std::string& name : FindFilesToList(folder, pattern, FindKind::Files)) {
-            if (!seen.insert(name).second)
-                continue;
-            m_present.push_back(name);
-            if (!IsWriteTemporaryName(name) && (spec.how == AsideHow::Copy || IsRealFile(JoinPath(folder, name))))
-                files.push_back(name);
+    const std::string placed = inFolder(folder, PathName(making).substr(std::strlen(kMakingStem)));
+    const std::vector<std::string> files = filesToSetAside(folder, spec, m_record.names);
+    // Until the folder has its name nothing of `folder` has changed: it goes.
+    const auto unmade = [&](FileResult r) {
+        if (const FileResult gone = DeleteFolderTree(making); !gone.ok)
+            r.error += "\n" + gone.error;
+        m_names.clear();
+        return r;
+    };
+    if (FileResult r = WriteFileAtomic(JoinPath(making, kRunName), m_run + "\n"); !r.ok)
+        return unmade(r);
+    if (spec.how == AsideHow::Copy)
+        for (const std::string& name : files) {
+            if (FileResult r = CopyOneFile(inFolder(folder, name), JoinPath(making, name), false, TargetName::Exact);
+                !r.ok)
+                return unmade(r);
+            m_names.push_back(name);
         }
+    if (FileResult r = WriteFileAtomic(JoinPath(making, kPresentName), NamesPresentText(m_record)); !r.ok)
+        return unmade(r);
+    // Marked: an open after a kill from the rename on puts back whatever had gone.
+    if (FileResult r = ReserveMoveJournal(making); !r.ok)
+        return unmade(r);
+    if (EntryPresent(placed))
+        return unmade({false, placed + ": already exists"});
+    if (!StepRename(making, placed))
+        return unmade(FailedWithErrno(making, "could not be renamed to " + placed));
+    SyncFolder(folder);
+    m_folder = placed;
     // What was done so far goes back, and the folder goes.
     const auto undo = [this](FileResult r) {
         if (!m_analysis.empty()) {
@@ -354,38 +557,21 @@ FileResult RunAside::SetAside(const std::string& folder, const AsideSpec& spec)
                 m_folder.clear();
                 return r;
             }
-        if (const FileResult gone = DeleteFolderTree(m_folder); !gone.ok)
+        if (const FileResult gone = removeAsideFolder(m_folder); !gone.ok)
             r.error += "\n" + gone.error;
         m_folder.clear();
         m_names.clear();
         return r;
     };
-    const auto record = [&] {
-        return WriteFileAtomic(JoinPath(m_folder, kPresentName), NamesPresentText({spec.patterns, m_present}));
-    };
-    if (spec.how == AsideHow::Copy) {
-        // A copy that is cut holds nothing the folder needs: marked once whole.
+    if (spec.how == AsideHow::Move) {
         for (const std::string& name : files) {
-            if (FileResult r = CopyOneFile(JoinPath(folder, name), JoinPath(m_folder, name), false, TargetName::Exact);
-                !r.ok)
-                return undo(r);
+            if (!StepRename(inFolder(folder, name), JoinPath(m_folder, name)))
+                return undo(FailedWithErrno(inFolder(folder, name), "could not be set aside"));
             m_names.push_back(name);
-        }
-        if (FileResult r = record(); !r.ok)
-            return undo(r);
-        if (FileResult r = ReserveMoveJournal(m_folder); !r.ok)
-            return undo(r);
-    } else {
-        // The files themselves go: marked before the first, so that an open
-        // after a kill puts back whatever had gone.
-        if (FileResult r = record(); !r.ok)
-            return undo(r);
-        if (FileResult r = ReserveMoveJournal(m_folder); !r.ok)
-            return undo(r);
-        for (const std::string& name : files) {
-            if (!StepRename(JoinPath(folder, name), JoinPath(m_folder, name)))
-                return undo(FailedWithErrno(JoinPath(folder, name), "could not be set aside"));
-            m_names.push_back(name);
+            if (matchesAny(spec.copyStays, name))
+                if (FileResult r = CopyOneFile(JoinPath(m_folder, name), inFolder(folder, name), false, TargetName::Exact);
+                    !r.ok)
+                    return undo(r);
         }
         SyncFolder(folder);
     }
@@ -402,6 +588,17 @@ FileResult RunAside::PutBack()
     m_told.clear();
     if (m_folder.empty())
         return {true, {}};
+    const auto waits = [this](const std::string& why) {
+        return FileResult{false, "What the run had set aside was not put back: " + why + "\nIt waits in " + m_folder +
+                                     ", and the scenario's next open puts it back."};
+    };
+    for (const std::string& dir : {m_of, m_scenarioDir})
+        if (ProbeRunLock(dir) == RunLockProbe::Held)
+            return waits("a program of the run still holds the run lock of " + dir + " and may write there.");
+    // A later set-aside of the folder that could not be put back goes first.
+    if (const std::string latest = RunAsideLeftIn(m_of);
+        !latest.empty() && asideDepth(PathName(latest)) > asideDepth(PathName(m_folder)))
+        return waits("the files that a later run set aside in " + latest + " wait to be put back first.");
     const auto cannot = [this](const FileResult& r) {
         return FileResult{false, "What the run had set aside could not be put back:\n" + r.error +
                                      "\nNothing was removed; the files set aside are kept in " + m_folder + "."};
@@ -413,14 +610,16 @@ FileResult RunAside::PutBack()
         if (const FileResult r = putBackAnalysis(m_folder, m_analysis, back); !r.ok)
             return cannot(r);
     }
-    if (const FileResult r = moveBack(m_folder, m_names, m_of); !r.ok)
+    std::vector<std::string> kept;
+    const std::vector<std::string> names = namesToPutBack(m_folder, m_names, m_of, m_record, kept);
+    if (const FileResult r = moveBack(m_folder, names, m_of); !r.ok)
         return cannot(r);
-    const std::string stayed =
-        dealWithAdded(m_of, m_scenarioDir, addedSince(m_of, {m_patterns, m_present}), m_told);
+    if (!kept.empty())
+        tell(m_told, keptText(m_of, kept));
+    const std::string stayed = dealWithAdded(m_of, m_scenarioDir, addedSince(m_of, m_record), m_record, m_told);
     const std::string folder = m_folder;
     m_folder.clear();
     m_names.clear();
-    m_present.clear();
     FileResult removed = removeAsideFolder(folder);
     if (!stayed.empty())
         removed = {false, "Files of the run that did not complete could not be removed or moved:" + stayed +
@@ -430,36 +629,119 @@ FileResult RunAside::PutBack()
 
 FileResult RunAside::Discard()
 {
-    m_told.clear();
-    if (m_folder.empty())
-        return {true, {}};
-    // A run that wrote no analysis file leaves the last one in its place.
-    if (!m_analysis.empty() && !EntryPresent(m_analysis) && EntryPresent(JoinPath(m_folder, kAnalysisName))) {
-        bool back = false;
-        if (const FileResult r = putBackAnalysis(m_folder, m_analysis, back); !r.ok)
-            return r;
-    }
-    const std::string folder = m_folder;
-    m_folder.clear();
-    m_names.clear();
-    m_present.clear();
-    return removeAsideFolder(folder);
+    return DiscardTogether({this});
 }
+
+FileResult RunAside::DiscardTogether(const std::vector<RunAside*>& asides)
+{
+    std::vector<RunAside*> waiting;
+    for (RunAside* aside : asides) {
+        aside->m_told.clear();
+        if (!aside->m_folder.empty())
+            waiting.push_back(aside);
+    }
+    // A run that wrote no analysis file leaves the last one in its place.
+    for (RunAside* a : waiting)
+        if (!a->m_analysis.empty() && !EntryPresent(a->m_analysis) &&
+            EntryPresent(JoinPath(a->m_folder, kAnalysisName))) {
+            bool back = false;
+            if (const FileResult r = putBackAnalysis(a->m_folder, a->m_analysis, back); !r.ok)
+                return r;
+        }
+    // The run completes in one step: the first folder marked complete marks
+    // the run, whose other folders the open then removes with it. The mark
+    // takes the place of the put-back's by a rename, which needs no space.
+    for (std::size_t k = 0; k < waiting.size(); ++k) {
+        const std::string mark = JoinPath(waiting[k]->m_folder, kMoveJournalSpace);
+        const std::string complete = JoinPath(waiting[k]->m_folder, kCompleteName);
+        if (StepRename(mark, complete) || WriteFileAtomic(complete, "").ok)
+            continue;
+        if (k == 0)
+            return FailedWithErrno(complete, "could not be written; the run's files set aside wait in " +
+                                                 waiting[0]->m_folder + ", and the scenario's next open puts them back");
+    }
+    FileResult result{true, {}};
+    for (RunAside* a : waiting) {
+        const std::string folder = a->m_folder;
+        a->m_folder.clear();
+        a->m_names.clear();
+        if (const FileResult r = removeAsideFolder(folder); !r.ok)
+            result = {false, result.ok ? r.error : result.error + "\n" + r.error};
+    }
+    return result;
+}
+
+namespace {
+
+// A folder a complete run set aside: the run's files stay, and so does the
+// analysis file it wrote (the last one goes back only where it wrote none).
+void removeCompleteRunsFolder(const std::string& folder, const std::string& aside, const std::string& scenarioDir,
+                              bool ofScenario, std::vector<std::string>& notes)
+{
+    if (ofScenario) {
+        const std::string ana = analysisPathOf(scenarioDir);
+        bool back = false;
+        if (!EntryPresent(ana) && EntryPresent(JoinPath(aside, kAnalysisName)))
+            if (const FileResult r = putBackAnalysis(aside, ana, back); !r.ok)
+                notes.push_back(r.error);
+    }
+    if (const FileResult gone = removeAsideFolder(aside); !gone.ok)
+        notes.push_back("A folder left by a run that had completed could not be removed:\n" + gone.error);
+    else
+        notes.push_back("A run had completed when the workbench stopped: its files in " + folder +
+                        " are kept, and what it had set aside there was removed.");
+}
+
+// The files a put-back that was never begun takes from `aside` into `folder`:
+// the regular files the set-aside put there, as PutBack would choose them.
+std::vector<std::string> leftNamesToPutBack(const std::string& aside, const std::string& folder, Record read,
+                                            const NamesPresent& record, std::vector<std::string>& kept,
+                                            std::vector<std::string>& notes)
+{
+    std::vector<std::string> names;
+    for (const std::string& file : FindFilesToList(aside, "*", FindKind::Files)) {
+        if (isBookkeeping(file) || IsWriteTemporaryName(file) || file.find('\\') != std::string::npos)
+            continue;
+        // Only what the set-aside put there: a file of its own.
+        const std::string path = JoinPath(aside, file);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(file);
+        else
+            notes.push_back(path + " " + NotAFileText(st.st_mode, "it was not put into " + folder) + ".");
+    }
+    // Without a record that can be read, all of it goes back.
+    return read == Record::Read ? namesToPutBack(aside, names, folder, record, kept) : names;
+}
+
+} // namespace
 
 FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::string& scenarioDir,
                                       std::vector<std::string>& notes)
 {
     FileResult first{true, {}};
     const bool ofScenario = WithoutTrailingSlash(folder) == WithoutTrailingSlash(scenarioDir);
+    removeCutMakingsAndRemovals(folder, notes);
+    finishMarkingCompleteRuns(scenarioDir);
     for (const std::string& name : asidesLatestFirst(folder)) {
-        const std::string aside = JoinPath(folder, name);
+        const std::string aside = inFolder(folder, name);
         if (!IsRealFolder(aside)) {
             if (EntryPresent(aside))
                 notes.push_back(aside + " is not a folder of the scenario's own (a link or a file); it was left alone.");
             continue;
         }
+        if (!isOurs(aside)) {
+            notes.push_back(aside + " has the name of a folder that a run sets aside, but the workbench did not make "
+                                    "it: it was left as it is.");
+            continue;
+        }
+        if (EntryPresent(JoinPath(aside, kCompleteName))) {
+            removeCompleteRunsFolder(folder, aside, scenarioDir, ofScenario, notes);
+            continue;
+        }
         NamesPresent record;
         const Record read = readRecord(aside, record);
+        record = withRules(record);
         std::vector<std::string> added;
         if (read == Record::Read) {
             added = addedSince(folder, record);
@@ -481,48 +763,30 @@ FileResult RunAside::PutBackLeftAside(const std::string& folder, const std::stri
         };
         const bool due = HasMoveJournal(aside) || PathExists(JoinPath(aside, kMoveJournalSpace));
         bool putBack = false, anaBack = false;
+        std::vector<std::string> kept;
         if (due) {
+            FileResult r{true, {}};
             if (ofScenario)
-                if (const FileResult r = putBackAnalysis(aside, analysisPathOf(scenarioDir), anaBack); !r.ok) {
-                    if (first.ok)
-                        first = cannot(r);
-                    continue;
-                }
-            if (HasMoveJournal(aside)) {
-                // A put-back that was cut: the rest of it, into this folder only.
-                if (const FileResult r = FinishMoveEntriesIn(aside, folder); !r.ok) {
-                    if (first.ok)
-                        first = cannot(r);
-                    continue;
-                }
-            } else {
-                std::vector<std::string> names;
-                for (const std::string& file : FindFilesToList(aside, "*", FindKind::Files)) {
-                    if (isBookkeeping(file) || IsWriteTemporaryName(file))
-                        continue;
-                    // Only what the set-aside put there: a file of its own.
-                    const std::string path = JoinPath(aside, file);
-                    struct stat st {};
-                    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                        names.push_back(file);
-                    else
-                        notes.push_back(path + " " + NotAFileText(st.st_mode, "it was not put into " + folder) + ".");
-                }
-                if (const FileResult r = moveBack(aside, names, folder); !r.ok) {
-                    if (first.ok)
-                        first = cannot(r);
-                    continue;
-                }
+                r = putBackAnalysis(aside, analysisPathOf(scenarioDir), anaBack);
+            // A put-back that was cut: the rest of it, into this folder only.
+            if (r.ok && HasMoveJournal(aside))
+                r = FinishMoveEntriesIn(aside, folder);
+            else if (r.ok)
+                r = moveBack(aside, leftNamesToPutBack(aside, folder, read, record, kept, notes), folder);
+            if (!r.ok) {
+                if (first.ok)
+                    first = cannot(r);
+                continue;
             }
             putBack = true;
         }
-        // Otherwise a copy or a removal cut short: the folder's own files
-        // were not changed yet, or are back already; a record still there
-        // belongs to a put-back made whose new files were not dealt with.
+        // Otherwise a put-back made whose new files were not dealt with yet.
         std::string told;
         std::string stayed;
+        if (!kept.empty())
+            tell(told, keptText(folder, kept));
         if (read == Record::Read)
-            stayed = dealWithAdded(folder, scenarioDir, added, told);
+            stayed = dealWithAdded(folder, scenarioDir, added, record, told);
         else if (read == Record::Unreadable && putBack)
             notes.push_back(JoinPath(aside, kPresentName) + " could not be read as the record of the files " + folder +
                             " held before the run: files that appeared during the run were left.");

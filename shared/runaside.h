@@ -6,50 +6,54 @@
 // parameter sets, an uncertainty or Jacobian step the scenario's inputs and
 // outputs and the calibration folder's files. It all waits on disk in a
 // folder of its own inside the folder, named "inputs-aside." and six
-// random characters (a folder the user keeps there is never taken over),
-// so that the open after a kill puts it back as the run's own put-back
-// would. One made while another waits in the same folder is named
-// "inputs-aside.<depth>." and six characters, and the open puts the
-// deepest back first.
+// random characters, so that the open after a kill puts it back as the
+// run's own put-back would. One made while another waits in the same folder
+// is named "inputs-aside.<depth>." and six characters; the open puts the
+// deepest back first, and a put-back never goes while a deeper one waits.
 //
-//   RunAside aside;
-//   if (!aside.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", AnalysisFileOf(project, name)}).ok)
+//   RunAside inputs, calibration;
+//   if (!calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenarioDir, "", SuiteWrittenNames()}).ok)
 //       ... nothing is run
+//   (void)inputs.SetAside(scenarioDir, {...}, &calibration);   // one run, two folders
 //   ... runs ...
-//   complete ? aside.Discard() : aside.PutBack();   // then tell aside.Told()
+//   complete ? RunAside::DiscardTogether({&inputs, &calibration}) : inputs.PutBack() ...
 //
-// The put-back removes only what a run makes (IsRunOutputName) among the
-// files of the patterns that were not there at the set-aside; any other
-// file that appeared meanwhile (a note, a copied measurement file) is moved
-// into a folder beside the scenario (".~<scenario>.added.XXXXXX") and
-// named. When what was set aside cannot be put back, nothing is removed.
+// The put-back removes, of the files that appeared during the run, only
+// those its programs write, known by their exact names (AsideSpec::made);
+// any other new file (a note, a copied measurement file, a parameter file
+// of the user's) is moved into a folder beside the scenario
+// (".~<scenario>.added.XXXXXX") and named. Of the files set aside, those the
+// run may have written go back; one the run does not write that changed
+// meanwhile is kept as changed and named. When what was set aside cannot be
+// put back, nothing is removed.
 //
 // The folder holds, besides what was set aside:
+//   ".run"                 the run it belongs to: the folders of one run
+//                          share it;
 //   ".names-present"       the patterns and the names they matched at the
-//                          set-aside (stepjournal.h's NamesPresent): what
-//                          appeared since is what the put-back looks at;
+//                          set-aside, and the names the run writes
+//                          (stepjournal.h's NamesPresent);
 //   ".move-journal-space"  the mark: the put-back is due (filesteps.h);
+//   ".run-complete"        in its place once the run completed: the open
+//                          removes every folder of that run, never puts one
+//                          back;
 //   ".analysis.ana"        the project's "Analysis/<scenario>.ana", moved
 //                          here by one rename, or ".analysis-none" when the
 //                          scenario had none.
-// A copy is marked once it is whole; a folder filled by renames is marked
-// before the first of them. Discard removes the record first and then the
-// mark, so that a removal cut short never passes for a put-back still due.
+// It is made whole and marked under a hidden name (".making.") and takes
+// its own name by one rename, and it leaves that name by one rename
+// (".removing.") before anything in it is removed: a folder of the
+// set-aside's name is either waiting or a user's (which is left alone), and
+// a removal cut short never passes for a put-back still due.
 
 #include "shared/fileio.h"
+#include "shared/runwrites.h"
+#include "shared/stepjournal.h"
 
 #include <string>
 #include <vector>
 
 namespace nivor {
-
-// Whether a file of this name in a scenario folder or its calibration folder
-// is made by a run: the engine's outputs and plot files ("*.out",
-// "*.plt"), the engine's inputs the workbench writes for it, the suite's
-// files (records, control files, templates, parameter values, Jacobians,
-// the tables of sets and uncertainty) and write temporaries. Without
-// regard to case.
-bool IsRunOutputName(const std::string& name);
 
 enum class AsideHow {
     Copy, // the runs read the files as well as rewrite them: copies wait
@@ -57,6 +61,13 @@ enum class AsideHow {
 };
 
 struct AsideSpec {
+    static std::vector<std::string> anyRunWrites()
+    {
+        std::vector<std::string> names = EngineWrittenNames();
+        for (std::string& name : SuiteWrittenNames())
+            names.push_back(std::move(name));
+        return names;
+    }
     // The files of the folder set aside (Windows patterns, without regard
     // to case); "*" takes them all.
     std::vector<std::string> patterns{"*.dat", "*.cul"};
@@ -68,6 +79,19 @@ struct AsideSpec {
     // engine writes it into the project), which waits with the rest, moved
     // by a rename; "" for none. Only for the scenario folder itself.
     std::string analysisFile;
+    // The files the run's programs write in the folder (exact names, a
+    // numbered series "Nutri-*.plt", a case's "main.*"; runwrites.h), without
+    // regard to case: the put-back removes those that were not there and
+    // puts back those that were.
+    // Without one, what any run writes in either folder.
+    std::vector<std::string> made = anyRunWrites();
+    // Patterns of the files present before the run that it may rewrite (the
+    // model inputs): they go back whatever they hold. A file the run
+    // neither writes nor rewrites that changed is kept as changed.
+    std::vector<std::string> rewrites{"*"};
+    // Of the files moved aside, those the run may read before it writes
+    // them (a saved state it restarts from): a copy stays in their place.
+    std::vector<std::string> copyStays;
 };
 
 // "<project>/Analysis/<scenario>.ana", the scenario's daily analysis file
@@ -92,19 +116,29 @@ class RunAside {
 public:
     // Sets the files aside. One that cannot be (a full disk) leaves the
     // folder as it was, and the error names the file and the reason.
-    [[nodiscard]] FileResult SetAside(const std::string& folder, const AsideSpec& spec);
+    // `sameRun`: the set-aside of another folder of the same run, which
+    // completes with this one (DiscardTogether).
+    [[nodiscard]] FileResult SetAside(const std::string& folder, const AsideSpec& spec,
+                                      const RunAside* sameRun = nullptr);
     [[nodiscard]] FileResult SetAside(const std::string& folder) { return SetAside(folder, AsideSpec{}); }
 
-    // Puts everything back by renames (the analysis file, then the files,
-    // all or none), then removes the run's outputs that were not there and
-    // moves any other new file beside the scenario (Told() names both), and
-    // the folder goes. When something cannot be put back nothing is
-    // removed, the folder is kept with what it holds, and the error names it.
+    // Puts back by renames (the analysis file, then the files, all or
+    // none), then removes the run's own new files and moves any other new
+    // file beside the scenario (Told() names both, and the changed files
+    // kept), and the folder goes. When something cannot be put back nothing
+    // is removed, the folder is kept with what it holds, and the error names
+    // it. Refused, with nothing put back, while a program of the run holds
+    // the run lock of the folder or its scenario, or while a later
+    // set-aside of the folder waits: the folder waits for the open.
     [[nodiscard]] FileResult PutBack();
 
     // Keeps what the run made: removes the folder with what it set aside;
     // the analysis file goes back only when the run made none.
     [[nodiscard]] FileResult Discard();
+    // The same for every folder a run set aside, in one step: all are
+    // marked complete before any is removed, and the open removes what a
+    // cut left of a complete run, never putting it back.
+    [[nodiscard]] static FileResult DiscardTogether(const std::vector<RunAside*>& asides);
 
     // The folder that holds what was set aside; "" when none is.
     const std::string& Folder() const { return m_folder; }
@@ -132,9 +166,11 @@ private:
     std::string m_scenarioDir; // the scenario it belongs to
     std::string m_analysis;    // the analysis file set aside; "" for none
     AsideHow m_how = AsideHow::Copy;
-    std::vector<std::string> m_names;   // what waits in m_folder
-    std::vector<std::string> m_patterns;
-    std::vector<std::string> m_present; // every name of the patterns at SetAside, temporaries included
+    std::vector<std::string> m_names; // what waits in m_folder
+    // The patterns, every name of them at SetAside (temporaries included),
+    // and what the run writes and rewrites.
+    NamesPresent m_record;
+    std::string m_run; // shared by the folders of one run
     std::string m_told;
 };
 

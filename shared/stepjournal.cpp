@@ -233,6 +233,10 @@ std::string NamesPresentText(const NamesPresent& record)
         text += "pattern " + escaped(p) + "\n";
     for (const std::string& n : record.names)
         text += "name " + escaped(n) + "\n";
+    for (const std::string& m : record.made)
+        text += "made " + escaped(m) + "\n";
+    for (const std::string& r : record.rewrites)
+        text += "rewrites " + escaped(r) + "\n";
     return text;
 }
 
@@ -260,6 +264,10 @@ bool ParseNamesPresent(const std::string& text, NamesPresent& record)
             record.patterns.push_back(std::move(name));
         else if (w[0] == "name")
             record.names.push_back(std::move(name));
+        else if (w[0] == "made")
+            record.made.push_back(std::move(name));
+        else if (w[0] == "rewrites")
+            record.rewrites.push_back(std::move(name));
         else
             return false;
     }

@@ -83,14 +83,18 @@ bool ParseStepJournal(const std::string& text, StepJournal& journal);
 // it (the runs of a calibration, for which the scenario's inputs were set
 // aside), and the patterns of the files the step's undo looks at: a file of
 // the folder that matches a pattern and is not among the names was added
-// since. Kept beside the step's other files and read at the next open, in
-// the journal's escaping:
+// since. With them, what the step's programs write there ("made": exact
+// names, or a case's "main.*") and which files present before it may have
+// rewritten ("rewrites": patterns). Kept beside the step's other files and
+// read at the next open, in the journal's escaping:
 //
 //   NIVOR2 names present
 //   pattern *.dat
 //   name Loam%20Maize.dat
+//   made NIVOR.OUT
+//   rewrites *.cul
 struct NamesPresent {
-    std::vector<std::string> patterns, names;
+    std::vector<std::string> patterns, names, made, rewrites;
     bool operator==(const NamesPresent&) const = default;
 };
 // The record as text. Every pattern and name must be plain (IsPlainName).

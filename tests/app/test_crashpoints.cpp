@@ -574,10 +574,11 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedAtEachOpenAndGoesWithItsScenario)
     EXPECT_TRUE(PathExists(other));
 }
 
-// The folder a run's put-back moved the user's files into is named at
-// every open until the user removes it (one of a name differing in case is
-// another scenario's), and goes with its scenario at Delete Scenario.
-TEST_F(CrashPoints, AFolderOfFilesThatAppearedDuringARunIsNamedAtEachOpenAndGoesWithItsScenario)
+// The folder a run's put-back moved the user's files into is named where
+// it is made (the put-back's own words), not again at every open; it goes
+// with its scenario at Delete Scenario (one of a name differing in case is
+// another scenario's).
+TEST_F(CrashPoints, AFolderOfFilesThatAppearedDuringARunIsNamedOnceAndGoesWithItsScenario)
 {
     Fresh();
     const std::string added = m_dir.file("p/.~Loam Maize.added.Ab12Cd");
@@ -585,12 +586,7 @@ TEST_F(CrashPoints, AFolderOfFilesThatAppearedDuringARunIsNamedAtEachOpenAndGoes
     const std::string other = m_dir.write("p/.~loam maize.added.Zz99Yy/notes.txt", "another scenario's");
     for (int open = 0; open < 2; ++open) {
         const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
-        EXPECT_NE(notes.find("Files that appeared in the scenario \"Loam Maize\" while a run went, and that no run "
-                             "makes, are kept in " + added + ". Move them back into the scenario's folder if they are "
-                             "needed, or delete that folder; Delete Scenario removes it with the scenario."),
-                  std::string::npos)
-            << notes;
-        EXPECT_EQ(notes.find(".~loam maize"), std::string::npos) << notes;
+        EXPECT_EQ(notes.find(".added."), std::string::npos) << notes;
         EXPECT_EQ(m_dir.read("p/.~Loam Maize.added.Ab12Cd/notes.txt"), "the user's notes\n");
     }
     ASSERT_TRUE(DeleteScenario(project, "Loam Maize", false).ok);
@@ -731,11 +727,13 @@ TEST_F(CrashPoints, ModelInputsLeftAsideByACrashAreBackAfterTheNextOpen)
         ASSERT_TRUE(RunAside::PutBackLeftAside(scenario, scenario, notes).ok);
         EXPECT_EQ(TreeOf(scenario), saved);
         EXPECT_TRUE(FindFilesToList(scenario, "inputs-aside.*", FindKind::Both).empty());
-        // Said when it put them back, or moved the inputs the runs added
-        // (no run's outputs) beside the scenario after a put-back was made.
+        // Said when it put them back, moved the inputs the runs added (no
+        // run's outputs) beside the scenario after a put-back was made, or
+        // removed what a cut left of the set-aside's making or removal.
         if (!notes.empty()) {
             const std::string all = Joined(notes);
-            EXPECT_TRUE(all.find("were put back") != std::string::npos || all.find("were moved to") != std::string::npos)
+            EXPECT_TRUE(all.find("were put back") != std::string::npos || all.find("were moved to") != std::string::npos ||
+                        all.find("A folder that a run") != std::string::npos)
                 << all;
         }
         if (code == 0)
@@ -869,14 +867,13 @@ TEST_F(CrashPoints, ACalibrationKilledAnywhereLeavesTheFilesTheAnalysisAndTheUse
         const std::string lead = "The workbench stopped during a run of this scenario.";
         EXPECT_EQ(notes.find(lead), notes.rfind(lead)) << notes;
         // Each of the user's files is in one folder beside the scenario,
-        // which the open names; one that moved it names it there too.
+        // named where it was made: an open that moved it names it there.
         if (PathExists(wrote)) {
             for (const char* file : {"notes.txt", "measured.csv"}) {
                 int found = 0;
                 for (const std::string& beside : AddedFolders(project))
                     if (PathExists(JoinPath(beside, file))) {
                         ++found;
-                        EXPECT_NE(notes.find(beside), std::string::npos) << notes;
                         if (code != 0 && notes.find("were moved to " + beside) != std::string::npos) {
                             EXPECT_NE(notes.find(file), std::string::npos) << notes;
                         }
@@ -1054,5 +1051,80 @@ TEST_F(CrashPoints, ASaveThatFailsChangesNoneOfItsFiles)
                                                        ScenarioSaveResult::Failed::ScenarioFile,
                                                        ScenarioSaveResult::Failed::Ipnames};
         EXPECT_EQ(r.failed, expected[k - 1]) << r.store.detail;
+    }
+}
+
+namespace {
+
+// The scenario's files (its calibration folder's included) without the
+// workbench's own folders of a run.
+Tree RunFilesOf(const std::string& scenario)
+{
+    Tree tree;
+    for (auto& [rel, bytes] : TreeOf(scenario)) {
+        bool own = false;
+        for (const auto& part : fs::path(rel))
+            own = own || part.string().rfind("inputs-aside.", 0) == 0 || part.string()[0] == '.';
+        if (!own)
+            tree[rel] = bytes;
+    }
+    return tree;
+}
+
+} // namespace
+
+// A finished run killed at every step between its end and its last removal
+// (a calibration, which set aside the scenario and its calibration folder;
+// a run of one folder): the next open keeps the complete run whole, its
+// record, its outputs and its analysis file, and puts nothing back. Only a
+// kill before the first folder was marked complete leaves the run
+// unfinished, and the open then puts both folders back whole.
+TEST_F(CrashPoints, AFinishedRunKilledAnywhereInItsRemovalsIsKeptWhole)
+{
+    const std::string pest = JoinPath(scenario, "pest");
+    const std::string ana = JoinPath(project, "Analysis/Loam Maize.ana");
+    for (const bool twoFolders : {true, false}) {
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(std::string(twoFolders ? "two folders" : "one folder") + ", cut before step " +
+                         std::to_string(k));
+            Fresh();
+            m_dir.write("p/Analysis/Loam Maize.ana", "last complete days\n");
+            const Tree before = RunFilesOf(scenario);
+            RunAside calibration, inputs;
+            if (twoFolders)
+                ASSERT_TRUE(calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenario, "", SuiteWrittenNames(),
+                                                        SuiteWrittenNames()})
+                                .ok);
+            ASSERT_TRUE(inputs.SetAside(scenario, {{"*"}, AsideHow::Copy, "", ana, EngineWrittenNames(),
+                                                   ModelInputPatterns()},
+                                        &calibration)
+                            .ok);
+            if (twoFolders)
+                m_dir.write("p/Loam Maize/pest/main.rec", "OPTIMISATION RESULTS\ncomplete\n");
+            m_dir.write("p/Loam Maize/plgen.dat", "the complete run's input\n");
+            m_dir.write("p/Loam Maize/NIVOR.OUT", "complete summary\n");
+            m_dir.write("p/Analysis/Loam Maize.ana", "complete days\n");
+            const Tree complete = RunFilesOf(scenario);
+            const int code = RunCutAt(k, {}, [&] {
+                return (twoFolders ? RunAside::DiscardTogether({&inputs, &calibration}) : inputs.Discard()).ok;
+            });
+            ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << code;
+            const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+            if (k == 1) {
+                EXPECT_EQ(RunFilesOf(scenario), before) << notes;
+                EXPECT_EQ(m_dir.read("p/Analysis/Loam Maize.ana"), "last complete days\n");
+            } else {
+                EXPECT_EQ(RunFilesOf(scenario), complete) << notes;
+                EXPECT_EQ(m_dir.read("p/Analysis/Loam Maize.ana"), "complete days\n");
+                EXPECT_EQ(notes.find("were put back"), std::string::npos) << notes;
+            }
+            EXPECT_FALSE(RunLeftAsideIn(scenario));
+            for (const std::string& folder : {scenario, pest})
+                for (const std::string& name : FindFilesToList(folder, "*", FindKind::Folders))
+                    EXPECT_EQ(name.find("inputs-aside."), std::string::npos) << name;
+            EXPECT_TRUE(AddedFolders(project).empty());
+            if (code == 0)
+                break;
+        }
     }
 }

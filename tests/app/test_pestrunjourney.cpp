@@ -580,7 +580,7 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "PWTADJ1");
     // The put-back names the run's outputs it removed.
-    script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from " + m_scenario +
+    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from " + m_scenario +
                                    " (");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
@@ -712,7 +712,7 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
     // Nothing is written for a calibration that will not run: the only
     // boxes are the failure and the put-back's word.
     script.expectMessage(IDOK, "The weights were not balanced, so the calibration did not run.\n");
-    script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from ");
+    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from ");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
         Click(page, 1968);

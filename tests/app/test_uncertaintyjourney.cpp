@@ -249,6 +249,13 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                                     " of the calibration's port locks could be written by other users; it was made "
                                     "private to you.";
     ScriptedPrompter script;
+    // A cancel is told in one box, once the progress box has gone and what
+    // the run set aside is back.
+    bool progressOpen = false;
+    const auto toldAfterTheRun = [&] {
+        EXPECT_FALSE(progressOpen);
+        EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
+    };
     if (m_parallel)
         script.expectMessage(IDOK, madePrivate);
     script.expectMessage(IDOK, "PEST has finished running.");
@@ -284,13 +291,15 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     if (m_failFirstSelectedSet)
         script.expectMessage(IDOK, "1 of 2 parameter sets failed and are left out of the results:");
     if (m_cancelLatinSets)
-        script.expectMessage(IDOK, "The run was cancelled: the last complete run's parameter sets and tables are kept.");
-    if (m_cancelSelectedSets) {
-        script.expectMessage(IDOK, "The run was cancelled: the tables of the last complete run are kept.");
-        // The cut set's own files in the calibration folder are named as they go.
-        script.expectMessage(IDOK, "The run's own outputs that were not there before it were removed from " +
-                                       JoinPath(m_scenario, m_pest) + " (4): case.jco, case.par, case.pst");
-    }
+        script.expectMessageWhileOpen(
+            IDOK, "The run was cancelled: the last complete run's parameter sets and tables are kept.", toldAfterTheRun);
+    // The cut set's own files in the calibration folder are named as they go,
+    // in the same box.
+    if (m_cancelSelectedSets)
+        script.expectMessageWhileOpen(IDOK,
+                                      "\n\nThe run's own files that were not there before it were removed from " +
+                                          JoinPath(m_scenario, m_pest) + " (",
+                                      toldAfterTheRun);
     std::map<std::string, std::string> tablesBefore;  // the all-sets run's, as the chosen sets start
     std::map<std::string, std::string> outputsBefore; // the scenario's own, then
     int chosenParreps = 0;
@@ -358,6 +367,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     ModalHookScope hook([&](CDialog& d) {
         if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
             m_compute = compute;
+            progressOpen = true;
             if (m_cancelSelectedSets && finalTexts.size() == 1) {
                 for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files))
                     pestBefore[name] = apptest::Read(Pest(name));
@@ -369,6 +379,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             compute->StartRuns();
             finalTexts.push_back(compute->GetDlgItemText(CPEST_Run_Nonlinear_Compute::IDC_TITLE));
             compute->GetDlgItemAs<CButton>(IDOK)->Click();
+            progressOpen = false;
             return;
         }
         auto* sheet = dynamic_cast<CPEST_RunSheet*>(&d);
@@ -522,6 +533,14 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     EXPECT_EQ(phi[3].substr(0, 3), " 03");
     if (m_cancelSelectedSets) {
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Cancelled"}));
+        int cancelBoxes = 0;
+        for (const ScriptedMessage& box : script.messages())
+            if (box.text.find("The run was cancelled") != std::string::npos) {
+                ++cancelBoxes;
+                for (const char* name : {"case.jco", "case.par"})
+                    EXPECT_NE(box.text.find(name), std::string::npos) << box.text;
+            }
+        EXPECT_EQ(cancelBoxes, 1);
         EXPECT_EQ(chosenParreps, 2);
         for (const auto& [name, bytes] : tablesBefore)
             EXPECT_EQ(apptest::Read(Pest(name)), bytes) << name;

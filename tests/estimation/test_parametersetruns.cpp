@@ -385,7 +385,7 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
         << failed;
     EXPECT_EQ(readFile(keptRec), rec5);
     EXPECT_EQ(readFile(keptRmr), rmr5);
-    EXPECT_EQ(out.messages[1], "The run's own outputs that were not there before it were removed from " + scenario() +
+    EXPECT_EQ(out.messages[1], "The run's own files that were not there before it were removed from " + scenario() +
                                    " (2): COMP2EXP.OUT, LAYER.PLT.");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n7,0.7,\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
@@ -447,7 +447,7 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
         runs.push_back(id);
         write(JoinPath(folder, "nivor.dat"), "changed\n");
         write(analysis, "set " + std::to_string(id) + "\n");
-        write(JoinPath(folder, "raw.out"), "a set's raw output\n");
+        write(JoinPath(folder, "ZUVIZAV.OUT"), "a set's progress\n");
         if (id == 2) {
             cancel = true;  // the user's Cancel ends the program this set waits for
             return PestRunReport{false, "PEST was stopped by Cancel."};
@@ -467,8 +467,8 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     ASSERT_FALSE(out.messages.empty());
     EXPECT_EQ(out.messages.back(), "The run was cancelled: the tables of the last complete run are kept.\n"
                                    "The scenario's inputs and outputs are as they were before the run.\n\n"
-                                   "The run's own outputs that were not there before it were removed from " +
-                                       scenario() + " (1): raw.out.");
+                                   "The run's own files that were not there before it were removed from " +
+                                       scenario() + " (1): ZUVIZAV.OUT.");
     EXPECT_FALSE(engineRan);
     for (const auto& [name, text] : earlier)
         EXPECT_EQ(readFile(pest(name)), text) << name;
@@ -476,7 +476,7 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     for (const std::string& name : outputs)
         EXPECT_EQ(readFile(JoinPath(scenario(), name)), "own " + name + "\n") << name;
     EXPECT_EQ(readFile(analysis), "own analysis\n");
-    EXPECT_FALSE(PathExists(JoinPath(scenario(), "raw.out")));
+    EXPECT_FALSE(PathExists(JoinPath(scenario(), "ZUVIZAV.OUT")));
     EXPECT_TRUE(FindFilesToList(scenario(), "inputs-aside.*", FindKind::Both).empty());
 }
 
@@ -496,7 +496,7 @@ TEST_F(ParameterSetRuns, AFailedLastEngineRunLeavesTheOutputsStale)
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
     ASSERT_EQ(out.messages.size(), 2u);
     EXPECT_NE(out.messages[0].find("the engine ended with an error"), std::string::npos);
-    EXPECT_EQ(out.messages[1].rfind("The run's own outputs that were not there before it were removed from ", 0), 0u);
+    EXPECT_EQ(out.messages[1].rfind("The run's own files that were not there before it were removed from ", 0), 0u);
 }
 
 // All sets on one worker. A run that completes with set 2's PEST writing

@@ -648,7 +648,9 @@ TEST(EngineRun, ACancelledOrFailedRunLeavesTheLastCompleteOutputs)
     TempDir project;
     const std::string dir = MakeScenarioWithAnalysis(project, "Kept", 20, 2);
     const std::map<std::string, std::string> complete = RunWhole(dir);
-    for (const char* name : {"LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-1.plt", "Nutri-2.plt", "the analysis file"})
+    // The saved state of the last complete run's passes comes back too.
+    for (const char* name :
+         {"LAYER.PLT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-1.plt", "Nutri-2.plt", "STATE.BIN", "the analysis file"})
         EXPECT_EQ(complete.count(name), 1u) << name;
     CancelInPassTwo(dir);
     EXPECT_EQ(Results(dir), complete);
