@@ -716,6 +716,20 @@ TEST(EngineRun, AnEngineThatExitsZeroIsCompleteOnlyWithItsLogAndOutputs)
         EXPECT_EQ(Results(dir), complete);
         EXPECT_TRUE(RunAsideLeftIn(dir).empty());
     }
+
+    // A first pass of two that is not complete ends the passes: no second
+    // pass starts from its saved state, and its log is the one named.
+    const std::string two = MakeScenarioWithAnalysis(project, "Two", 20, 2);
+    const std::map<std::string, std::string> completeTwo = RunWhole(two);
+    TempDir bin;
+    ASSERT_TRUE(MakeExecutable(bin.write("DIRIRirudazu", "#!/bin/sh\necho 'first pass'\n")).ok);
+    Harness h;
+    h.executableDir = bin.path();
+    h.Start({two});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_TRUE(h.passTitles.empty());
+    EXPECT_NE(OneFailureTold(h).find("See the log " + JoinPath(two, "NIVOR2-1.log") + " for why"), std::string::npos);
+    EXPECT_EQ(Results(two), completeTwo);
 }
 
 // The workbench is killed while a run goes: the scenario's next open puts
