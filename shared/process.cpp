@@ -188,21 +188,40 @@ std::vector<std::string> markedEnvironment(const std::string& token)
     return env;
 }
 
+// Whether `pid` exists and is not yet a zombie. A process that is ending
+// gives up its memory (its environment can no longer be read) before its
+// descriptors, and so before its run lock: it is gone once a zombie.
+bool notYetEnded(pid_t pid)
+{
+    std::string stat;
+    if (!ReadFileBytes("/proc/" + std::to_string(pid) + "/stat", stat).ok)
+        return false;
+    const std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
+}
+
 // Asks the run's programs still alive to end (each once with SIGTERM, and
 // SIGCONT so that a stopped one sees it), with SIGKILL once `killAt` has
-// come; with `block`, until none is left. True when none is left.
+// come; with `block`, until none is left. True when none is left. One asked
+// before that no longer shows its run mark is waited for (never signalled:
+// its number may have gone to another process) until it is a zombie, for
+// a while after `killAt` at most.
 bool stopRunPrograms(const std::string& token, Clock::time_point killAt, std::vector<pid_t>& asked, bool block)
 {
     for (;;) {
         const std::vector<pid_t> left = ProcessesOfRun(token);
-        if (left.empty())
+        const bool ending = Clock::now() < killAt + std::chrono::seconds(2) &&
+                            std::any_of(asked.begin(), asked.end(), notYetEnded);
+        if (left.empty() && !ending)
             return true;
         const bool killing = Clock::now() >= killAt;
         for (pid_t pid : left) {
+            const bool first = std::find(asked.begin(), asked.end(), pid) == asked.end();
+            if (first)
+                asked.push_back(pid);
             if (killing) {
                 ::kill(pid, SIGKILL);
-            } else if (std::find(asked.begin(), asked.end(), pid) == asked.end()) {
-                asked.push_back(pid);
+            } else if (first) {
                 ::kill(pid, SIGTERM);
                 ::kill(pid, SIGCONT);
             }

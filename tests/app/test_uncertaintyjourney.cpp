@@ -310,13 +310,20 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 if (++chosenParreps == 1)
                     for (const char* name : {"case.phi", "rmse.unc", "params.unc", "case1.par", "case2.par", "case3.par"})
                         tablesBefore[name] = apptest::Read(Pest(name));
-                if (chosenParreps == 2)
-                    m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click();
             }
             if (s.out == StreamTarget::Inherit)
                 s.out = StreamTarget::Null;
             if (s.err == StreamTarget::Inherit)
                 s.err = StreamTarget::Null;
+            if (chosenParreps == 2 && PathName(s.program) == "PARREP" && s.workDir == m_scenario) {
+                // Cancelled as the second set's PARREP ends, its case.pst
+                // written whatever the speed of the program's start and stop:
+                // the stop is seen as its wait ends, and nothing more starts.
+                RunResult r = RunAndWait(s, -1, start.tick);
+                m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+                r.cancelled = true;
+                return r;
+            }
             return RunAndWait(s, -1, start.tick, start.stop);
         });
     }
