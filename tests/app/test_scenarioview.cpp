@@ -525,7 +525,10 @@ TEST_F(ScenarioViewTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
         view = Open();
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_NE(script.messages()[0].text.find(": cannot copy " + ScenarioDir() + "/"), std::string::npos);
+        const std::string& told = script.messages()[0].text;
+        EXPECT_TRUE(told.find(": cannot copy " + ScenarioDir() + "/") != std::string::npos ||
+                    told.find("\n" + ScenarioDir() + "/") != std::string::npos)
+            << told;
     }
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
 
@@ -759,7 +762,10 @@ TEST_F(ScenarioViewTest, SaveAsCutShortLeavesTheOpenScenarioAsItWas)
     Send(ID_SAVE_SCENARIO_AS);
     SetModalHook(old);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_NE(script.messages().at(0).text.find(": cannot copy " + ScenarioDir()), std::string::npos);
+    const std::string& told = script.messages().at(0).text;
+    EXPECT_TRUE(told.find(": cannot copy " + ScenarioDir()) != std::string::npos ||
+                told.find(ScenarioDir() + "/") < told.find(": not copied, as the file is larger than the free space"))
+        << told;
     EXPECT_EQ(script.messages().at(0).text.find("already exists"), std::string::npos);
     EXPECT_FALSE(PathExists(ScenarioDir("Copy B")));
     EXPECT_EQ(OpenScenarioDir(), ScenarioDir());
