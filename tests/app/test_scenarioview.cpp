@@ -609,12 +609,19 @@ TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNa
     EXPECT_TRUE(WaitClosed());
     EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
 
-    for (const char* told : {"are now kept in ", "are kept in "}) {
+    // Named at the open that keeps them aside; asked about once at the next
+    // (kept), and named no more after that.
+    for (int open = 0; open < 3; ++open) {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "The files the scenario \"Loam Maize\" held before the workbench stopped, older "
-                                   "than a save made since, " + std::string(told));
+        if (open == 0)
+            script.expectMessage(IDOK, "The files the scenario \"Loam Maize\" held before the workbench stopped, "
+                                       "older than a save made since, are now kept in ");
+        if (open == 1)
+            script.expectMessage(IDYES, "The files the scenario \"Loam Maize\" held before the workbench stopped, "
+                                        "older than a save made since, are kept in ");
         ASSERT_NE(Open(), nullptr);
-        EXPECT_EQ(script.messages().at(0).text.find("may not have been saved"), std::string::npos);
+        if (open < 2)
+            EXPECT_EQ(script.messages().at(0).text.find("may not have been saved"), std::string::npos);
         Send(ID_EXIT_SCENARIO);
         EXPECT_TRUE(WaitClosed());
     }
