@@ -255,6 +255,9 @@ void CDssatSelection::OnRemoveCultivar()
     m_selected.erase(m_selected.begin() + sel);
     if (m_selected.empty()) {
         m_current = -1;
+        // The focus goes to the species first, not from the hidden Remove
+        // button to whatever is next (the view would scroll to it).
+        GetDlgItem(IDC_SPECIES)->SetFocus();
         ShowCultivarControls(false, true);
         return;
     }
