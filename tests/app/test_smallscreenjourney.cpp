@@ -41,6 +41,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -69,7 +70,9 @@ protected:
 };
 
 // Answers every box as closing it answers (No, else Cancel, else OK) and
-// cancels every chooser: a walk through the menus changes nothing.
+// cancels every chooser but the one that opens a weather file for its
+// editor, where the example's daily file is taken (the editor, cancelled,
+// changes nothing): a walk through the menus changes nothing.
 class ClosingPrompter : public Prompter {
 public:
     ClosingPrompter() : m_previous(SetPrompter(this)) {}
@@ -80,7 +83,13 @@ public:
     {
         return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r.style);
     }
-    std::vector<std::string> chooseFiles(const FileRequest&) override { return {}; }
+    std::vector<std::string> chooseFiles(const FileRequest& r) override
+    {
+        const std::string met = r.initialDir + "/Example.met";
+        if (!r.save && r.filter.rfind("NIVOR2 Daily Meteorology Datafiles", 0) == 0 && QFileInfo::exists(ToQ(met)))
+            return {met};
+        return {};
+    }
     std::string chooseFolder(const FolderRequest&) override { return {}; }
     int popupMenu(const PopupRequest&) override { return 0; }
     bool openInViewer(const ViewerRequest&) override { return false; }
