@@ -319,7 +319,6 @@ void CPropertySheet::activate(int index)
     m_tabs->setCurrentQuietly(index);
     if (!p->IsCreated()) {
         p->CreatePage(m_stack);
-        m_stack->setCurrentWidget(p);
         growToPages(); // a larger page made later widens the sheet
     }
     m_stack->setCurrentWidget(p);
