@@ -78,7 +78,7 @@ void CScenarioView::AskAboutKeptAside()
 {
     for (const std::string& kept : std::exchange(m_keptToAsk, {})) {
         const bool keep = Ask(KeptAsideQuestion(m_strScenarioName, kept), MB_YESNO | MB_ICONQUESTION) != IDNO;
-        if (const FileResult r = AnswerKeptAside(kept, keep); !r.ok)
+        if (const FileResult r = AnswerKeptAside(m_strProjectDir, m_strScenarioName, kept, keep); !r.ok)
             Ask((keep ? "The choice to keep the folder could not be noted in it; the next open asks again:\n"
                       : "The folder could not be removed:\n") +
                     r.error,

@@ -390,12 +390,14 @@ std::string KeptAsideQuestion(const std::string& name, const std::string& kept)
            "longer needed (Delete Scenario removes it with the scenario). No removes the folder and its files now.";
 }
 
-FileResult AnswerKeptAside(const std::string& kept, bool keep)
+FileResult AnswerKeptAside(const std::string& projectDir, const std::string& name, const std::string& kept, bool keep)
 {
-    // Only a folder the open kept aside, mark and all: anything else of
-    // such a name is not the workbench's to remove.
-    if (!IsWorkbenchBackup(kept))
-        return {false, kept + ": not a folder the workbench kept aside; it was left as it is"};
+    // Only a folder an open kept aside for this scenario, mark and all: the
+    // working backup itself, or anything else, is not the answer's to touch.
+    const std::vector<std::string> keptAside = KeptAsideFolders(projectDir, name);
+    if (std::find(keptAside.begin(), keptAside.end(), kept) == keptAside.end())
+        return {false, kept + ": not a folder the workbench kept aside for the scenario \"" + name +
+                           "\"; it was left as it is"};
     if (keep)
         return WriteFileAtomic(JoinPath(kept, kKeptAnsweredMark), "Kept by the user's choice: the scenario's open "
                                                                   "asks about this folder no more.\n");

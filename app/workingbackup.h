@@ -62,7 +62,8 @@ std::string KeptAsideWhere(const std::string& kept);
 // (AnswerKeptAside: kept, marked and asked about no more; or removed).
 std::vector<std::string> KeptAsideToAsk(const std::string& projectDir, const std::string& name);
 std::string KeptAsideQuestion(const std::string& name, const std::string& kept);
-[[nodiscard]] FileResult AnswerKeptAside(const std::string& kept, bool keep);
+[[nodiscard]] FileResult AnswerKeptAside(const std::string& projectDir, const std::string& name,
+                                         const std::string& kept, bool keep);
 
 // Whether the folder is a working backup the workbench made (it carries
 // the backup's mark), not a folder of the user's whose name begins with "~".

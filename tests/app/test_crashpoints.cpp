@@ -569,7 +569,7 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedOnceAskedAboutOnceAndGoesWithItsScena
     const std::string question = KeptAsideQuestion("Loam Maize", kept[0]);
     EXPECT_NE(question.find("are kept in " + kept[0] + " (a hidden folder"), std::string::npos) << question;
     EXPECT_NE(question.find("Keep them? Yes keeps the folder, and this is not asked again"), std::string::npos);
-    ASSERT_TRUE(AnswerKeptAside(kept[0], true).ok);
+    ASSERT_TRUE(AnswerKeptAside(project, "Loam Maize", kept[0], true).ok);
     for (int open = 0; open < 2; ++open) {
         ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
         const std::string again = Joined(OpenAgain(project, "Loam Maize"));
@@ -583,13 +583,17 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedOnceAskedAboutOnceAndGoesWithItsScena
     (void)OpenAgain(project, "Loam Maize");
     const std::vector<std::string> second = KeptAsideToAsk(project, "Loam Maize");
     ASSERT_EQ(second.size(), 1u);
-    ASSERT_TRUE(AnswerKeptAside(second[0], false).ok);
+    ASSERT_TRUE(AnswerKeptAside(project, "Loam Maize", second[0], false).ok);
     EXPECT_FALSE(PathExists(second[0]));
     EXPECT_EQ(KeptAsideFolders(project, "Loam Maize"), kept);
-    // Nothing but a folder the workbench kept aside is removed so.
+    // Nothing but a folder kept aside for the scenario is removed so: not
+    // a folder of the user's, nor the working backup.
     const std::string users = m_dir.write("p/mine/notes.txt", "the user's");
-    EXPECT_FALSE(AnswerKeptAside(JoinPath(project, "mine"), false).ok);
+    EXPECT_FALSE(AnswerKeptAside(project, "Loam Maize", JoinPath(project, "mine"), false).ok);
     EXPECT_TRUE(PathExists(users));
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    EXPECT_FALSE(AnswerKeptAside(project, "Loam Maize", BackupFolder(project, "Loam Maize"), false).ok);
+    EXPECT_TRUE(IsWorkbenchBackup(BackupFolder(project, "Loam Maize")));
     const std::string other = m_dir.write("p/.~loam maize.saved.Zz99Yy/qvzzzz.000", "another scenario's");
     ASSERT_TRUE(DeleteScenario(project, "Loam Maize", false).ok);
     EXPECT_FALSE(PathExists(scenario));
