@@ -447,13 +447,15 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
         walk.check(&d, d.GetWindowText());
         // The daily met editor's row below its grid (Insert Day, Delete,
         // Verify Data, Save As and the count of days) is seen whole.
-        if (dynamic_cast<CMetEdit*>(&d) && walk.screen.width() >= 1024)
+        if (dynamic_cast<CMetEdit*>(&d)) {
+            walk.seen.push_back(walk.context + " > met editor's row");
             for (int id : {CMetEdit::IDC_INSERT_DAY, CMetEdit::IDC_DELETE, CMetEdit::IDC_VERIFY, CMetEdit::IDC_SAVE_AS,
                            CMetEdit::IDC_COUNT}) {
                 const QWidget* w = d.GetDlgItem(id)->widget();
-                walk.seen.push_back(walk.context + " > met editor's row");
-                EXPECT_EQ(SeenRect(w), GlobalRect(w)) << walk.context << " met editor " << id;
+                if (walk.screen.width() >= 1024)
+                    EXPECT_EQ(SeenRect(w), GlobalRect(w)) << walk.context << " met editor " << id;
             }
+        }
         // The summaries' last row is seen without scrolling from 1024 wide on.
         if (dynamic_cast<CAnalysisSummaryPage*>(&d) && walk.screen.width() >= 1024)
             for (int id : {CAnalysisSummaryPage::IDC_DELETE_ANA, CAnalysisSummaryPage::IDC_PLOT_VARS}) {
