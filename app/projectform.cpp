@@ -390,11 +390,11 @@ void CProjectForm::OnCreateScenario()
         return;
     }
     // With no scenario open the dialog offers the default scenario of the
-    // start-up folder; it loads the new scenario's records.
+    // start-up folder only (no current one); it loads the new scenario's records.
     theApp.Project().SetScenarioDir(theApp.Dirs().startup);
     // Made, not opened: its records are read to check it, then dropped.
     auto records = std::make_unique<ScenarioRecords>();
-    CScenarioNew dlg(theApp.Dirs().startup, theApp.Project().GetFolder(), *records, this);
+    CScenarioNew dlg(std::string(), theApp.Project().GetFolder(), *records, this);
     if (dlg.DoModal() == IDOK) {
         ShowItem(IDC_CREATE_SCENARIO, false);
         RefreshScenarioList();

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 
 #include <cstring>
+#include <utility>
 
 // The life of the scenario a window has open, which decides whether the
 // user's files survive: what a crash cut is dealt with at the open, the
@@ -64,10 +65,25 @@ void CScenarioView::FinishCutStepsAtOpen()
     // What a crash cut is finished before the records are read from the folder.
     std::vector<std::string> notes;
     RemoveCutScenarioCopies(m_strProjectDir, notes);
+    // Those this open keeps aside are named by its notes, and asked about
+    // at a later open, once the user could look at them.
+    m_keptToAsk = KeptAsideToAsk(m_strProjectDir, m_strScenarioName);
     if (const FileResult r = FinishInterruptedSteps(m_strProjectDir, m_strScenarioName, notes, &m_bBackupLeft); !r.ok)
         notes.push_back(r.error);
     for (const std::string& note : notes)
         m_strOpenNotes += (m_strOpenNotes.empty() ? "" : "\n\n") + note;
+}
+
+void CScenarioView::AskAboutKeptAside()
+{
+    for (const std::string& kept : std::exchange(m_keptToAsk, {})) {
+        const bool keep = Ask(KeptAsideQuestion(m_strScenarioName, kept), MB_YESNO | MB_ICONQUESTION) != IDNO;
+        if (const FileResult r = AnswerKeptAside(m_strProjectDir, m_strScenarioName, kept, keep); !r.ok)
+            Ask((keep ? "The choice to keep the folder could not be noted in it; the next open asks again:\n"
+                      : "The folder could not be removed:\n") +
+                    r.error,
+                MB_OK | MB_ICONWARNING);
+    }
 }
 
 // --- The working backup ------------------------------------------------------------

@@ -40,6 +40,11 @@ bool CScenarioNew::OnInitDialog()
 {
     m_strSource = m_strSourceDir;
     CDialog::OnInitDialog();
+    // Without an open scenario there is no current one to copy: the choice
+    // is grey, and its field names no folder (not the program's own).
+    const bool current = !m_strSourceDir.empty();
+    EnableItem(IDC_FROM_CURRENT, current);
+    EnableItem(IDC_SOURCE, current);
     SelectForTyping(*this, IDC_NAME);
     return false; // the focus is set
 }
@@ -58,9 +63,10 @@ void CScenarioNew::OnOK()
     if (!CheckNewScenarioName(m_strName, "Enter new scenario directory name", "New Scenario Name: ",
                               "Create New Scenario", this, m_strProjectDir))
         return SelectForTyping(*this, IDC_NAME);
-    const std::string source = m_nSource == 1 ? m_strSourceDir : theApp.Dirs().startup;
+    const bool fromCurrent = m_nSource == 1 && !m_strSourceDir.empty();
+    const std::string source = fromCurrent ? m_strSourceDir : theApp.Dirs().startup;
     std::string newDir, message;
-    if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, m_nSource == 1, newDir, message, m_records)) {
+    if (!nivor::CreateScenario(m_strProjectDir, m_strName, source, fromCurrent, newDir, message, m_records)) {
         NivorMessageBox(this, message, "Create New Scenario", MB_OK | MB_ICONINFORMATION);
         return SelectForTyping(*this, IDC_NAME);
     }

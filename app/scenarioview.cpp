@@ -270,6 +270,7 @@ void CScenarioView::OnCreate()
     // right and open the scenario again.
     if (!m_strOpenNotes.empty())
         Ask(m_strOpenNotes, MB_OK | MB_ICONWARNING);
+    AskAboutKeptAside();
     if (!m_strLoadProblem.empty())
         Ask(m_strLoadProblem, MB_OK | MB_ICONERROR);
     // Older store images are upgraded by the legacy import; until it runs

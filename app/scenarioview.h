@@ -179,6 +179,8 @@ private:
     // What a crash cut of the folder's steps is finished before its records
     // are read; the notes are shown when the window is made.
     void FinishCutStepsAtOpen();
+    // Keep or remove each folder of m_keptToAsk, asked once (Yes keeps it).
+    void AskAboutKeptAside();
     // Holds the window's scenario (its lock) for as long as the window shows
     // it; false when another workbench holds it. A scenario that cannot be
     // protected opens all the same, as one held elsewhere (HoldsScenario is
@@ -256,6 +258,9 @@ private:
     Scenario m_scenario; // the scenario this window shows: its folder, records and state
     std::string m_strLoadProblem; // why the records could not all be read when the window opened
     std::string m_strOpenNotes;   // what the open finished or removed of a step a crash cut
+    // Folders an earlier open kept aside with the saved files, not yet
+    // asked about: each is asked about once, after the open's notes.
+    std::vector<std::string> m_keptToAsk;
     std::optional<int64_t> m_importedRunTime; // "cntrl.dat"'s time as the last legacy import left it
     std::string m_strScenarioName;
     std::string m_strProjectDir;

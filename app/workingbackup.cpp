@@ -157,6 +157,10 @@ constexpr const char* kBackupMark = ".working-backup";
 // the saved ones, which every later open says.
 constexpr const char* kSavedOverMark = ".saved-since";
 
+// Written into a folder kept aside once its user chose to keep it: the
+// open asks about it no more.
+constexpr const char* kKeptAnsweredMark = ".kept-by-choice";
+
 } // namespace
 
 // A real folder with its mark, or, made before backups carried one, with
@@ -359,6 +363,47 @@ std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const s
     return keptAsideFolders(projectDir, FolderListing(projectDir), name);
 }
 
+std::string KeptAsideWhere(const std::string& kept)
+{
+    // A file chooser does not show a folder whose name begins with ".":
+    // the words say so, and how to make it show one.
+    return kept + " (a hidden folder of the project, its name beginning with \".\": a file chooser shows it once "
+                  "it shows hidden files, with Ctrl+H in most, or \"Show Hidden Files\" in its menu)";
+}
+
+std::vector<std::string> KeptAsideToAsk(const std::string& projectDir, const std::string& name)
+{
+    std::vector<std::string> kept = KeptAsideFolders(projectDir, name);
+    std::erase_if(kept, [](const std::string& folder) { return EntryPresent(JoinPath(folder, kKeptAnsweredMark)); });
+    return kept;
+}
+
+std::string KeptAsideQuestion(const std::string& name, const std::string& kept)
+{
+    return "The files the scenario \"" + name + "\" held " +
+           (HoldsFilesOlderThanASave(kept)
+                ? std::string("before the workbench stopped, older than a save made since,")
+                : std::string("when it was opened or last saved, before a session that ended with changes that may "
+                              "not have been saved,")) +
+           " are kept in " + KeptAsideWhere(kept) +
+           ".\n\nKeep them? Yes keeps the folder, and this is not asked again: delete it when its files are no "
+           "longer needed (Delete Scenario removes it with the scenario). No removes the folder and its files now.";
+}
+
+FileResult AnswerKeptAside(const std::string& projectDir, const std::string& name, const std::string& kept, bool keep)
+{
+    // Only a folder an open kept aside for this scenario, mark and all: the
+    // working backup itself, or anything else, is not the answer's to touch.
+    const std::vector<std::string> keptAside = KeptAsideFolders(projectDir, name);
+    if (std::find(keptAside.begin(), keptAside.end(), kept) == keptAside.end())
+        return {false, kept + ": not a folder the workbench kept aside for the scenario \"" + name +
+                           "\"; it was left as it is"};
+    if (keep)
+        return WriteFileAtomic(JoinPath(kept, kKeptAnsweredMark), "Kept by the user's choice: the scenario's open "
+                                                                  "asks about this folder no more.\n");
+    return DeleteFolderTree(kept);
+}
+
 std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name)
 {
     if (name.empty())
@@ -501,9 +546,12 @@ std::string keptAlready(const std::string& backup, const std::vector<std::string
                 return false;
         return true;
     };
-    for (const std::string& kept : keptAside)
-        if (treeOf(kept) == held && sameFiles(kept))
+    for (const std::string& kept : keptAside) {
+        std::map<std::string, std::string> tree = treeOf(kept);
+        tree.erase(kKeptAnsweredMark); // the user's answer is no saved file
+        if (tree == held && sameFiles(kept))
             return kept;
+    }
     return {};
 }
 
@@ -545,17 +593,11 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
         return {true, {}};
     // The project folder listed once for every kind of folder beside the scenario.
     const FolderListing beside(projectDir);
-    // Told again at every open until the user removes them.
+    // Not told again here: the window asks once what to do with each
+    // (KeptAsideToAsk), and one kept by choice is not named again.
     const std::vector<std::string> keptBefore = keptAsideFolders(projectDir, beside, name);
-    for (const std::string& kept : keptBefore)
-        notes.push_back("The files the scenario \"" + name + "\" held " +
-                        (HoldsFilesOlderThanASave(kept)
-                             ? std::string("before the workbench stopped, older than a save made since,")
-                             : std::string("when it was opened or last saved, before a session that ended with "
-                                           "changes that may not have been saved,")) +
-                        " are kept in " + kept +
-                        ". Delete that folder when they are no longer needed; Delete Scenario removes it with "
-                        "the scenario.");
+    // The folders of files that appeared during a run are named once, by the
+    // put-back that made them, and after that only in what Delete takes.
     // Every cut step is finished before the backup is judged.
     FileResult cut = FinishCutStepsOf(projectDir, name, notes);
     // Named as they go: the folder is the workbench's by its name and mark
@@ -636,18 +678,18 @@ FileResult FinishInterruptedSteps(const std::string& projectDir, const std::stri
     if (!cut.ok)
         return {false, cut.error + "\nThe files the scenario \"" + name + "\" held " +
                            (older ? "before the workbench stopped, older than a save made since," : "when last saved") +
-                           " are in " + kept + "."};
+                           " are in " + KeptAsideWhere(kept) + "."};
     if (older) {
         notes.push_back("The files the scenario \"" + name + "\" held before the workbench stopped, older than a save "
-                        "made since, are now kept in " + kept + ". Its folder holds what was saved, and any change "
-                        "made after that save.");
+                        "made since, are now kept in " + KeptAsideWhere(kept) + ". Its folder holds what was saved, "
+                        "and any change made after that save.");
         return cut;
     }
     // A Save cut between its files and the new backup comes here too:
     // whether the changes were saved cannot be told, so both are kept.
     notes.push_back("The scenario \"" + name + "\" holds changes that may not have been saved: the workbench "
                     "stopped, or was closed, before they could be saved or discarded. Its folder keeps them; the " +
-                    heldFiles + " are in " + kept + ".");
+                    heldFiles + " are in " + KeptAsideWhere(kept) + ".");
     return cut;
 }
 

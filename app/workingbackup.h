@@ -53,6 +53,18 @@ const std::vector<std::string>& BackupPatterns();
 // mark only), full paths.
 std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const std::string& name);
 
+// Where a folder kept aside is, in words a file chooser shows: its path,
+// that it is hidden, and how to show hidden folders.
+std::string KeptAsideWhere(const std::string& kept);
+
+// The folders kept aside whose user has not said yet whether to keep them:
+// each is asked about once (KeptAsideQuestion, Yes keeps it), then answered
+// (AnswerKeptAside: kept, marked and asked about no more; or removed).
+std::vector<std::string> KeptAsideToAsk(const std::string& projectDir, const std::string& name);
+std::string KeptAsideQuestion(const std::string& name, const std::string& kept);
+[[nodiscard]] FileResult AnswerKeptAside(const std::string& projectDir, const std::string& name,
+                                         const std::string& kept, bool keep);
+
 // Whether the folder is a working backup the workbench made (it carries
 // the backup's mark), not a folder of the user's whose name begins with "~".
 bool IsWorkbenchBackup(const std::string& folder);
@@ -119,8 +131,9 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 // beginning and a hash) by one rename rather than remade over; once: a
 // folder kept aside that holds the same already is the one named. A
 // backup of the workbench's that is cut short or holds nothing the folder
-// does not is removed and named. Every
-// folder kept aside so is named at each open until the user removes it.
+// does not is removed and named. A folder kept aside is named (in words a
+// file chooser shows) at the open that keeps it; later opens leave it to
+// the window to ask about once (KeptAsideToAsk).
 // The error names what could not be done. A backup that could not be kept
 // aside stays under its name, holding the last saved files, and
 // `backupLeftInPlace` is set: no backup may then be made over it.

@@ -255,6 +255,9 @@ void CDssatSelection::OnRemoveCultivar()
     m_selected.erase(m_selected.begin() + sel);
     if (m_selected.empty()) {
         m_current = -1;
+        // The focus goes to the species first, not from the hidden Remove
+        // button to whatever is next (the view would scroll to it).
+        GetDlgItem(IDC_SPECIES)->SetFocus();
         ShowCultivarControls(false, true);
         return;
     }
@@ -305,14 +308,19 @@ void CDssatSelection::ShowCurrentCultivar()
     if (m_current < 0 || m_current >= int(m_selected.size()))
         return;
     GetDlgItemAs<CTabCtrl>(IDC_TABS)->SetCurSel(m_current);
-    ShowCultivarControls(false, true);
+    // Only what this cultivar does not use is hidden: a control hidden while
+    // it has the focus (Add Cultivar, just pressed) hands it on, and the
+    // scrolled view of a small screen jumps sideways to the next one.
     ShowCultivarControls(true, false);
     const CCultivar& c = m_selected[std::size_t(m_current)];
     SetDlgItemText(IDC_ECOTYPE, c.GetEcotype());
     const std::vector<std::string>& descriptions = *DssatSpeciesRow(c.GetSpecies()).descriptions;
-    for (int i = 0; i < c.GetCount(); ++i) {
-        ShowItem(kDescriptionIds[i], true);
-        ShowItem(kValueIds[i], true);
+    for (int i = 0; i < kMaxCoefficients; ++i) {
+        const bool used = i < c.GetCount();
+        ShowItem(kDescriptionIds[i], used);
+        ShowItem(kValueIds[i], used);
+        if (!used)
+            continue;
         SetDlgItemText(kDescriptionIds[i], i < int(descriptions.size()) ? descriptions[std::size_t(i)] : "");
         SetDlgItemText(kValueIds[i], CoefficientText(c.GetCoefficient(i)));
     }

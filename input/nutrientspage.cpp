@@ -9,6 +9,8 @@
 #include "shared/convert.h"
 #include "shared/scenariorecords.h"
 
+#include <QGridLayout>
+
 #include <memory>
 
 using P8 = CMyPropertyPage8;
@@ -23,6 +25,7 @@ const DialogTemplate kNutrients{
          "the nitrogen cycle.",
          Sty::MultiLine, Cell(0, 0, 1, 2)},
         {IDC_STATIC, Ctl::GroupBox, "Nutrient System C:N and C:P ratios", 0, Cell(1, 0)},
+        // Its group's second row: the ratio grid takes the first.
         {P8::IDC_RESET_RATIOS, Ctl::Button, "Reset C:N and C:P Ratios to Default Values", 0, Cell(3, 0)},
         {IDC_STATIC, Ctl::GroupBox, "Detailed Nutrient Parameters", 0, Cell(1, 1)},
         {IDC_STATIC, Ctl::Static, "These parameters are to be\nused by advanced users \nONLY.  ", Sty::MultiLine,
@@ -54,8 +57,14 @@ CMyPropertyPage8::CMyPropertyPage8(ScenarioRecords& records) : CPropertyPage(IDD
 bool CMyPropertyPage8::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_grid = CreateGridControl(*this, IDC_RATIO_GRID, RatioGrid(), Cell(2, 0));
+    // Inside its group's frame, between the caption and the reset button:
+    // laid over the group in the page's own grid, it would hide the button
+    // from the mouse and leave it to the keyboard alone.
+    m_grid = CreateGridControl(*this, IDC_RATIO_GRID, RatioGrid(), At(0, 0, 480, 200));
     m_grid->setMinimumSize(480, 200);
+    QWidget* group = GetDlgItem(IDC_RESET_RATIOS)->widget()->parentWidget();
+    if (auto* rows = qobject_cast<QGridLayout*>(group->layout()))
+        rows->addWidget(m_grid, 0, 0);
     GridCore& g = m_grid->Core();
     for (int r = 1; r <= kNutrientPools; ++r)
         g.setRowHeader(r, kPools[r - 1]);

@@ -15,6 +15,10 @@
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
+#include <QLayout>
+
+#include <algorithm>
+
 using OD = CObservedData;
 
 namespace {
@@ -81,6 +85,13 @@ bool CObservedData::OnInitDialog()
     // Narrower than a 1024x600 screen: the grid scrolls its columns itself.
     m_grid->setMinimumSize(900, 360);
     WrapGridHeaders(*m_grid, 4);
+    // The note above the grid wraps at the dialog's width: the least height
+    // is the one at that width, else the dialog opens a line short and the
+    // grid is laid over Save Data and Cancel.
+    if (QLayout* l = layout(); l && l->hasHeightForWidth()) {
+        l->activate();
+        setMinimumHeight(std::max(minimumHeight(), l->totalHeightForWidth(l->totalMinimumSize().width())));
+    }
     for (std::size_t i = 0; i < file.rows.size(); ++i) {
         const CanopyRow& r = file.rows[i];
         std::vector<std::string> cells{nivor::StrFormat("%.2d%.2d%.4d", r.month, r.day, r.year)};

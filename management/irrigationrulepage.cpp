@@ -14,7 +14,12 @@
 
 namespace {
 
-const QSize kGridMinimum(1000, 380);
+// The room a rule page asks of its sheet where the screen has it...
+const QSize kGridRoom(1000, 380);
+// ...and the width the grid narrows to where it has not: the grid then
+// scrolls its columns itself, its own scroll bar on the page (at its full
+// width it lay beyond the page of a 1024x600 screen).
+constexpr int kGridLeastWidth = 600;
 
 } // namespace
 
@@ -23,7 +28,7 @@ CIrrigationRulePage::CIrrigationRulePage(CMasterm& management, int idd, const Di
     : CPropertyPage(idd, t), m_management(management), m_state(state), m_gridId(gridId), m_kind(kind),
       m_scenarioDir(std::move(scenarioDir))
 {
-    SetGridRoom(kGridMinimum);
+    SetGridRoom(kGridRoom);
 }
 
 bool CIrrigationRulePage::OnInitDialog()
@@ -31,7 +36,7 @@ bool CIrrigationRulePage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     m_grid = CreateGridControl(*this, m_gridId,
                                IrrigationGridDesign(m_kind, m_state.selectedCrops, m_state.gridDateMin, m_state.gridDateMax));
-    m_grid->setMinimumSize(kGridMinimum);
+    m_grid->setMinimumSize(kGridLeastWidth, kGridRoom.height());
     WrapGridHeaders(*m_grid, 6);
     m_grid->onChange = [this](int col, int row) { OnChangeGrid(col, row); };
     m_handler.Attach(this, m_grid);

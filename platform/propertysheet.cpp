@@ -4,15 +4,50 @@
 #include "platform/propertypage.h"
 #include "platform/screenfit.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Tells the sheet, once the events of the moment are done, that its pages
+// asked for a new size (a control of the active page shown or hidden).
+class PagesWatcher : public QObject {
+public:
+    PagesWatcher(QObject* pages, std::function<void()> asked) : QObject(pages), m_asked(std::move(asked))
+    {
+        pages->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && !m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                m_asked();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_asked;
+    bool m_pending = false;
+};
+
+} // namespace
 
 CPropertySheet::CPropertySheet(const std::string& caption, QWidget* parent, int selectPage)
     : CDialog(0, DialogTemplate{caption, {}}, parent), m_startPage(selectPage)
@@ -165,6 +200,7 @@ void CPropertySheet::OnCreateWindow()
     m_scroller = new FitScroller(this);
     m_scroller->setWidget(m_stack);
     outer->addWidget(m_scroller, 1);
+    new PagesWatcher(m_stack, [this] { growToPages(); });
     if (IsWizard()) {
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
@@ -283,18 +319,38 @@ void CPropertySheet::activate(int index)
     m_tabs->setCurrentQuietly(index);
     if (!p->IsCreated()) {
         p->CreatePage(m_stack);
-        // The stack's width may have been narrowed to the screen: never
-        // below what this page can shrink to, or its controls overlap.
-        const int least = p->minimumSizeHint().expandedTo(p->minimumSize()).width();
-        if (least > m_stack->minimumWidth())
-            m_stack->setMinimumWidth(least);
-        m_scroller->updateGeometry();
-        if (isVisible()) // a larger page made later widens the sheet
-            resize(size().expandedTo(sizeHint()));
+        growToPages(); // a larger page made later widens the sheet
     }
     m_stack->setCurrentWidget(p);
     p->OnSetActive();
     updateWizardButtons();
+}
+
+void CPropertySheet::growToPages()
+{
+    if (!m_scroller)
+        return;
+    // The stack's size was narrowed to the screen, or measured before the
+    // page grew: never below what the active page can shrink to, or its
+    // controls overlap; what the sheet has no room for scrolls.
+    if (CPropertyPage* p = GetActivePage(); p && p->IsCreated())
+        m_stack->setMinimumSize(m_stack->minimumSize().expandedTo(p->minimumSizeHint().expandedTo(p->minimumSize())));
+    m_scroller->updateGeometry();
+    if (!isVisible() || !layout() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    // As far as the screen allows: only what is left over scrolls. The
+    // sheet never shrinks here, and stays on the screen as it grows. The
+    // room is measured again: the sheet is framed now, and its tab strip
+    // and buttons may have taken another size since it was first measured.
+    layout()->activate();
+    m_scroller->SetRoom(ScreenRoom(this) - (layout()->sizeHint() - m_scroller->sizeHint()));
+    layout()->activate();
+    const QSize want = size().expandedTo(sizeHint().boundedTo(ScreenRoom(this)));
+    if (want == size())
+        return;
+    resize(want);
+    if (!AvailableArea(this).contains(frameGeometry()))
+        PlaceOnScreen(this, frameGeometry().center());
 }
 
 void CPropertySheet::tabRequested(int index)

@@ -125,6 +125,9 @@ private:
     void updateWizardButtons();
     bool leaveActive();            // OnKillActive of the active page
     void activate(int index);      // no questions asked
+    // The pages ask for more room (a page made, a control shown): the sheet
+    // grows as far as the screen allows.
+    void growToPages();
     bool applyAll();               // ApplyPages, then the pages are unmodified
     void tabRequested(int index);
     void attach(CPropertyPage* page);

@@ -17,9 +17,43 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A path is one word to Qt's line breaking: a long one widens a box beyond
+// a small screen, where Qt then cuts its lines anywhere and the box's edge
+// cuts the rest. An unseen break after each "/" of a long word, and within
+// a long name, lets it wrap whole, the name it ends with readable.
+QString BreakableLongWords(const QString& text)
+{
+    constexpr int kLongWord = 40, kPiece = 30;
+    const QChar breakHere(0x200B); // zero width space
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (int i = 0; i < text.size();) {
+        int end = i;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end - i <= kLongWord) {
+            out += text.mid(i, std::max(end - i, 1));
+            i = std::max(end, i + 1);
+            continue;
+        }
+        for (int piece = 0; i < end; ++i) {
+            out += text[i];
+            ++piece;
+            const bool pairCut = text[i].isHighSurrogate();
+            if (i + 1 < end && !pairCut && (text[i] == '/' || piece >= kPiece)) {
+                out += breakHere;
+                piece = 0;
+            }
+        }
+    }
+    return out;
+}
 
 } // namespace
 
@@ -46,7 +80,7 @@ int QtPrompter::messageBox(const MessageRequest& r)
 {
     QMessageBox box(BoxParent(r.owner));
     box.setWindowTitle(q(r.caption));
-    box.setText(q(r.text));
+    box.setText(BreakableLongWords(q(r.text)));
     switch (r.icon()) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

@@ -189,9 +189,11 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
     }
     if (const int64_t room = freeBytes(PathFolder(to)); room >= 0 && st.st_size > room) {
         ::close(in);
-        return fail(to, "cannot copy " + from + " (" + std::strerror(ENOSPC) + "): it is " +
-                            std::to_string(st.st_size) + " bytes, and " + std::to_string(room) +
-                            " bytes are free there; nothing was copied");
+        // Told as what it is: the disk is not full, and the file the user
+        // knows comes first, not the temporary or hidden folder it was for.
+        return fail(from, "not copied, as the file is larger than the free space where it would go: it is " +
+                              std::to_string(st.st_size) + " bytes, and " + std::to_string(room) +
+                              " bytes are free in " + PathFolder(to) + "; nothing was copied");
     }
     std::string tmpl = to + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());

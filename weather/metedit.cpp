@@ -2,6 +2,7 @@
 
 #include "platform/griddesign.h"
 #include "platform/gridcontrol.h"
+#include "platform/screenfit.h"
 #include "platform/spreadsheet3.h"
 #include "platform/spreadsheetcommandhandler.h"
 #include "platform/unreadprompt.h"
@@ -22,6 +23,8 @@
 #include "weather/metgridrows.h"
 #include "weather/metgridview.h"
 #include "weather/metrecordsview.h"
+
+#include <QLayout>
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +70,25 @@ DialogTemplate EditorTemplate(const MetEditorLayout& l)
             }};
 }
 
+// The grid is the part that scrolls: as tall as the screen leaves room
+// for, up to kTallestGrid, with the row of Insert Day, Delete, Verify Data,
+// Save As and the count of days below it in sight (on a 1024x600 screen a
+// grid of its full height pushed them below the fold).
+constexpr int kTallestGrid = 460;
+constexpr int kLeastGrid = 200;
+
+void FitGridToScreen(CDialog& dlg, QWidget& grid)
+{
+    QLayout* layout = dlg.layout();
+    const int room = ScreenRoom(&dlg).height();
+    if (!layout || room <= 0)
+        return;
+    grid.setMinimumHeight(kTallestGrid);
+    layout->activate();
+    const int rest = layout->totalMinimumSize().height() - kTallestGrid;
+    grid.setMinimumHeight(std::clamp(room - rest, kLeastGrid, kTallestGrid));
+}
+
 // The backup serves Cancel alone. One that stays does no harm: it is a
 // copy of what was opened, named for it, and the next open replaces it.
 void DropBackup(const std::string& backup)
@@ -103,7 +125,7 @@ bool CWeatherEditor::OnInitDialog()
     m_gridData = CreateGridControl(*this, m_layout.gridId,
                                    daily ? DailyMetGridDesign(kNewDailyRows) : HourlyMetGridDesign(kNewHourlyRows),
                                    Cell(1, 0, 1, 6));
-    m_gridData->setMinimumSize(980, 460);
+    m_gridData->setMinimumSize(980, kTallestGrid);
     WrapGridHeaders(*m_gridData, 4);
     m_gridData->onBlockSelected = [this](int c1, int r1, int c2, int r2) { OnBlockSelected(c1, r1, c2, r2); };
     m_gridData->onClick = [this](int col, int row) { OnGridClick(col, row); };
@@ -128,6 +150,7 @@ bool CWeatherEditor::OnInitDialog()
     m_strFolder = nivor::PathFolder(m_strPath);
     SetDlgItemText(IDC_INSTRUCTIONS, kInstructions);
     ReserveCheckProgressRoom(*this, IDC_INSTRUCTIONS);
+    FitGridToScreen(*this, *m_gridData);
     // From here on the grid holds what the file holds.
     m_cleanGeneration = m_gridData->Core().generation();
     return true;

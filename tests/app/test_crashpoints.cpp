@@ -546,26 +546,54 @@ TEST_F(CrashPoints, ABackupRemovalCutAfterAnyEntryIsMadeAgainAndNamed)
     EXPECT_EQ(m_dir.read("elsewhere/qvzzzz.000"), "not the scenario's\n");
 }
 
-// A folder an open kept aside is named at every later open, until the user
-// removes it, and goes with its scenario at Delete Scenario (a scenario of
-// a name differing in case keeps its own).
-TEST_F(CrashPoints, AFolderKeptAsideIsNamedAtEachOpenAndGoesWithItsScenario)
+// A folder an open kept aside is named at that open, as a hidden folder
+// and how to see it; later opens leave it to the window to ask about once:
+// kept by choice, it is asked about no more and stays; it goes with its
+// scenario at Delete Scenario (a scenario of a name differing in case
+// keeps its own). One the user chose not to keep is removed.
+TEST_F(CrashPoints, AFolderKeptAsideIsNamedOnceAskedAboutOnceAndGoesWithItsScenario)
 {
     Fresh();
     ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    ASSERT_TRUE(KeptAsideToAsk(project, "Loam Maize").empty());
     Edit();
     const std::string first = Joined(OpenAgain(project, "Loam Maize"));
     const std::vector<std::string> kept = KeptAsideFolders(project, "Loam Maize");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_NE(first.find("holds changes that may not have been saved"), std::string::npos) << first;
-    EXPECT_NE(first.find(kept[0]), std::string::npos);
-    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    EXPECT_NE(first.find(kept[0] + " (a hidden folder of the project, its name beginning with \".\": a file chooser "
+                                   "shows it once it shows hidden files, with Ctrl+H"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(KeptAsideToAsk(project, "Loam Maize"), kept);
+    const std::string question = KeptAsideQuestion("Loam Maize", kept[0]);
+    EXPECT_NE(question.find("are kept in " + kept[0] + " (a hidden folder"), std::string::npos) << question;
+    EXPECT_NE(question.find("Keep them? Yes keeps the folder, and this is not asked again"), std::string::npos);
+    ASSERT_TRUE(AnswerKeptAside(project, "Loam Maize", kept[0], true).ok);
     for (int open = 0; open < 2; ++open) {
+        ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
         const std::string again = Joined(OpenAgain(project, "Loam Maize"));
-        EXPECT_NE(again.find("are kept in " + kept[0]), std::string::npos) << again;
-        EXPECT_EQ(again.find("may not have been saved:"), std::string::npos) << again;
+        EXPECT_EQ(again.find(kept[0]), std::string::npos) << again;
+        EXPECT_TRUE(KeptAsideToAsk(project, "Loam Maize").empty());
         EXPECT_EQ(KeptAsideFolders(project, "Loam Maize"), kept);
     }
+    // Kept aside again later, and answered No: that one goes, the first stays.
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(scenario, "qvzzzz.000"), "edited once more").ok);
+    (void)OpenAgain(project, "Loam Maize");
+    const std::vector<std::string> second = KeptAsideToAsk(project, "Loam Maize");
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_TRUE(AnswerKeptAside(project, "Loam Maize", second[0], false).ok);
+    EXPECT_FALSE(PathExists(second[0]));
+    EXPECT_EQ(KeptAsideFolders(project, "Loam Maize"), kept);
+    // Nothing but a folder kept aside for the scenario is removed so: not
+    // a folder of the user's, nor the working backup.
+    const std::string users = m_dir.write("p/mine/notes.txt", "the user's");
+    EXPECT_FALSE(AnswerKeptAside(project, "Loam Maize", JoinPath(project, "mine"), false).ok);
+    EXPECT_TRUE(PathExists(users));
+    ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);
+    EXPECT_FALSE(AnswerKeptAside(project, "Loam Maize", BackupFolder(project, "Loam Maize"), false).ok);
+    EXPECT_TRUE(IsWorkbenchBackup(BackupFolder(project, "Loam Maize")));
     const std::string other = m_dir.write("p/.~loam maize.saved.Zz99Yy/qvzzzz.000", "another scenario's");
     ASSERT_TRUE(DeleteScenario(project, "Loam Maize", false).ok);
     EXPECT_FALSE(PathExists(scenario));

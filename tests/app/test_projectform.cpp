@@ -413,15 +413,23 @@ TEST_F(ProjectWindow, CreateScenarioFromTheDefaultScenario)
     ASSERT_TRUE(StartApp());
     theApp.SetDirs({theApp.Dirs().executable, startup.path(), theApp.Dirs().database});
     EXPECT_TRUE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
-    std::string source;
-    SetModalHook([&source](CDialog& dlg) {
+    // No scenario is open: "Create from current scenario" is grey, and its
+    // field does not show the program's own folder.
+    std::string source = "unread";
+    bool current = true, fromDefault = false;
+    SetModalHook([&](CDialog& dlg) {
         auto& d = dynamic_cast<CScenarioNew&>(dlg);
         source = d.GetDlgItemText(CScenarioNew::IDC_SOURCE);
+        current = d.GetDlgItem(CScenarioNew::IDC_FROM_CURRENT)->IsWindowEnabled();
+        fromDefault = d.GetCheckedRadioButton(CScenarioNew::IDC_FROM_DEFAULT, CScenarioNew::IDC_FROM_CURRENT) ==
+                      CScenarioNew::IDC_FROM_DEFAULT;
         d.SetDlgItemText(CScenarioNew::IDC_NAME, "Made");
         d.OnOK();
     });
     Form()->GetDlgItemAs<CButton>(IDC_CREATE_SCENARIO)->Click();
-    EXPECT_EQ(source, startup.path());
+    EXPECT_EQ(source, "");
+    EXPECT_FALSE(current);
+    EXPECT_TRUE(fromDefault);
     EXPECT_EQ(Rows(), (Names{"Made"}));
     EXPECT_FALSE(Form()->GetDlgItem(IDC_CREATE_SCENARIO)->IsWindowVisible());
 }

@@ -206,8 +206,8 @@ TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
     EXPECT_FALSE(SaveProjectAs(root.file("Proj"), ProjectScenarioDirs(root.file("Proj")), root.path(), "Proj2", "d",
                                paths, message));
     EXPECT_EQ(message.rfind("The project could not be copied to " + root.file("Proj2") + ":\n", 0), 0u) << message;
-    EXPECT_NE(message.find(": cannot copy " + big + " (No space left on device): it is " + std::to_string(size) +
-                           " bytes, and "),
+    EXPECT_NE(message.find(big + ": not copied, as the file is larger than the free space where it would go: it is " +
+                           std::to_string(size) + " bytes, and "),
               std::string::npos)
         << message;
     EXPECT_NE(message.find("\nNothing of the copy was kept."), std::string::npos) << message;

@@ -360,10 +360,14 @@ TEST(WorkingBackup, ABackupThatCannotBeMadeWholeIsRemoved)
     fs.Fill(200 * 1024);
     const FileResult r = MakeScenarioBackup(fs.path(), "Field");
     ASSERT_FALSE(r.ok);
-    // Made under its hidden name, which goes too.
-    EXPECT_EQ(r.error.rfind(fs.file(".~Field.making."), 0), 0u) << r.error;
-    EXPECT_NE(r.error.find("/pest/main.rec: cannot copy " + fs.file("Field/pest/main.rec") + " ("), std::string::npos)
+    // The scenario's file first, said to be larger than the free space;
+    // the backup's hidden folder, which goes too, only after it.
+    EXPECT_EQ(r.error.rfind(fs.file("Field/pest/main.rec") + ": not copied, as the file is larger than the free space "
+                                                             "where it would go: it is ",
+                            0),
+              0u)
         << r.error;
+    EXPECT_NE(r.error.find(" bytes are free in " + fs.file(".~Field.making.")), std::string::npos) << r.error;
     EXPECT_FALSE(fs::exists(fs.file("~Field")));
     EXPECT_TRUE(FindFilesToList(fs.path(), ".~*", FindKind::Both).empty());
     EXPECT_FALSE(ScenarioMatchesBackup(fs.path(), "Field"));
@@ -386,7 +390,8 @@ TEST(WorkingBackup, AHugeSparseFileIsRefusedAtOnceAndNothingIsWritten)
     std::filesystem::resize_file(fs.file("Field/huge.dat"), off_t(1) << 40);
     const FileResult r = MakeScenarioBackup(fs.path(), "Field");
     ASSERT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("cannot copy " + fs.file("Field/huge.dat") + " (No space left on device): it is " +
+    EXPECT_NE(r.error.find(fs.file("Field/huge.dat") + ": not copied, as the file is larger than the free space "
+                                                      "where it would go: it is " +
                            std::to_string(off_t(1) << 40) + " bytes, and "),
               std::string::npos)
         << r.error;

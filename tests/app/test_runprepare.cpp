@@ -136,8 +136,8 @@ TEST(RunPrepare, AnObservedDataCopyThatFailsStopsTheRun)
     ASSERT_TRUE(WriteFileAtomic(fs.file("expdata.dat"), "old").ok);
     fs.Fill();
     const std::string message = PrepareRunFolder(fs.path());
-    EXPECT_NE(message.find(fs.file("expdata.dat") + ": cannot copy " + fs.file("expdata.tmp") +
-                           " (No space left on device)"),
+    EXPECT_NE(message.find(fs.file("expdata.tmp") + ": not copied, as the file is larger than the free space where "
+                                                   "it would go"),
               std::string::npos)
         << message;
     EXPECT_NE(message.find("The run was not started. Free space on the disk"), std::string::npos) << message;
@@ -310,7 +310,10 @@ TEST(ScenarioNew, ACopyCutShortByAFullDiskIsRemovedAndTold)
         SCOPED_TRACE(c.what);
         message.clear();
         EXPECT_EQ(c.make(), c.madeAnyway);
-        EXPECT_NE(message.find(": cannot copy "), std::string::npos) << message;
+        // Refused up front (a file larger than the space left) or cut.
+        EXPECT_TRUE(message.find(": cannot copy ") != std::string::npos ||
+                    message.find(": not copied, as the file is larger than the free space") != std::string::npos)
+            << message;
         EXPECT_EQ(message.find("already exists"), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(c.copy));
         EXPECT_STREQ(records.masters.scenarioDescription, "the open one");

@@ -525,7 +525,10 @@ TEST_F(ScenarioViewTest, ABackupThatCannotBeMadeIsToldAndNeverPutBack)
         view = Open();
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_NE(script.messages()[0].text.find(": cannot copy " + ScenarioDir() + "/"), std::string::npos);
+        const std::string& told = script.messages()[0].text;
+        EXPECT_TRUE(told.find(": cannot copy " + ScenarioDir() + "/") != std::string::npos ||
+                    told.find("\n" + ScenarioDir() + "/") != std::string::npos)
+            << told;
     }
     EXPECT_FALSE(PathExists(JoinPath(m_projectDir, "~Loam Maize")));
 
@@ -606,12 +609,19 @@ TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNa
     EXPECT_TRUE(WaitClosed());
     EXPECT_EQ(Read(JoinPath(backup, "qvzzzz.000")), saved);
 
-    for (const char* told : {"are now kept in ", "are kept in "}) {
+    // Named at the open that keeps them aside; asked about once at the next
+    // (kept), and named no more after that.
+    for (int open = 0; open < 3; ++open) {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "The files the scenario \"Loam Maize\" held before the workbench stopped, older "
-                                   "than a save made since, " + std::string(told));
+        if (open == 0)
+            script.expectMessage(IDOK, "The files the scenario \"Loam Maize\" held before the workbench stopped, "
+                                       "older than a save made since, are now kept in ");
+        if (open == 1)
+            script.expectMessage(IDYES, "The files the scenario \"Loam Maize\" held before the workbench stopped, "
+                                        "older than a save made since, are kept in ");
         ASSERT_NE(Open(), nullptr);
-        EXPECT_EQ(script.messages().at(0).text.find("may not have been saved"), std::string::npos);
+        if (open < 2)
+            EXPECT_EQ(script.messages().at(0).text.find("may not have been saved"), std::string::npos);
         Send(ID_EXIT_SCENARIO);
         EXPECT_TRUE(WaitClosed());
     }
@@ -759,7 +769,10 @@ TEST_F(ScenarioViewTest, SaveAsCutShortLeavesTheOpenScenarioAsItWas)
     Send(ID_SAVE_SCENARIO_AS);
     SetModalHook(old);
     EXPECT_TRUE(stayedOpen);
-    EXPECT_NE(script.messages().at(0).text.find(": cannot copy " + ScenarioDir()), std::string::npos);
+    const std::string& told = script.messages().at(0).text;
+    EXPECT_TRUE(told.find(": cannot copy " + ScenarioDir()) != std::string::npos ||
+                told.find(ScenarioDir() + "/") < told.find(": not copied, as the file is larger than the free space"))
+        << told;
     EXPECT_EQ(script.messages().at(0).text.find("already exists"), std::string::npos);
     EXPECT_FALSE(PathExists(ScenarioDir("Copy B")));
     EXPECT_EQ(OpenScenarioDir(), ScenarioDir());

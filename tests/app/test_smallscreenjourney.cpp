@@ -3,8 +3,11 @@
 // on the free part of the screen, and so do its OK, Cancel, Apply and Help,
 // unclipped. The crop editors behind Management Practices' crop page, and
 // the dialogs they open in turn, are visited as well; so is every page of
-// Management Practices, whose buttons are all seen whole without scrolling
-// the sheet sideways.
+// Management Practices and of Irrigation Management's rules, whose buttons
+// are all seen whole without scrolling the sheet sideways. On every page of every sheet reached (the dialogs its
+// pages open among them: Irrigation Management's rules, Observed Plant
+// Data, the advanced nutrients) each control lies within its page and is
+// covered by none other, so none is reached by the keyboard alone.
 
 #include "app/childframe.h"
 #include "app/commandids.h"
@@ -17,6 +20,10 @@
 #include "crops/cropselection.h"
 #include "crops/dssatselection.h"
 #include "crops/mnghermescrops.h"
+#include "input/nutrientspage.h"
+#include "input/petpage.h"
+#include "management/irrigationmanagement.h"
+#include "management/irrigationrulessheet.h"
 #include "management/managementoptionssheet.h"
 #include "platform/controls_lists.h"
 #include "platform/dialog.h"
@@ -24,6 +31,7 @@
 #include "platform/screenfit.h"
 #include "resources/nivorresources.h"
 #include "runs/analysissummarypage.h"
+#include "weather/metedit.h"
 
 #include "appfixture.h"
 
@@ -33,6 +41,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
@@ -58,7 +70,9 @@ protected:
 };
 
 // Answers every box as closing it answers (No, else Cancel, else OK) and
-// cancels every chooser: a walk through the menus changes nothing.
+// cancels every chooser but the one that opens a weather file for its
+// editor, where the example's daily file is taken (the editor, cancelled,
+// changes nothing): a walk through the menus changes nothing.
 class ClosingPrompter : public Prompter {
 public:
     ClosingPrompter() : m_previous(SetPrompter(this)) {}
@@ -69,7 +83,13 @@ public:
     {
         return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r.style);
     }
-    std::vector<std::string> chooseFiles(const FileRequest&) override { return {}; }
+    std::vector<std::string> chooseFiles(const FileRequest& r) override
+    {
+        const std::string met = r.initialDir + "/Example.met";
+        if (!r.save && r.filter.rfind("NIVOR2 Daily Meteorology Datafiles", 0) == 0 && QFileInfo::exists(ToQ(met)))
+            return {met};
+        return {};
+    }
     std::string chooseFolder(const FolderRequest&) override { return {}; }
     int popupMenu(const PopupRequest&) override { return 0; }
     bool openInViewer(const ViewerRequest&) override { return false; }
@@ -100,6 +120,79 @@ bool IsDialogButton(const QAbstractButton* b)
     const int id = b->property("nivorId").isValid() ? b->property("nivorId").toInt(&ok) : b->objectName().toInt(&ok);
     return (ok && (id == IDOK || id == IDCANCEL || id == IDHELP || id == ID_APPLY_NOW)) ||
            qobject_cast<const QDialogButtonBox*>(b->parentWidget());
+}
+
+// The controls of a page or dialog, as it shows them: the widgets made by
+// id, without the parts of one (a list's viewport, a combo box's field).
+// A group box's controls are its children; they count.
+std::vector<QWidget*> Controls(QWidget* root)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->property("nivorId").isValid() || !w->isVisibleTo(root) || w->window() != root->window())
+            continue;
+        bool part = false;
+        for (QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget())
+            part = part || (p->property("nivorId").isValid() && !qobject_cast<QGroupBox*>(p));
+        if (!part)
+            out.push_back(w);
+    }
+    return out;
+}
+
+// Whether `upper` is drawn over `lower`, neither holding the other: Qt
+// stacks a parent's children in the order of its list, the last on top.
+bool DrawnOver(const QWidget* upper, const QWidget* lower)
+{
+    std::vector<const QWidget*> up, low; // from the window down
+    for (const QWidget* w = upper; w; w = w->parentWidget())
+        up.insert(up.begin(), w);
+    for (const QWidget* w = lower; w; w = w->parentWidget())
+        low.insert(low.begin(), w);
+    std::size_t i = 0;
+    while (i + 1 < up.size() && i + 1 < low.size() && up[i + 1] == low[i + 1])
+        ++i;
+    if (up[i] != low[i] || i + 1 >= up.size() || i + 1 >= low.size())
+        return false;
+    const QObjectList& kids = up[i]->children();
+    return kids.indexOf(const_cast<QWidget*>(up[i + 1])) > kids.indexOf(const_cast<QWidget*>(low[i + 1]));
+}
+
+std::string Named(const QWidget* w)
+{
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    else if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    else if (auto* g = qobject_cast<const QGroupBox*>(w))
+        text = g->title();
+    return std::string(w->metaObject()->className()) + " " + w->property("nivorId").toString().toStdString() +
+           (text.isEmpty() ? "" : " \"" + text.left(40).toStdString() + "\"");
+}
+
+// Each control drawn over by another where both are seen (a part scrolled
+// out of a window's view is not): a mouse cannot reach what lies under it.
+// A group box's frame may lie under the controls inside its frame, and
+// under a text on its edge.
+std::vector<std::string> CoveredControls(QWidget* root)
+{
+    std::vector<std::string> out;
+    const std::vector<QWidget*> controls = Controls(root);
+    for (QWidget* lower : controls)
+        for (QWidget* upper : controls) {
+            if (upper == lower || upper->isAncestorOf(lower) || lower->isAncestorOf(upper) ||
+                !SeenRect(upper).intersects(SeenRect(lower)) || !DrawnOver(upper, lower))
+                continue;
+            if (auto* box = qobject_cast<QGroupBox*>(lower)) {
+                const QRect inside(box->mapToGlobal(box->contentsRect().topLeft()), box->contentsRect().size());
+                if (inside.contains(GlobalRect(upper)) ||
+                    (qobject_cast<QLabel*>(upper) && GlobalRect(box).contains(GlobalRect(upper))))
+                    continue;
+            }
+            out.push_back(Named(lower) + " covered by " + Named(upper));
+        }
+    return out;
 }
 
 void Settle()
@@ -157,6 +250,36 @@ struct Walk {
         }
     }
 
+    // The page shown now: each control lies within it, none covered.
+    void checkPage(CPropertyPage& page, const std::string& name)
+    {
+        const std::string what = context + " > page " + page.GetCaption() + name;
+        seen.push_back(what);
+        const QRect inside = GlobalRect(&page);
+        for (QWidget* c : Controls(&page))
+            EXPECT_TRUE(inside.contains(GlobalRect(c))) << what << ": " << Named(c) << " beyond the page";
+        for (const std::string& covered : CoveredControls(&page))
+            ADD_FAILURE() << what << ": " << covered;
+    }
+
+    // Every page of a sheet in turn.
+    void checkControls(CPropertySheet& sheet)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            EXPECT_TRUE(sheet.SetActivePage(i)) << context << " page " << i;
+            Settle();
+            if (CPropertyPage* page = sheet.GetActivePage())
+                checkPage(*page, "");
+        }
+    }
+
+    // A dialog's controls, none covered.
+    void checkDialogControls(QWidget* dialog, const std::string& name)
+    {
+        for (const std::string& covered : CoveredControls(dialog))
+            ADD_FAILURE() << context << " > " << name << ": " << covered;
+    }
+
     // Every window on the screen now, and every window inside the
     // workbench's workspace lies whole in it.
     void checkWindows()
@@ -184,20 +307,68 @@ void Press(CControlsHost& host, int id)
         b->Click();
 }
 
+// A cultivar of the first species added by Add Cultivar, the button
+// holding the focus: the view keeps its place sideways, and the value
+// boxes shown are seen whole across.
+void AddCultivarByItsButton(CDialog& d, Walk& walk)
+{
+    using D = CDssatSelection;
+    auto* species = d.GetDlgItemAs<CComboBox>(D::IDC_SPECIES);
+    if (!species || species->GetCount() == 0)
+        return;
+    species->SetCurSel(0);
+    d.SendNotify(Notify::SelChange, D::IDC_SPECIES);
+    auto* cultivar = d.GetDlgItemAs<CComboBox>(D::IDC_CULTIVAR);
+    ASSERT_TRUE(cultivar && cultivar->GetCount() > 0) << walk.context;
+    cultivar->SetCurSel(0);
+    d.SendNotify(Notify::SelChange, D::IDC_CULTIVAR);
+    auto* scroller = d.findChild<FitScroller*>();
+    const int before = scroller ? scroller->horizontalScrollBar()->value() : 0;
+    QApplication::setActiveWindow(&d);
+    d.GetDlgItem(D::IDC_ADD)->widget()->setFocus();
+    Settle();
+    Press(d, D::IDC_ADD);
+    Settle();
+    walk.seen.push_back(walk.context + " > Add Cultivar");
+    if (scroller)
+        EXPECT_EQ(scroller->horizontalScrollBar()->value(), before) << walk.context << ": Add Cultivar scrolls sideways";
+    for (int id : D::kValueIds) {
+        const QWidget* box = d.GetDlgItem(id)->widget();
+        if (box->isVisible() && !SeenRect(box).isEmpty())
+            EXPECT_EQ(SeenRect(box).width(), box->width()) << walk.context << ": value box " << id << " cut";
+    }
+}
+
 // The dialogs a dialog opens: the crop editors of the crop page, the phases
-// of a HERMES crop, DSSAT's simulation control.
-void OpenWhatItOpens(CDialog& d)
+// of a HERMES crop, DSSAT's simulation control, the irrigation rules, the
+// advanced nutrients, and what the PET page shows and opens with OMBER on.
+void OpenWhatItOpens(CDialog& d, Walk& walk)
 {
     if (auto* sheet = dynamic_cast<CPropertySheet*>(&d)) {
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (auto* crops = dynamic_cast<CCropSelection*>(sheet->GetPage(i))) {
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            CPropertyPage* page = sheet->GetPage(i);
+            if (auto* crops = dynamic_cast<CCropSelection*>(page)) {
                 sheet->SetActivePage(i);
                 for (int id : {CCropSelection::IDC_CROP_PARAMETERS, CCropSelection::IDC_GENERIC_EDITOR,
                                CCropSelection::IDC_DSSAT_EDITOR, CCropSelection::IDC_HERMES_EDITOR,
                                CCropSelection::IDC_QUICK_PLANT_EDITOR, CCropSelection::IDC_QUICK_TURF_EDITOR,
                                CCropSelection::IDC_QUICK_TREE_EDITOR})
                     Press(*crops, id);
+            } else if (auto* irrigation = dynamic_cast<CIrrigationManagement*>(page)) {
+                sheet->SetActivePage(i);
+                Press(*irrigation, CIrrigationManagement::IDC_EDIT_EVENTS);
+            } else if (auto* nutrients = dynamic_cast<CMyPropertyPage8*>(page)) {
+                sheet->SetActivePage(i);
+                Press(*nutrients, CMyPropertyPage8::IDC_EDIT_DETAILED);
+            } else if (auto* pet = dynamic_cast<CMyPropertyPage7*>(page)) {
+                sheet->SetActivePage(i);
+                Press(*pet, CMyPropertyPage7::IDC_OMBER_YES);
+                Settle();
+                walk.checkPage(*pet, " with OMBER");
+                Press(*pet, CMyPropertyPage7::IDC_CANOPY_DATA);
+                Press(*pet, CMyPropertyPage7::IDC_PLASTIC_PROP);
             }
+        }
     } else if (dynamic_cast<CMngHERMESCrops*>(&d)) {
         // The phases are a crop's: one is added from the first base crop.
         if (auto* base = d.GetDlgItemAs<CComboBox>(CMngHERMESCrops::IDC_BASE); base && base->GetCount() > 0) {
@@ -206,6 +377,7 @@ void OpenWhatItOpens(CDialog& d)
         }
         Press(d, CMngHERMESCrops::IDC_DEV_PHASES);
     } else if (dynamic_cast<CDssatSelection*>(&d)) {
+        AddCultivarByItsButton(d, walk);
         if (auto* species = d.GetDlgItemAs<CComboBox>(CDssatSelection::IDC_SIM_SPECIES); species && species->GetCount() > 0) {
             species->SetCurSel(0);
             d.SendNotify(Notify::SelChange, CDssatSelection::IDC_SIM_SPECIES);
@@ -273,6 +445,17 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
         d.show();
         Settle();
         walk.check(&d, d.GetWindowText());
+        // The daily met editor's row below its grid (Insert Day, Delete,
+        // Verify Data, Save As and the count of days) is seen whole.
+        if (dynamic_cast<CMetEdit*>(&d)) {
+            walk.seen.push_back(walk.context + " > met editor's row");
+            for (int id : {CMetEdit::IDC_INSERT_DAY, CMetEdit::IDC_DELETE, CMetEdit::IDC_VERIFY, CMetEdit::IDC_SAVE_AS,
+                           CMetEdit::IDC_COUNT}) {
+                const QWidget* w = d.GetDlgItem(id)->widget();
+                if (walk.screen.width() >= 1024)
+                    EXPECT_EQ(SeenRect(w), GlobalRect(w)) << walk.context << " met editor " << id;
+            }
+        }
         // The summaries' last row is seen without scrolling from 1024 wide on.
         if (dynamic_cast<CAnalysisSummaryPage*>(&d) && walk.screen.width() >= 1024)
             for (int id : {CAnalysisSummaryPage::IDC_DELETE_ANA, CAnalysisSummaryPage::IDC_PLOT_VARS}) {
@@ -281,9 +464,13 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
             }
         const std::string outer = walk.context;
         walk.context += " > " + d.GetWindowText();
-        if (auto* practices = dynamic_cast<CMyPropertySheetMan*>(&d))
-            walk.checkPages(*practices);
-        OpenWhatItOpens(d);
+        if (dynamic_cast<CMyPropertySheetMan*>(&d) || dynamic_cast<CIrrigationRulesSheet*>(&d))
+            walk.checkPages(dynamic_cast<CPropertySheet&>(d));
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(&d))
+            walk.checkControls(*sheet);
+        else
+            walk.checkDialogControls(&d, d.GetWindowText());
+        OpenWhatItOpens(d, walk);
         walk.context = outer;
         d.reject();
     });
@@ -325,7 +512,9 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
         all += s + "\n";
     for (const char* title : {"DSSAT Species/Cultivar Input", "Project Summaries", "Initial System State",
                               "Management Options", "Program Output Control", "HERMES Crop Input",
-                              "Development Phase Definitions", "DSSAT Simulation Control"})
+                              "Development Phase Definitions", "DSSAT Simulation Control", "Irrigation Management",
+                              "Observed Plant Data", "Advanced Nutrient Parameters", "page Nutrients",
+                              "page PET with OMBER", "Add Cultivar", "met editor's row"})
         EXPECT_NE(all.find(title), std::string::npos) << title << " not reached; seen:\n" << all;
     if (walk.screen.width() >= 1024) {
         for (const char* page : {"page Crop Selection", "page Crop Planting"})

@@ -236,14 +236,16 @@ TEST_F(TurnBackOnSmallDisk, WhenNeitherSaveNorDiscardCanBeDoneTheUserMayStillClo
     const std::string keptDir = JoinPath(fs.path(), kept[0]);
     EXPECT_EQ(Bytes(JoinPath(keptDir, "qvzzzz.000")), saved);
 
-    // Closed and opened once more: the folder is named again.
+    // Closed and opened once more: the user is asked once whether to keep
+    // the folder, and keeps it.
     ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     WaitClosed();
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "are kept in " + keptDir);
+        script.expectMessage(IDYES, "are kept in " + keptDir + " (a hidden folder");
         ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
     }
+    EXPECT_TRUE(PathExists(keptDir));
     ChooseScenarioMenuItem(ID_EXIT_SCENARIO);
     WaitClosed();
 

@@ -646,7 +646,10 @@ TEST_F(DistInputTest, AnAgentWhoseCopyFailsIsNotMade)
     ASSERT_EQ(notes.texts().size(), 1u);
     const std::string text = notes.texts()[0];
     EXPECT_NE(text.find("Error: the working folder " + fs.path() + "/"), std::string::npos) << text;
-    EXPECT_NE(text.find("No space left on device"), std::string::npos) << text;
+    // Cut by the full disk, or refused up front as larger than the space left.
+    EXPECT_TRUE(text.find("No space left on device") != std::string::npos ||
+                text.find("not copied, as the file is larger than the free space") != std::string::npos)
+        << text;
     for (const auto& e : std::filesystem::recursive_directory_iterator(fs.path()))
         EXPECT_NE(e.path().filename().string().rfind("~slave", 0), 0u) << e.path();
     fs.Free();

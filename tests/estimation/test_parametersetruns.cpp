@@ -301,7 +301,10 @@ TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheInputsCannotBeSetAside)
     ASSERT_EQ(out.messages.size(), 1u);
     // (The disk's filler, a file of the scenario folder too, may be the one named.)
     EXPECT_EQ(out.messages[0].rfind("The scenario's files could not be set aside; no set was run.\n", 0), 0u);
-    EXPECT_NE(out.messages[0].find(": cannot copy " + fs.path() + "/"), std::string::npos) << out.messages[0];
+    EXPECT_TRUE(out.messages[0].find(": cannot copy " + fs.path() + "/") != std::string::npos ||
+                (out.messages[0].find("\n" + fs.path() + "/") != std::string::npos &&
+                 out.messages[0].find(": not copied, as the file is larger than the free space") != std::string::npos))
+        << out.messages[0];
     EXPECT_TRUE(FindFilesToList(fs.path(), "inputs-aside.*", FindKind::Both).empty());
 }
 

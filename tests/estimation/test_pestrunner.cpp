@@ -757,7 +757,9 @@ TEST(PestInputsBackup, AFullDiskIsToldAndLeavesNoCutBackup)
     fs.Fill(16 * 1024);
     const nivor::FileResult r = nivor::BackupModelInputs(fs.path());
     ASSERT_FALSE(r.ok);
-    EXPECT_EQ(r.error.rfind(fs.file("nivor.pestbackup") + ": cannot copy " + fs.file("nivor.dat") + " (", 0), 0u) << r.error;
+    // Larger than the space left: refused before a byte is written, the file named first.
+    EXPECT_EQ(r.error.rfind(fs.file("nivor.dat") + ": not copied, as the file is larger than the free space", 0), 0u)
+        << r.error;
     EXPECT_FALSE(nivor::PathExists(fs.file("nivor.pestbackup")));
 }
 

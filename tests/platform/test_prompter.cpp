@@ -5,6 +5,10 @@
 
 #include "scripted_prompter.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -91,4 +95,42 @@ TEST(QtPrompter, FilterNamesEachPatternListOnce)
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtFilterFromWindowsFilter(c.windows).toStdString(), c.qt) << c.windows;
+}
+
+// A question naming a long path (a scenario's folder too long for the
+// engine) fits the screen: the path wraps at its "/", whole, so the name
+// it ends with is read in full, and nothing of the text is lost.
+TEST(QtPrompter, ABoxNamingALongPathFitsTheScreenWithThePathWhole)
+{
+    std::string path = "/home/someone/my work";
+    for (int i = 0; i < 8; ++i)
+        path += "/a rather long folder name number " + std::to_string(i) + "/Ñ'x-another_folder_without_blanks_" +
+                std::to_string(i);
+    path += "/Loam Maize Scenario With A Long Name";
+    const std::string text = "The scenario's folder would be " + path + ", " + std::to_string(path.size()) +
+                             " characters long.\nMake it all the same?";
+    QtPrompter prompter;
+    Prompter* previous = SetPrompter(&prompter);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen = true;
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        QString shown = box->text();
+        shown.remove(QChar(0x200B));
+        EXPECT_EQ(shown.toStdString(), text);
+        box->reject();
+    });
+    poll.start(20);
+    MessageRequest r;
+    r.text = text;
+    r.style = MB_YESNO | MB_ICONWARNING;
+    EXPECT_EQ(CurrentPrompter().messageBox(r), IDNO);
+    SetPrompter(previous);
+    EXPECT_TRUE(seen);
 }

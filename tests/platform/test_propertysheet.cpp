@@ -429,3 +429,40 @@ TEST(PropertySheet, GridRoomCountsBeforeThePageIsMade)
     EXPECT_NEAR(room.height(), bare.height() + 300, 2); // the first measure may round apart
     EXPECT_TRUE(log.empty()) << "measuring made a page";
 }
+
+// A page that grows while the sheet is up (controls it shows on a choice)
+// grows the sheet as far as the screen allows: with room on the screen it
+// shows them whole, without scroll bars; beyond the screen only the rest
+// scrolls, the sheet on the screen.
+TEST(PropertySheet, APageThatGrowsGrowsTheSheetAsFarAsTheScreenAllows)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const int many = screen.height() / 10; // more than the screen holds
+    for (const int rows : {4, many}) {
+        DialogTemplate t{"Growing", {{1, Ctl::Edit, ""}}};
+        for (int i = 0; i < rows; ++i)
+            t.controls.push_back({100 + i, Ctl::Edit, "", Sty::Hidden});
+        CPropertySheet sheet("Growing");
+        CPropertyPage page(1, t);
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.InitForTest());
+        sheet.show();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const int before = sheet.height();
+        for (int i = 0; i < rows; ++i)
+            page.ShowItem(100 + i, true);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        auto* area = qobject_cast<QScrollArea*>(page.parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_GT(sheet.height(), before) << rows;
+        EXPECT_LE(sheet.frameGeometry().height(), screen.height()) << rows;
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(sheet.frameGeometry())) << rows;
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), rows == many) << rows;
+        const QRect last(page.GetDlgItem(100 + rows - 1)->widget()->mapTo(area->viewport(), QPoint(0, 0)),
+                         page.GetDlgItem(100 + rows - 1)->widget()->size());
+        EXPECT_EQ(area->viewport()->rect().contains(last), rows == 4) << rows;
+        sheet.DestroyWindow();
+    }
+}

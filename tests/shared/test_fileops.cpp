@@ -238,11 +238,13 @@ TEST(FileOps, AFolderCopyCutShortLeavesNoFileHalfWritten)
     fs.Fill(64 * 1024);
     const FileResult r = CopyFolderTree(src.path(), to);
     ASSERT_FALSE(r.ok);
-    // The reason is the full disk, not the "Input/output error" of a copy
+    // The reason is the space left, not the "Input/output error" of a copy
     // by sendfile that stops short, which reads as a failing disk.
-    EXPECT_EQ(r.error.rfind(to + "/", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find(": cannot copy " + src.path() + "/"), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find("(No space left on device)"), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.rfind(src.path() + "/", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(": not copied, as the file is larger than the free space where it would go"),
+              std::string::npos)
+        << r.error;
+    EXPECT_NE(r.error.find(" bytes are free in " + to), std::string::npos) << r.error;
     std::string bytes;
     for (const char* name : {"main.rec", "sub/case.par"}) {
         ASSERT_TRUE(ReadFileBytes(to + "/" + name, bytes).ok);
@@ -285,16 +287,20 @@ TEST(FileOps, AFileLargerThanTheFreeSpaceIsRefusedUnwritten)
     dir.write("s/a.dat", "a");
     makeSparse(dir.file("s/big.dat"), size, "few", 4096, "bytes");
     fs::create_directory(dir.file("one"));
-    const std::string why = " (No space left on device): it is " + std::to_string(size) + " bytes, and ";
+    // The file the user knows first, said to be larger than the free space
+    // (the disk is not full, so no "No space left on device").
+    const std::string why = ": not copied, as the file is larger than the free space where it would go: it is " +
+                            std::to_string(size) + " bytes, and ";
     const FileResult one = CopyOneFile(dir.file("s/big.dat"), dir.file("one/big.dat"), true, TargetName::Exact);
     ASSERT_FALSE(one.ok);
-    EXPECT_EQ(one.error.rfind(dir.file("one/big.dat") + ": cannot copy " + dir.file("s/big.dat") + why, 0), 0u)
+    EXPECT_EQ(one.error.rfind(dir.file("s/big.dat") + why, 0), 0u) << one.error;
+    EXPECT_NE(one.error.find(" bytes are free in " + dir.file("one") + "; nothing was copied"), std::string::npos)
         << one.error;
-    EXPECT_NE(one.error.find(" bytes are free there; nothing was copied"), std::string::npos) << one.error;
+    EXPECT_EQ(one.error.find("No space left"), std::string::npos) << one.error;
     const FileResult tree = CopyFolderTree(dir.file("s"), dir.file("copy"));
     ASSERT_FALSE(tree.ok);
-    EXPECT_EQ(tree.error.rfind(dir.file("copy/big.dat") + ": cannot copy " + dir.file("s/big.dat") + why, 0), 0u)
-        << tree.error;
+    EXPECT_EQ(tree.error.rfind(dir.file("s/big.dat") + why, 0), 0u) << tree.error;
+    EXPECT_NE(tree.error.find(" bytes are free in " + dir.file("copy") + ";"), std::string::npos) << tree.error;
     EXPECT_EQ(dir.read("copy/a.dat"), "a");
     for (const char* folder : {"one", "copy"})
         for (const auto& e : fs::directory_iterator(dir.file(folder)))
