@@ -4,6 +4,7 @@
 #include "platform/queuedcall.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,8 +47,15 @@ QWidget* BoxParent(QWidget* owner)
     QWidget* w = owner ? owner->window() : nullptr;
     if (w && w->isVisible())
         return w;
+    // A window not yet shown has no place on the screen: a box over it would
+    // open in the screen's corner, so it goes over the window the user sees.
     if (QWidget* active = QApplication::activeWindow())
         return active;
+    if (QWidget* main = DefaultDialogOwner(); main && main->isVisible())
+        return main;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top) && top->isVisible())
+            return top;
     return w ? w : DefaultDialogOwner();
 }
 

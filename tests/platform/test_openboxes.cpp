@@ -8,8 +8,10 @@
 
 #include "pumpuntil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -197,4 +199,18 @@ TEST(OpenBoxes, EscapeAnswersAsTheWindowGoingDoes)
         });
         EXPECT_EQ(NivorMessageBox(&window, "Sure?", "NIVOR2", style), ClosingAnswer(style));
     }
+}
+
+// A box asked for by a window not yet shown (a scenario window during its
+// open) goes over the main window the user sees, never over the hidden one,
+// which would put it in the screen's corner.
+TEST(OpenBoxes, ABoxOfAWindowNotYetShownGoesOverTheShownMainWindow)
+{
+    QMainWindow main;
+    main.show();
+    QWidget hidden;
+    EXPECT_EQ(BoxParent(&hidden), QApplication::activeWindow() ? QApplication::activeWindow() : &main);
+    EXPECT_NE(BoxParent(&hidden), &hidden);
+    hidden.show();
+    EXPECT_EQ(BoxParent(&hidden), &hidden);
 }
