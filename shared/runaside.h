@@ -91,7 +91,7 @@ struct AsideSpec {
     std::vector<std::string> rewrites{"*"};
     // Of the files moved aside, those the run may read before it writes
     // them (a saved state it restarts from): a copy stays in their place.
-    std::vector<std::string> copyStays;
+    std::vector<std::string> copyStays{};
 };
 
 // "<project>/Analysis/<scenario>.ana", the scenario's daily analysis file

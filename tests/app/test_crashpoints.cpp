@@ -1119,10 +1119,11 @@ TEST_F(CrashPoints, AFinishedRunKilledAnywhereInItsRemovalsIsKeptWhole)
             m_dir.write("p/Analysis/Loam Maize.ana", "last complete days\n");
             const Tree before = RunFilesOf(scenario);
             RunAside calibration, inputs;
-            if (twoFolders)
+            if (twoFolders) {
                 ASSERT_TRUE(calibration.SetAside(pest, {{"*"}, AsideHow::Copy, scenario, "", SuiteWrittenNames(),
                                                         SuiteWrittenNames()})
                                 .ok);
+            }
             ASSERT_TRUE(inputs.SetAside(scenario, {{"*"}, AsideHow::Copy, "", ana, EngineWrittenNames(),
                                                    ModelInputPatterns()},
                                         &calibration)

@@ -620,8 +620,9 @@ TEST_F(ScenarioViewTest, SavedFilesTheOpenCannotKeepAsideStayInTheBackupAndAreNa
             script.expectMessage(IDYES, "The files the scenario \"Loam Maize\" held before the workbench stopped, "
                                         "older than a save made since, are kept in ");
         ASSERT_NE(Open(), nullptr);
-        if (open < 2)
+        if (open < 2) {
             EXPECT_EQ(script.messages().at(0).text.find("may not have been saved"), std::string::npos);
+        }
         Send(ID_EXIT_SCENARIO);
         EXPECT_TRUE(WaitClosed());
     }

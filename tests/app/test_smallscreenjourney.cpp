@@ -330,12 +330,14 @@ void AddCultivarByItsButton(CDialog& d, Walk& walk)
     Press(d, D::IDC_ADD);
     Settle();
     walk.seen.push_back(walk.context + " > Add Cultivar");
-    if (scroller)
+    if (scroller) {
         EXPECT_EQ(scroller->horizontalScrollBar()->value(), before) << walk.context << ": Add Cultivar scrolls sideways";
+    }
     for (int id : D::kValueIds) {
         const QWidget* box = d.GetDlgItem(id)->widget();
-        if (box->isVisible() && !SeenRect(box).isEmpty())
+        if (box->isVisible() && !SeenRect(box).isEmpty()) {
             EXPECT_EQ(SeenRect(box).width(), box->width()) << walk.context << ": value box " << id << " cut";
+        }
     }
 }
 
@@ -452,8 +454,9 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
             for (int id : {CMetEdit::IDC_INSERT_DAY, CMetEdit::IDC_DELETE, CMetEdit::IDC_VERIFY, CMetEdit::IDC_SAVE_AS,
                            CMetEdit::IDC_COUNT}) {
                 const QWidget* w = d.GetDlgItem(id)->widget();
-                if (walk.screen.width() >= 1024)
+                if (walk.screen.width() >= 1024) {
                     EXPECT_EQ(SeenRect(w), GlobalRect(w)) << walk.context << " met editor " << id;
+                }
             }
         }
         // The summaries' last row is seen without scrolling from 1024 wide on.
