@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <chrono>
-#include <future>
 #include <set>
 
 using namespace nivor;
@@ -122,12 +121,8 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
     if (answer != IDYES)
         return "The scenario " + name + " was not opened, and nothing in it was changed: a run that a workbench "
                "which has ended started in it is still going. Open it again once that run has ended.";
-    // Stopped off the GUI thread, the windows painted meanwhile.
-    auto stopping = std::async(std::launch::async, [folders] { return StopRunLockHolders(folders, kStopGraceMs); });
-    WaitKeepingPainted([&](int stepMs) {
-        return stopping.wait_for(std::chrono::milliseconds(stepMs)) == std::future_status::ready;
-    });
-    if (!stopping.get())
+    // The windows are painted while the programs are given time to end.
+    if (!StopRunLockHolders(folders, kStopGraceMs, [] { KeepWindowsPainted(); }))
         return "The programs of the run still going in the scenario " + name + " could not all be stopped.\nThe "
                "scenario was not opened, and nothing in it was changed: open it again once they have ended.";
     if (anyHeld(folders))

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -57,6 +58,22 @@ bool ofRun(pid_t pid)
     return false;
 }
 
+// Looks every 20 ms until `done` says so or timeoutMs has passed; `tick`,
+// when set, runs between the looks (the GUI thread repaints there).
+bool waitUntil(int timeoutMs, const std::function<bool()>& done, const std::function<void()>& tick = {})
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (done())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        if (tick)
+            tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace
 
 int TakeRunLock(const std::string& folder)
@@ -90,17 +107,12 @@ RunLockProbe ProbeRunLock(const std::string& folder)
 
 bool WaitForRunLocks(const std::vector<std::string>& folders, int timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        bool held = false;
+    return waitUntil(timeoutMs, [&] {
         for (const std::string& folder : folders)
-            held = held || ProbeRunLock(folder) == RunLockProbe::Held;
-        if (!held)
-            return true;
-        if (Clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+            if (ProbeRunLock(folder) == RunLockProbe::Held)
+                return false;
+        return true;
+    });
 }
 
 std::vector<RunLockHolder> RunLockHolders(const std::string& folder)
@@ -126,7 +138,7 @@ std::vector<RunLockHolder> RunLockHolders(const std::string& folder)
     return holders;
 }
 
-bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs)
+bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs, const std::function<void()>& tick)
 {
     const auto signalRunHolders = [&](int sig) {
         bool any = false;
@@ -143,16 +155,7 @@ bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs)
             }
         return any;
     };
-    const auto gone = [&](int timeoutMs) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            if (!signalRunHolders(0))
-                return true;
-            if (Clock::now() >= deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    };
+    const auto gone = [&](int timeoutMs) { return waitUntil(timeoutMs, [&] { return !signalRunHolders(0); }, tick); };
     signalRunHolders(SIGTERM);
     if (gone(graceMs))
         return true;

@@ -11,6 +11,7 @@
 //
 //   if (ProbeRunLock(scenarioDir) == RunLockProbe::Held) ... put nothing back
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,10 @@ std::vector<RunLockHolder> RunLockHolders(const std::string& folder);
 // that still hold one. Each process is looked up again just before it is
 // signalled, so a number that went to another process is left alone; a
 // holder that is no run's is left alone too. True when no run's program
-// holds one afterwards (others may).
-bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs);
+// holds one afterwards (others may). `tick`, when set, is called between
+// the looks while it waits (the GUI thread repaints its windows there).
+bool StopRunLockHolders(const std::vector<std::string>& folders, int graceMs,
+                        const std::function<void()>& tick = {});
 
 } // namespace nivor
 
