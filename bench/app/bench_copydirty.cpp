@@ -139,11 +139,11 @@ void DirtyRounds(benchmark::State& state, const std::string& root, const std::ve
                 state.SkipWithError("the copies could not be removed or the disk dirtied");
                 return;
             }
-            const double cpuStart = bigproject::AllCpuSeconds();
+            const double cpuStart = benchclock::AllCpuSeconds();
             const auto start = benchclock::Clock::now();
             const bool done = which == 0 ? workbench() : reference();
             t[which] = benchclock::SecondsSince(start);
-            cpu[which].push_back(bigproject::AllCpuSeconds() - cpuStart);
+            cpu[which].push_back(benchclock::AllCpuSeconds() - cpuStart);
             if (!done) {
                 state.SkipWithError(which == 0 ? "the workbench's copy failed" : "the plain copy failed");
                 return;
@@ -186,14 +186,11 @@ BENCHMARK(BM_NewScenarioWithDirtyDisk)->Iterations(9)->UseManualTime()->Unit(ben
 
 void BM_SaveProjectAsWithDirtyDisk(benchmark::State& state)
 {
-    const std::string root = nivor::MakeTemporaryFolder("bench_copydirty");
-    const std::string project = root.empty() ? "" : bigproject::MakeProject(root);
-    if (project.empty()) {
-        state.SkipWithError("the project could not be made");
+    bigproject::Bench b;
+    if (!bigproject::MakeBench(state, "bench_copydirty", b))
         return;
-    }
-    const std::vector<std::string> scenarios = nivor::ProjectScenarioDirs(project);
-    const std::string ours = nivor::JoinPath(root, "Saved As"), theirs = nivor::JoinPath(root, "Copied");
+    const std::string &root = b.root, &project = b.project, &ours = b.ours, &theirs = b.theirs;
+    const std::vector<std::string>& scenarios = b.scenarios;
     DirtyRounds(
         state, root, {ours, theirs},
         [&] {

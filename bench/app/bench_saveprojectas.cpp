@@ -37,7 +37,7 @@ extern char** environ;
 
 namespace {
 
-using bigproject::AllCpuSeconds;
+using benchclock::AllCpuSeconds;
 
 bool Run(const std::vector<std::string>& args)
 {
@@ -54,14 +54,11 @@ bool Run(const std::vector<std::string>& args)
 
 void BM_SaveProjectAsBesideCpAndSync(benchmark::State& state)
 {
-    const std::string root = nivor::MakeTemporaryFolder("bench_saveas");
-    const std::string project = root.empty() ? "" : bigproject::MakeProject(root);
-    if (project.empty()) {
-        state.SkipWithError("the project could not be made");
+    bigproject::Bench b;
+    if (!bigproject::MakeBench(state, "bench_saveas", b))
         return;
-    }
-    const std::vector<std::string> scenarios = nivor::ProjectScenarioDirs(project);
-    const std::string ours = nivor::JoinPath(root, "Saved As"), theirs = nivor::JoinPath(root, "Copied");
+    const std::string &root = b.root, &project = b.project, &ours = b.ours, &theirs = b.theirs;
+    const std::vector<std::string>& scenarios = b.scenarios;
     std::vector<double> wall[2], cpu[2];
     bool flip = false;
     for (auto _ : state) {

@@ -2,35 +2,26 @@
 #define BENCH_APP_BIGPROJECT_H
 
 // A project of a hundred scenarios (14 files each, about 42 MB and 1,400
-// files in all) for the benchmarks of Save Project As, and the processor
-// time of a benchmark's own threads and of the programs it waited for.
+// files in all) for the benchmarks of Save Project As.
 
 #include "app/projectfile.h"
-#include "bench/benchclock.h"
+#include "app/projectops.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <string>
+#include <vector>
 
 namespace bigproject {
 
 constexpr int kScenarios = 100;
 constexpr int kFilesPerScenario = 14;
 constexpr std::size_t kFileBytes = 30 * 1024;
-
-inline double ChildCpuSeconds()
-{
-    rusage u{};
-    ::getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// Every thread of this process and every program it waited for.
-inline double AllCpuSeconds() { return benchclock::ProcessCpuSeconds() + ChildCpuSeconds(); }
 
 // "Big Project" under `root`: its header, weather and analysis folders, and
 // kScenarios scenario folders of kFilesPerScenario files, on the disk.
@@ -58,6 +49,28 @@ inline std::string MakeProject(const std::string& root)
     }
     ::sync();
     return project;
+}
+
+// The big project made in a temporary folder of its own, with the names a
+// Save Project As writes to ("Saved As") and a plain copy beside it
+// ("Copied"). False, with the benchmark skipped, when it could not be made.
+struct Bench {
+    std::string root, project, ours, theirs;
+    std::vector<std::string> scenarios;
+};
+
+inline bool MakeBench(benchmark::State& state, const std::string& stem, Bench& b)
+{
+    b.root = nivor::MakeTemporaryFolder(stem);
+    b.project = b.root.empty() ? "" : MakeProject(b.root);
+    if (b.project.empty()) {
+        state.SkipWithError("the project could not be made");
+        return false;
+    }
+    b.scenarios = nivor::ProjectScenarioDirs(b.project);
+    b.ours = nivor::JoinPath(b.root, "Saved As");
+    b.theirs = nivor::JoinPath(b.root, "Copied");
+    return true;
 }
 
 } // namespace bigproject
