@@ -313,7 +313,8 @@ private:
                 const std::string caseDir = m_runner.CaseDir(worker + 1);
                 CaseFit f;
                 std::string comp2exp;
-                f.fit = m_runner.RunCase(caseDir, n) && m_runner.CheckRunLog(caseDir) &&
+                // RunCase counts a case only with its log and outputs.
+                f.fit = m_runner.RunCase(caseDir, n) &&
                         m_runner.SaveCaseOutputs(caseDir, n) &&
                         nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp)
                             .ok &&

@@ -403,9 +403,7 @@ bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) cons
 
 bool CDistInputRunner::CheckRunLog(const std::string& caseDir) const
 {
-    const std::string path = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "NIVOR2.LOG"));
-    std::string log;
-    return !path.empty() && nivor::ReadFileBytes(path, log).ok && nivor::EngineEndedNormally(log);
+    return nivor::EngineEndedNormally(nivor::ReadEngineLog(nivor::JoinPath(caseDir, nivor::kEngineLog)));
 }
 
 bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, int n) const
