@@ -71,18 +71,6 @@ std::string RunBlockedBySetAside(const std::string& scenarioDir)
            "names must be moved out of the scenario by hand); then run it again.";
 }
 
-std::vector<std::string> ReplacedOutputPatterns()
-{
-    std::vector<std::string> patterns;
-    for (const char* name : kEngineOutputs) {
-        patterns.push_back(std::string(name) + ".OUT");
-        patterns.push_back(std::string(name) + ".plt");
-    }
-    for (const char* name : {"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-*.plt", "STATE.BIN"})
-        patterns.push_back(name);
-    return patterns;
-}
-
 RunPathCheck CheckRunPathLength(const std::string& dir)
 {
     RunPathCheck c;

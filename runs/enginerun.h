@@ -182,10 +182,6 @@ private:
 // nothing does.
 std::string RunBlockedBySetAside(const std::string& scenarioDir);
 
-// The files of a scenario folder that a scenario run replaces: the
-// engine's outputs, the plot files made of them and its saved state.
-std::vector<std::string> ReplacedOutputPatterns();
-
 // The folder, inside the scenario folder, where the control-file writer is
 // given the controls of one pass; it lasts for that call only.
 inline constexpr const char* kPassControlFolder = "cntrlpass.tmp";

@@ -6,15 +6,22 @@ const char* const kEngineOutputs[kEngineOutputCount] = {
     "avg6in", "nuptak", "nutri",  "pest1",  "pestp",  "pest2",  "pest3",  "plant0",
     "plant1", "plant2", "plant3", "plant4", "plant5", "plprod", "profile"};
 
-std::vector<std::string> EngineWrittenNames()
+std::vector<std::string> ReplacedOutputPatterns()
 {
     std::vector<std::string> names;
     for (const char* name : kEngineOutputs) {
         names.push_back(std::string(name) + ".OUT");
         names.push_back(std::string(name) + ".plt");
     }
-    for (const char* name : {"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "ZUVIZAV.OUT", "STATE.BIN",
-                             "NIVOR2.LOG", "NIVOR2-*.log", "Nutri-*.plt", "NIVOR.DAT", "QVINIT.DAT", "CNTRL.DAT",
+    for (const char* name : {"LAYER.PLT", "COMP2EXP.OUT", "NIVOR.OUT", "OVERVIEW.OUT", "Nutri-*.plt", "STATE.BIN"})
+        names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> EngineWrittenNames()
+{
+    std::vector<std::string> names = ReplacedOutputPatterns();
+    for (const char* name : {"ZUVIZAV.OUT", "NIVOR2.LOG", "NIVOR2-*.log", "NIVOR.DAT", "QVINIT.DAT", "CNTRL.DAT",
                              "newout.dat", "newint.dat", "newcntrl.dat"})
         names.push_back(name);
     return names;

@@ -16,6 +16,10 @@ namespace nivor {
 inline constexpr int kEngineOutputCount = 15;
 extern const char* const kEngineOutputs[kEngineOutputCount];
 
+// The files of a scenario folder that a scenario run replaces: the
+// engine's outputs, the plot files made of them and its saved state.
+std::vector<std::string> ReplacedOutputPatterns();
+
 // In the scenario folder: the engine's outputs and the plot files made of
 // them, its saved state, its progress and logs, and the control and input
 // files the workbench writes for it to read.
