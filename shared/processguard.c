@@ -1,25 +1,9 @@
 /* nivorguard: the guard below which every program of the workbench runs
  * (processguard.h). */
 
-#define _GNU_SOURCE
-
+#include "shared/guardsys.h"
 #include "shared/processguard.h"
 #include "shared/processtreewalk.h"
-
-#include <errno.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/signalfd.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-extern char** environ;
 
 /* What is left below once the program ended, or once the workbench went,
  * gets this long to end by itself; after a plain SIGTERM that no SIGUSR1
@@ -44,27 +28,11 @@ static void closeFrom(int first)
 {
     if (close_range((unsigned)first, ~0U, 0) == 0)
         return;
-    struct rlimit limit;
-    rlim_t top = 65536;
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < top)
-        top = limit.rlim_cur;
-    for (rlim_t fd = (rlim_t)first; fd < top; ++fd)
+    unsigned long long top = guard_rlimit(RLIMIT_NOFILE);
+    if (top == 0 || top > 65536)
+        top = 65536;
+    for (unsigned long long fd = (unsigned long long)first; fd < top; ++fd)
         close((int)fd);
-}
-
-static void setDisposition(int sig, void (*handler)(int))
-{
-    struct sigaction sa = {0};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sigaction(sig, &sa, NULL);
-}
-
-static long nowMs(void)
-{
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (long)ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
 /* The processes asked to end with SIGTERM, each asked once. */
@@ -114,51 +82,67 @@ static void signalBelow(struct Asked* asked, int killing)
 static void endAs(int status)
 {
     report(NIVOR_GUARD_DONE);
-    if (WIFEXITED(status))
-        _exit(WEXITSTATUS(status));
-    const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : SIGKILL;
-    struct rlimit none = {0, 0};
-    setrlimit(RLIMIT_CORE, &none);
-    setDisposition(sig, SIG_DFL);
-    sigset_t one;
-    sigemptyset(&one);
-    sigaddset(&one, sig);
-    sigprocmask(SIG_UNBLOCK, &one, NULL);
+    if (guard_exited(status))
+        _exit(guard_exit_code(status));
+    const int sig = guard_signalled(status) ? guard_term_signal(status) : SIGKILL;
+    guard_set_rlimit(RLIMIT_CORE, 0, 0);
+    guard_set_disposition(sig, 0 /* SIG_DFL */);
+    guard_unblock_signal(sig);
     kill(getpid(), sig);
     _exit(128 + sig);
 }
 
-/* Starts the program with its streams at 0, 1 and 2, the run lock at 3
- * (or nothing there), no other descriptor, default signal handling and no
- * blocked signal. 0 or the errno of the failed start. */
-static int startProgram(pid_t* pid, char* const* argv, int errToOut, int lock)
+/* What the program's start needs, and what it found. */
+struct Start {
+    char* const* argv;
+    int errToOut, lock;
+    int error; /* the errno of a failed start, written by the child */
+};
+
+/* In the child, on a stack of its own while the guard waits: the program's
+ * streams at 0, 1 and 2, the run lock at 3 (or nothing there), no other
+ * descriptor, default signal handling and no blocked signal. Returns only
+ * when the program could not be started. */
+static int startInChild(void* arg)
 {
-    posix_spawn_file_actions_t fa;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawnattr_init(&attr);
-    posix_spawn_file_actions_adddup2(&fa, NIVOR_GUARD_IN, 0);
-    posix_spawn_file_actions_adddup2(&fa, NIVOR_GUARD_OUT, 1);
-    posix_spawn_file_actions_adddup2(&fa, errToOut ? 1 : NIVOR_GUARD_ERR, 2);
+    struct Start* s = (struct Start*)arg;
     /* The run lock stays with the program (descriptor 3), and with what it
      * starts unless that closes it: held while any of them lives. */
-    if (lock)
-        posix_spawn_file_actions_adddup2(&fa, NIVOR_GUARD_LOCK, 3);
-    else
-        posix_spawn_file_actions_addclose(&fa, 3);
-    posix_spawn_file_actions_addclosefrom_np(&fa, 4);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
+    if (dup3(NIVOR_GUARD_IN, 0, 0) < 0 || dup3(NIVOR_GUARD_OUT, 1, 0) < 0 ||
+        dup3(s->errToOut ? 1 : NIVOR_GUARD_ERR, 2, 0) < 0 ||
+        (s->lock ? dup3(NIVOR_GUARD_LOCK, 3, 0) < 0 : close(3) < 0)) {
+        s->error = errno;
+        return 127;
+    }
+    closeFrom(4);
     for (size_t i = 0; i < COUNT(kDefaults); ++i)
-        sigaddset(&defaults, kDefaults[i]);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    const int rc = posix_spawn(pid, argv[0], &fa, &attr, argv, environ);
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    return rc;
+        guard_set_disposition(kDefaults[i], 0 /* SIG_DFL */);
+    guard_set_sigmask(0);
+    execve(s->argv[0], s->argv, environ);
+    s->error = errno;
+    return 127;
+}
+
+/* The child's stack: used by one start only, while the guard waits. */
+static long childStack[8192] __attribute__((aligned(16)));
+
+/* Starts the program; 0 or the errno of the failed start. Shares the
+ * guard's memory until the program's execve, as posix_spawn does, so that
+ * nothing of the guard is copied for a program that replaces it at once. */
+static int startProgram(pid_t* pid, char* const* argv, int errToOut, int lock)
+{
+    struct Start s = {argv, errToOut, lock, 0};
+    const long r = guard_vfork_call(startInChild, &s, childStack + COUNT(childStack));
+    if (r < 0)
+        return (int)-r;
+    *pid = (pid_t)r;
+    if (s.error) {
+        int st;
+        while (waitpid(*pid, &st, 0) < 0 && errno == EINTR) {
+        }
+        return s.error;
+    }
+    return 0;
 }
 
 /* The guard's watch over what is below it, and its own end. */
@@ -173,7 +157,7 @@ struct Watch {
 static void stop(struct Watch* w, int graceMs)
 {
     if (!w->stopping)
-        w->deadline = nowMs() + graceMs;
+        w->deadline = guard_monotonic_ms() + graceMs;
     w->stopping = 1;
 }
 
@@ -220,7 +204,7 @@ static void watch(struct Watch* w)
         reapEnded(w);
         if (w->ended)
             stop(w, LEFTOVER_GRACE_MS);
-        if (w->stopping && !w->killing && nowMs() >= w->deadline)
+        if (w->stopping && !w->killing && guard_monotonic_ms() >= w->deadline)
             w->killing = 1;
         if (w->stopping)
             signalBelow(&w->asked, w->killing);
@@ -228,7 +212,7 @@ static void watch(struct Watch* w)
         if (w->killing) {
             timeout = 10;
         } else if (w->stopping) {
-            const long left = w->deadline - nowMs();
+            const long left = w->deadline - guard_monotonic_ms();
             timeout = left < 0 ? 0 : left < 50 ? left : 50;
         }
         struct pollfd waits[2] = {{w->signals, POLLIN, 0}, {w->life, POLLIN, 0}};
@@ -259,17 +243,16 @@ int main(int argc, char** argv)
     setpgid(0, 0);
     /* Whatever leaves its parent below the guard comes to the guard, not to
      * init: nothing the program starts gets out of reach. */
-    prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0);
-    sigset_t watched;
-    sigemptyset(&watched);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    guard_sigset watched = 0;
     for (size_t i = 0; i < COUNT(kWatched); ++i) {
-        sigaddset(&watched, kWatched[i]);
-        setDisposition(kWatched[i], SIG_DFL);
+        watched |= guard_sigbit(kWatched[i]);
+        guard_set_disposition(kWatched[i], 0 /* SIG_DFL */);
     }
-    setDisposition(SIGPIPE, SIG_IGN);
-    sigprocmask(SIG_SETMASK, &watched, NULL);
+    guard_set_disposition(SIGPIPE, 1 /* SIG_IGN */);
+    guard_set_sigmask(watched);
     /* Above the slots, so that the program's descriptors are only its own. */
-    const int opened = signalfd(-1, &watched, SFD_CLOEXEC);
+    const int opened = signalfd(-1, watched, SFD_CLOEXEC);
     const int signals = opened < 0 ? -1 : fcntl(opened, F_DUPFD_CLOEXEC, NIVOR_GUARD_FIRST_FREE);
     if (opened >= 0)
         close(opened);

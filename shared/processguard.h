@@ -29,8 +29,9 @@
  * the run mark the guard and all below it carry in their environment
  * (NIVOR_RUN_MARK, a list of run tokens joined by ':', the innermost last).
  *
- * Plain C with the C library only, linked statically: a start costs what a
- * plain start costs, with no dynamic loader and no copy of the workbench's
+ * Plain C without any library (guardsys.h), linked statically, starting its
+ * program in its own memory until the program's execve: a guard maps a few
+ * pages, with no loader, no library set-up and no copy of the workbench's
  * memory. This header is read by the guard (C) and by the workbench (C++).
  */
 

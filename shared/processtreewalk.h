@@ -2,25 +2,48 @@
 #define SHARED_PROCESSTREEWALK_H
 
 /* The one walk over /proc that finds the processes below a process: the
- * guard (plain C) and the workbench (processtree.h) both use it, so it is
- * written in the C both languages read, with the C library only. */
+ * guard (plain C without a library, guardsys.h) and the workbench
+ * (processtree.h) both use it, so it is written in the C both languages
+ * read, and calls only what guardsys.h gives the guard: open, read, close,
+ * getdents64, malloc, realloc and free. */
 
+#ifndef SHARED_GUARDSYS_H
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
-#include <string.h>
 #include <sys/types.h>
 #include <unistd.h>
+#endif
+
+/* A decimal number without sign ending at a blank or the end; -1 for
+ * anything else or one too big for a pid. */
+static inline long nivor_parse_pid(const char* s)
+{
+    long v = 0;
+    if (*s < '0' || *s > '9')
+        return -1;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        v = v * 10 + (*s - '0');
+        if (v > 0x7fffffffL)
+            return -1;
+    }
+    return *s == '\0' || *s == ' ' ? v : -1;
+}
 
 /* The parent of the process whose /proc folder is `name`, 0 when it is gone. */
 static inline pid_t nivor_parent_of(const char* name)
 {
     char path[64] = "/proc/";
-    const size_t len = strlen(name);
+    size_t len = 0;
+    while (name[len] && len <= 20)
+        ++len;
     if (len > 20)
         return 0;
-    memcpy(path + 6, name, len);
-    memcpy(path + 6 + len, "/stat", 6);
+    for (size_t i = 0; i < len; ++i)
+        path[6 + i] = name[i];
+    const char tail[] = "/stat";
+    for (size_t i = 0; i < sizeof tail; ++i)
+        path[6 + len + i] = tail[i];
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;
@@ -31,10 +54,14 @@ static inline pid_t nivor_parent_of(const char* name)
         return 0;
     buf[n] = '\0';
     /* "pid (name) state ppid ...": the name may hold blanks and brackets. */
-    const char* p = strrchr(buf, ')');
+    const char* p = NULL;
+    for (ssize_t i = n - 1; i >= 0 && !p; --i)
+        if (buf[i] == ')')
+            p = buf + i;
     if (!p || p[1] != ' ' || p[2] == '\0' || p[3] != ' ')
         return 0;
-    return (pid_t)strtol(p + 4, NULL, 10);
+    const long parent = nivor_parse_pid(p + 4);
+    return parent < 0 ? 0 : (pid_t)parent;
 }
 
 static inline int nivor_is_pid_name(const char* name)
@@ -53,35 +80,49 @@ static inline int nivor_is_pid_name(const char* name)
 static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
 {
     *count = 0;
-    DIR* dir = opendir("/proc");
-    if (!dir)
+    const int dir = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
         return NULL;
     pid_t* pids = NULL;
     pid_t* parents = NULL;
     size_t n = 0, cap = 0;
-    const struct dirent* e;
-    while ((e = readdir(dir)) != NULL) {
-        if (!nivor_is_pid_name(e->d_name))
-            continue;
-        const pid_t parent = nivor_parent_of(e->d_name);
-        if (parent <= 0)
-            continue;
-        if (n == cap) {
-            cap = cap ? 2 * cap : 256;
-            pid_t* morePids = (pid_t*)realloc(pids, cap * sizeof *pids);
-            if (morePids)
-                pids = morePids;
-            pid_t* moreParents = (pid_t*)realloc(parents, cap * sizeof *parents);
-            if (moreParents)
-                parents = moreParents;
-            if (!morePids || !moreParents)
-                break;
+    /* getdents64 records: inode (8), offset (8), length (2), type (1), name. */
+    long entries[1024];
+    char* const buf = (char*)entries;
+    int full = 0;
+    ssize_t got;
+    while (!full && (got = getdents64(dir, buf, sizeof entries)) > 0) {
+        for (ssize_t at = 0; at < got;) {
+            const unsigned short length = (unsigned short)((unsigned char)buf[at + 16] | (unsigned char)buf[at + 17] << 8);
+            if (length < 20 || length > got - at)
+                break; /* not a record the kernel writes */
+            const char* name = buf + at + 19;
+            at += length;
+            const long pid = nivor_is_pid_name(name) ? nivor_parse_pid(name) : -1;
+            if (pid <= 0)
+                continue;
+            const pid_t parent = nivor_parent_of(name);
+            if (parent <= 0)
+                continue;
+            if (n == cap) {
+                cap = cap ? 2 * cap : 256;
+                pid_t* morePids = (pid_t*)realloc(pids, cap * sizeof *pids);
+                if (morePids)
+                    pids = morePids;
+                pid_t* moreParents = (pid_t*)realloc(parents, cap * sizeof *parents);
+                if (moreParents)
+                    parents = moreParents;
+                if (!morePids || !moreParents) {
+                    full = 1;
+                    break;
+                }
+            }
+            pids[n] = (pid_t)pid;
+            parents[n] = parent;
+            ++n;
         }
-        pids[n] = (pid_t)strtol(e->d_name, NULL, 10);
-        parents[n] = parent;
-        ++n;
     }
-    closedir(dir);
+    close(dir);
     /* Breadth first from the root: `below` grows as each found process's
      * children are found in turn. */
     pid_t* below = n ? (pid_t*)malloc(n * sizeof *below) : NULL;
