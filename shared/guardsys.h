@@ -1,14 +1,15 @@
 #ifndef SHARED_GUARDSYS_H
 #define SHARED_GUARDSYS_H
 
-/* The system calls of the guard (processguard.c), made directly, under the
- * C library's names where the guard and the process-tree walk
- * (processtreewalk.h) use them, with the C library's meaning: -1 and errno
- * on failure. The guard links no library at all: even a static C library
- * relocates and sets itself up at every start, which cost as much as the
- * rest of the guard, while a program without one maps a few pages. Linux on
- * x86-64; the entry point, errno, the memory functions the compiler calls
- * and the allocator are in guardstart.c. Never include it in the workbench. */
+/* The system calls of the guard (processguard.c), made directly. The guard
+ * is a process of its own that shares the workbench's memory until it ends
+ * (it loads no program: a start costs what a plain start costs), so it must
+ * not touch what belongs to the workbench's threads: no C library call that
+ * keeps state (errno, locks, the allocator's per-thread caches), and no
+ * variable that is not its own. These calls return what the kernel returns:
+ * the result, or -errno. The names the process-tree walk (processtreewalk.h)
+ * uses keep the C library's: open, read, close, getdents64. Linux on x86-64.
+ * Included by processguard.c only. */
 
 #ifndef __x86_64__
 #error "the guard's system calls are written for Linux on x86-64"
@@ -24,20 +25,12 @@
 #include <linux/poll.h>
 #include <linux/prctl.h>
 #include <linux/resource.h>
-#include <linux/sched.h>
 #include <linux/signalfd.h>
 #include <linux/time_types.h>
 #include <linux/wait.h>
 
 typedef int pid_t;
 typedef long ssize_t;
-
-extern int errno;
-extern char** environ;
-
-void* malloc(size_t size);
-void* realloc(void* old, size_t size);
-void free(void* p);
 
 /* Starts fn(arg) in a child that shares this process's memory, on the
  * stack that ends at stackTop (16-byte aligned), and returns once the
@@ -58,18 +51,8 @@ static inline long guard_syscall(long n, long a, long b, long c, long d, long e,
     return r;
 }
 
-/* The result as the C library gives it: -1 with errno set. */
-static inline long guard_result(long r)
-{
-    if (r < 0 && r > -4096) {
-        errno = (int)-r;
-        return -1;
-    }
-    return r;
-}
-
 #define GUARD_SYSCALL(n, a, b, c, d, e, f)                                                                       \
-    guard_result(guard_syscall((n), (long)(a), (long)(b), (long)(c), (long)(d), (long)(e), (long)(f)))
+    guard_syscall((n), (long)(a), (long)(b), (long)(c), (long)(d), (long)(e), (long)(f))
 
 static inline ssize_t read(int fd, void* buf, size_t n) { return GUARD_SYSCALL(__NR_read, fd, buf, n, 0, 0, 0); }
 static inline ssize_t write(int fd, const void* buf, size_t n)
@@ -92,9 +75,10 @@ static inline ssize_t getdents64(int fd, void* buf, size_t n)
     return GUARD_SYSCALL(__NR_getdents64, fd, buf, n, 0, 0, 0);
 }
 static inline pid_t getpid(void) { return (pid_t)guard_syscall(__NR_getpid, 0, 0, 0, 0, 0, 0); }
+static inline int chdir(const char* path) { return (int)GUARD_SYSCALL(__NR_chdir, path, 0, 0, 0, 0, 0); }
 static inline int kill(pid_t pid, int sig) { return (int)GUARD_SYSCALL(__NR_kill, pid, sig, 0, 0, 0, 0); }
 static inline int setpgid(pid_t pid, pid_t group) { return (int)GUARD_SYSCALL(__NR_setpgid, pid, group, 0, 0, 0, 0); }
-static inline int prctl(int option, unsigned long arg)
+static inline int prctl(int option, long arg)
 {
     return (int)GUARD_SYSCALL(__NR_prctl, option, arg, 0, 0, 0, 0);
 }
@@ -145,10 +129,18 @@ struct guard_sigaction {
     unsigned long handler, flags, restorer;
     guard_sigset mask;
 };
+enum { GUARD_SIG_DFL = 0, GUARD_SIG_IGN = 1 };
 static inline int guard_set_disposition(int sig, unsigned long handler)
 {
     struct guard_sigaction sa = {handler, 0, 0, 0};
     return (int)GUARD_SYSCALL(__NR_rt_sigaction, sig, &sa, NULL, sizeof(guard_sigset), 0, 0);
+}
+/* The handler `sig` has, or -errno. */
+static inline long guard_disposition(int sig)
+{
+    struct guard_sigaction sa = {0, 0, 0, 0};
+    const long r = GUARD_SYSCALL(__NR_rt_sigaction, sig, NULL, &sa, sizeof(guard_sigset), 0, 0);
+    return r < 0 ? r : (long)sa.handler;
 }
 static inline int guard_set_sigmask(guard_sigset mask)
 {
@@ -159,9 +151,32 @@ static inline int guard_unblock_signal(int sig)
     const guard_sigset one = guard_sigbit(sig);
     return (int)GUARD_SYSCALL(__NR_rt_sigprocmask, 1 /* SIG_UNBLOCK */, &one, NULL, sizeof one, 0, 0);
 }
-static inline int signalfd(int fd, guard_sigset mask, int flags)
+static inline int guard_signalfd(int fd, guard_sigset mask, int flags)
 {
     return (int)GUARD_SYSCALL(__NR_signalfd4, fd, &mask, sizeof mask, flags, 0, 0);
+}
+
+/* Memory of the guard's own: each block a mapping with its length in
+ * front, so that nothing is shared with the workbench's allocator. */
+enum { GUARD_BLOCK_HEADER = 16 };
+static inline int guard_failed(long r) { return r < 0 && r > -4096; }
+static inline void* guard_realloc(void* old, size_t size)
+{
+    const size_t total = size + GUARD_BLOCK_HEADER;
+    char* base = old ? (char*)old - GUARD_BLOCK_HEADER : NULL;
+    const long p = base ? GUARD_SYSCALL(__NR_mremap, base, *(size_t*)base, total, MREMAP_MAYMOVE, 0, 0)
+                        : GUARD_SYSCALL(__NR_mmap, 0, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (guard_failed(p))
+        return NULL;
+    *(size_t*)p = total;
+    return (char*)p + GUARD_BLOCK_HEADER;
+}
+static inline void guard_free(void* p)
+{
+    if (!p)
+        return;
+    char* base = (char*)p - GUARD_BLOCK_HEADER;
+    GUARD_SYSCALL(__NR_munmap, base, *(size_t*)base, 0, 0, 0, 0);
 }
 
 /* Wait statuses as waitpid gives them. */

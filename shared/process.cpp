@@ -2,6 +2,7 @@
 
 #include "shared/cancelevent.h"
 #include "shared/fileio.h"
+#include "shared/guardclone.h"
 #include "shared/paths.h"
 #include "shared/processguard.h"
 #include "shared/runlock.h"
@@ -18,7 +19,6 @@
 #include <filesystem>
 #include <map>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -59,39 +59,6 @@ void closeFd(int& fd)
     if (fd >= 0)
         ::close(fd);
     fd = -1;
-}
-
-// The folder of the running program.
-std::string exeFolder()
-{
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
-}
-
-// The guard beside the running program (the installation's executable
-// folder), or in the folder above it (the suite's programs in its "pest"
-// folder), or the build's own for programs that run from elsewhere.
-std::string findGuard()
-{
-    const std::string here = exeFolder();
-    std::vector<std::string> candidates;
-    if (!here.empty())
-        candidates = {JoinPath(here, kGuardProgram), JoinPath(PathFolder(here), kGuardProgram)};
-#ifdef NIVOR_BUILT_GUARD
-    candidates.push_back(NIVOR_BUILT_GUARD);
-#endif
-    for (const std::string& c : candidates)
-        if (::access(c.c_str(), X_OK) == 0)
-            return c;
-    return {};
-}
-
-// Looked for once: the installation does not move while the workbench runs.
-const std::string& guardProgram()
-{
-    static const std::string guard = findGuard();
-    return guard;
 }
 
 // Holds the descriptors opened for one start until the guard has its copies.
@@ -323,70 +290,25 @@ bool openGuardPipes(Fds& fds, const std::string& prefix, std::string& error)
     return true;
 }
 
-// Starts the guard in `workDir` with each descriptor at its slot
-// (processguard.h) and the run's token in its environment; 0 or the errno.
-int spawnGuard(const std::string& guard, const std::string& program, const ProcessSpec& spec,
-               const std::string& workDir, const std::string& token, Fds& fds, pid_t& pid)
+// Clones the guard with each of the program's descriptors named for its
+// slot (processguard.h); its pid, or -errno.
+pid_t cloneGuard(const std::string& program, const ProcessSpec& spec, const std::string& workDir,
+                 const std::string& token, Fds& fds, GuardMapping& mapping)
 {
-    // Each descriptor goes to its slot from above the slots, so that no move
-    // overwrites one still to be moved. Standard streams left to the
-    // workbench's own are the workbench's 1 and 2 (a workbench started with
-    // one of them closed gives /dev/null).
+    // Standard streams left to the workbench's own are the workbench's 1
+    // and 2 (a workbench started with one of them closed gives /dev/null).
     for (auto [own, fd] : {std::pair<int*, int>{&fds.out, 1}, {&fds.err, 2}})
         if (*own < 0 && ::fcntl(fd, F_GETFD) < 0)
             *own = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int out = fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1;
-    const int err = fds.err >= 0 ? fds.err : 2;
-    const std::pair<int, int> moves[] = {{fds.in, kGuardIn},           {out, kGuardOut},
-                                         {err, kGuardErr},             {fds.lifeRead, kGuardLife},
-                                         {fds.reportWrite, kGuardReport}, {fds.lock >= 0 ? fds.lock : fds.in, kGuardLock}};
-    std::vector<int> above;
-    posix_spawn_file_actions_t fa;
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawnattr_init(&attr);
-    for (const auto& [from, slot] : moves) {
-        const int high = from <= 2 ? from : ::fcntl(from, F_DUPFD_CLOEXEC, kGuardFirstFree);
-        if (high > 2)
-            above.push_back(high);
-        posix_spawn_file_actions_adddup2(&fa, high < 0 ? from : high, slot);
-    }
-    // Descriptors opened elsewhere without close-on-exec (libraries, Qt)
-    // must not reach the child: a held pipe end would keep a reader waiting.
-    posix_spawn_file_actions_addclosefrom_np(&fa, kGuardFirstFree);
-    posix_spawn_file_actions_addchdir_np(&fa, workDir.c_str());
-    // Default signal handling and no blocked signals, whatever the workbench set.
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-
-    std::string flags = spec.err == StreamTarget::Stdout ? "e" : "";
-    if (fds.lock >= 0)
-        flags += "l";
-    if (flags.empty())
-        flags = "-";
-    std::vector<char*> argv{const_cast<char*>(guard.c_str()), flags.data(), const_cast<char*>(program.c_str())};
-    for (const std::string& a : spec.args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env = markedEnvironment(token);
-    std::vector<char*> envp;
-    envp.reserve(env.size() + 1);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    const int rc = ::posix_spawn(&pid, guard.c_str(), &fa, &attr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    posix_spawnattr_destroy(&attr);
-    for (int fd : above)
-        ::close(fd);
-    return rc;
+    GuardRequest request;
+    request.program = program;
+    request.args = spec.args;
+    request.env = markedEnvironment(token);
+    request.workDir = workDir;
+    request.descriptors = {fds.in,       fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1,
+                     fds.err >= 0 ? fds.err : 2, fds.lifeRead, fds.reportWrite, fds.lock};
+    request.errToOut = spec.err == StreamTarget::Stdout;
+    return CloneGuard(request, mapping);
 }
 
 } // namespace
@@ -434,20 +356,17 @@ bool Process::Start(const ProcessSpec& spec)
     // The guard (processguard.h) starts the program, holds the run lock and
     // ends whatever the program leaves when it is told to, or when this
     // object or the whole workbench is gone.
-    const std::string& guard = guardProgram();
-    if (guard.empty()) {
-        m_error = prefix + "the guard program \"" + kGuardProgram + "\" is missing from " + exeFolder();
-        return false;
-    }
     if (!openGuardPipes(fds, prefix, m_error))
         return false;
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
     const std::string token = newRunToken();
-    pid_t pid = -1;
-    if (const int rc = spawnGuard(guard, program, spec, workDir, token, fds, pid); rc != 0) {
-        m_error = prefix + guard + ": " + errnoText(rc);
+    GuardMapping mapping;
+    const pid_t pid = cloneGuard(program, spec, workDir, token, fds, mapping);
+    if (pid < 0) {
+        m_error = prefix + "its guard cannot be started (" + errnoText(-pid) + ")";
         return false;
     }
+    m_guardMapping = mapping;
     fds.closeGuardsOwn();
 
     // The report's first word: the program runs, or why it could not start.
@@ -520,6 +439,9 @@ bool Process::reap(bool block)
     m_finished = true;
     closeFd(m_life);
     closeFd(m_report);
+    if (!m_status.guardEnded)
+        ReleaseGuardMapping(m_guardMapping);
+    m_guardMapping = GuardMapping{};
     return true;
 }
 

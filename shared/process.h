@@ -4,8 +4,9 @@
 // Starting outside programs (the engine, the weather generator, the
 // calibration suite, poolinit) without a shell: the program gets its
 // arguments exactly as given, so names holding "$ ; & % ( )" or blanks reach
-// it literally. Plain C++ over fork, exec and waitpid, so the GUI thread,
-// the run workers and the case pools all use the same code.
+// it literally. Plain C++ over a guard process per program (processguard.h)
+// and waitpid, so the GUI thread, the run workers and the case pools all
+// use the same code.
 //
 // Every start names its working directory: the process's current directory
 // belongs to the GUI thread, and parallel cases each run in their own folder.
@@ -19,6 +20,7 @@
 
 #include <sys/types.h>
 
+#include "shared/guardclone.h"
 #include "shared/processtree.h"
 
 class CEvent;
@@ -63,8 +65,8 @@ struct ExitStatus {
 };
 
 // One child process. Not copyable; one thread uses an object at a time.
-// The program runs below a guard of its own (processguard.h), which Pid()
-// names: it ends everything the program started, in whatever process group
+// The program runs below a guard of its own (processguard.h), a process
+// cloned from the workbench that Pid() names: it ends everything the program started, in whatever process group
 // or session, when Terminate asks, when the object is destroyed and when the
 // workbench itself ends however it ends (killed with -9 too), and is reaped
 // only once nothing of it is left. Its exit status is the program's.
@@ -121,6 +123,10 @@ private:
     int m_life = -1;   // the guard's life pipe: closed, the guard ends the run
     int m_report = -1; // the guard's report: its last word says all has ended
     std::string m_token; // this run's token in the run mark
+    // The guard's stack and start, released once it is reaped; kept when
+    // it was ended from outside, as a program it was starting may still be
+    // on that stack.
+    GuardMapping m_guardMapping;
     bool m_guardGone = false; // the guard is reaped
     std::chrono::steady_clock::time_point m_killStrays; // programs left by an ended guard get SIGKILL from then
     std::vector<pid_t> m_askedStrays;

@@ -1,5 +1,7 @@
-/* nivorguard: the guard below which every program of the workbench runs
- * (processguard.h). */
+/* The guard below which every program of the workbench runs
+ * (processguard.h). It runs in the workbench's memory, cloned from one of
+ * its threads: everything here is on the guard's own stack or in mappings
+ * of its own, and every call is a system call (guardsys.h). */
 
 #include "shared/guardsys.h"
 #include "shared/processguard.h"
@@ -16,13 +18,15 @@ static const int kWatched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGCHL
 static const int kDefaults[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2};
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))
 
-static void report(int word)
+static void reportTo(int fd, int word)
 {
     ssize_t n;
     do {
-        n = write(NIVOR_GUARD_REPORT, &word, sizeof word);
-    } while (n < 0 && errno == EINTR);
+        n = write(fd, &word, sizeof word);
+    } while (n == -EINTR);
 }
+
+static void report(int word) { reportTo(NIVOR_GUARD_REPORT, word); }
 
 static void closeFrom(int first)
 {
@@ -48,7 +52,7 @@ static int askedBefore(struct Asked* asked, pid_t pid)
             return 1;
     if (asked->count == asked->cap) {
         const size_t cap = asked->cap ? 2 * asked->cap : 64;
-        pid_t* more = (pid_t*)realloc(asked->pids, cap * sizeof *more);
+        pid_t* more = (pid_t*)guard_realloc(asked->pids, cap * sizeof *more);
         if (!more)
             return 0; /* asked again rather than never */
         asked->pids = more;
@@ -74,13 +78,15 @@ static void signalBelow(struct Asked* asked, int killing)
             kill(below[i], SIGCONT);
         }
     }
-    free(below);
+    guard_free(below);
 }
 
 /* Ends the guard as the program ended, so the workbench reads the
- * program's own status, having said that nothing below it is left. */
-static void endAs(int status)
+ * program's own status, having said that nothing below it is left. Its
+ * mappings go first: they are in the workbench's address space. */
+static void endAs(struct Asked* asked, int status)
 {
+    guard_free(asked->pids);
     report(NIVOR_GUARD_DONE);
     if (guard_exited(status))
         _exit(guard_exit_code(status));
@@ -95,6 +101,7 @@ static void endAs(int status)
 /* What the program's start needs, and what it found. */
 struct Start {
     char* const* argv;
+    char* const* envp;
     int errToOut, lock;
     int error; /* the errno of a failed start, written by the child */
 };
@@ -108,37 +115,38 @@ static int startInChild(void* arg)
     struct Start* s = (struct Start*)arg;
     /* The run lock stays with the program (descriptor 3), and with what it
      * starts unless that closes it: held while any of them lives. */
-    if (dup3(NIVOR_GUARD_IN, 0, 0) < 0 || dup3(NIVOR_GUARD_OUT, 1, 0) < 0 ||
-        dup3(s->errToOut ? 1 : NIVOR_GUARD_ERR, 2, 0) < 0 ||
-        (s->lock ? dup3(NIVOR_GUARD_LOCK, 3, 0) < 0 : close(3) < 0)) {
-        s->error = errno;
+    int r = dup3(NIVOR_GUARD_IN, 0, 0);
+    if (r >= 0)
+        r = dup3(NIVOR_GUARD_OUT, 1, 0);
+    if (r >= 0)
+        r = dup3(s->errToOut ? 1 : NIVOR_GUARD_ERR, 2, 0);
+    if (r >= 0)
+        r = s->lock ? dup3(NIVOR_GUARD_LOCK, 3, 0) : close(3);
+    if (r < 0) {
+        s->error = -r;
         return 127;
     }
     closeFrom(4);
     for (size_t i = 0; i < COUNT(kDefaults); ++i)
-        guard_set_disposition(kDefaults[i], 0 /* SIG_DFL */);
+        guard_set_disposition(kDefaults[i], GUARD_SIG_DFL);
     guard_set_sigmask(0);
-    execve(s->argv[0], s->argv, environ);
-    s->error = errno;
+    s->error = -execve(s->argv[0], s->argv, s->envp);
     return 127;
 }
 
-/* The child's stack: used by one start only, while the guard waits. */
-static long childStack[8192] __attribute__((aligned(16)));
-
 /* Starts the program; 0 or the errno of the failed start. Shares the
  * guard's memory until the program's execve, as posix_spawn does, so that
- * nothing of the guard is copied for a program that replaces it at once. */
-static int startProgram(pid_t* pid, char* const* argv, int errToOut, int lock)
+ * nothing is copied for a program that replaces it at once. */
+static int startProgram(pid_t* pid, const struct nivor_guard_start* start, int lock)
 {
-    struct Start s = {argv, errToOut, lock, 0};
-    const long r = guard_vfork_call(startInChild, &s, childStack + COUNT(childStack));
+    struct Start s = {start->argv, start->envp, start->errToOut, lock, 0};
+    const long r = guard_vfork_call(startInChild, &s, start->programStackTop);
     if (r < 0)
         return (int)-r;
     *pid = (pid_t)r;
     if (s.error) {
         int st;
-        while (waitpid(*pid, &st, 0) < 0 && errno == EINTR) {
+        while (waitpid(*pid, &st, 0) == -EINTR) {
         }
         return s.error;
     }
@@ -174,10 +182,10 @@ static void reapEnded(struct Watch* w)
             }
             continue;
         }
-        if (r < 0 && errno == EINTR)
+        if (r == -EINTR)
             continue;
         if (r < 0) /* nothing is left below */
-            endAs(w->ended ? w->status : (127 << 8));
+            endAs(&w->asked, w->ended ? w->status : (127 << 8));
         return;
     }
 }
@@ -229,16 +237,56 @@ static void watch(struct Watch* w)
     }
 }
 
-int main(int argc, char** argv)
+/* Handlers are the workbench's code: a signal that reached one here would
+ * run it on the guard's stack, over the workbench's data. Ignored signals
+ * stay ignored, for the program, as posix_spawn leaves them. */
+static void dropHandlers(void)
 {
-    if (argc < 3)
-        return 127;
-    int errToOut = 0, lock = 0;
-    for (const char* f = argv[1]; *f; ++f) {
-        errToOut = errToOut || *f == 'e';
-        lock = lock || *f == 'l';
+    for (int sig = 1; sig <= 64; ++sig) {
+        if (sig == SIGKILL || sig == SIGSTOP)
+            continue;
+        if (guard_disposition(sig) > GUARD_SIG_IGN)
+            guard_set_disposition(sig, GUARD_SIG_DFL);
+    }
+}
+
+/* Puts the workbench's descriptors for the program at their slots and
+ * closes every other one the clone copied: among them are the pipes of
+ * other runs, whose ends must not be held here. Each goes above the slots
+ * first, so that no move overwrites one still to be moved. 0 or -errno. */
+static int takeSlots(const struct nivor_guard_start* start)
+{
+    int high[COUNT(start->descriptors)];
+    for (size_t i = 0; i < COUNT(high); ++i) {
+        high[i] = start->descriptors[i] < 0 ? -1 : fcntl(start->descriptors[i], F_DUPFD, NIVOR_GUARD_FIRST_FREE);
+        if (start->descriptors[i] >= 0 && high[i] < 0)
+            return high[i];
+    }
+    for (size_t i = 0; i < COUNT(high); ++i) {
+        const int slot = NIVOR_GUARD_IN + (int)i;
+        const int r = high[i] >= 0 ? dup3(high[i], slot, 0) : close(slot);
+        if (r < 0 && high[i] >= 0)
+            return r;
     }
     closeFrom(NIVOR_GUARD_FIRST_FREE);
+    return 0;
+}
+
+int nivor_guard_main(void* arg)
+{
+    const struct nivor_guard_start* start = (const struct nivor_guard_start*)arg;
+    dropHandlers();
+    int failed = takeSlots(start);
+    if (failed < 0) {
+        /* The report is still at the workbench's number. */
+        reportTo(start->descriptors[NIVOR_GUARD_REPORT - NIVOR_GUARD_IN], -failed);
+        _exit(127);
+    }
+    prctl(PR_SET_NAME, (long)NIVOR_GUARD_PROGRAM);
+    if ((failed = chdir(start->workDir)) < 0) {
+        report(-failed);
+        _exit(127);
+    }
 
     setpgid(0, 0);
     /* Whatever leaves its parent below the guard comes to the guard, not to
@@ -247,24 +295,21 @@ int main(int argc, char** argv)
     guard_sigset watched = 0;
     for (size_t i = 0; i < COUNT(kWatched); ++i) {
         watched |= guard_sigbit(kWatched[i]);
-        guard_set_disposition(kWatched[i], 0 /* SIG_DFL */);
+        guard_set_disposition(kWatched[i], GUARD_SIG_DFL);
     }
-    guard_set_disposition(SIGPIPE, 1 /* SIG_IGN */);
+    guard_set_disposition(SIGPIPE, GUARD_SIG_IGN);
     guard_set_sigmask(watched);
     /* Above the slots, so that the program's descriptors are only its own. */
-    const int opened = signalfd(-1, watched, SFD_CLOEXEC);
-    const int signals = opened < 0 ? -1 : fcntl(opened, F_DUPFD_CLOEXEC, NIVOR_GUARD_FIRST_FREE);
-    if (opened >= 0)
-        close(opened);
+    const int signals = guard_signalfd(-1, watched, SFD_CLOEXEC);
     if (signals < 0) {
-        report(errno);
+        report(-signals);
         _exit(127);
     }
 
     struct Watch w = {0};
     w.signals = signals;
     w.life = NIVOR_GUARD_LIFE;
-    const int failed = startProgram(&w.program, argv + 2, errToOut, lock);
+    failed = startProgram(&w.program, start, start->descriptors[NIVOR_GUARD_LOCK - NIVOR_GUARD_IN] >= 0);
     report(failed);
     if (failed)
         _exit(127);
@@ -274,3 +319,35 @@ int main(int argc, char** argv)
     watch(&w);
     return 127;
 }
+
+/* The child starts on its own stack with fn and arg on top; the parent
+ * returns the clone's result. (Sharing the caller's stack, as vfork()
+ * would, lets the child overwrite what the parent reads on its return.) */
+__asm__(".text\n"
+        ".globl guard_vfork_call\n"
+        ".hidden guard_vfork_call\n"
+        ".type guard_vfork_call, @function\n"
+        "guard_vfork_call:\n"
+        "  sub $16, %rdx\n"
+        "  mov %rdi, 0(%rdx)\n"
+        "  mov %rsi, 8(%rdx)\n"
+        "  mov %rdx, %rsi\n"
+        "  mov $0x4111, %edi\n" /* CLONE_VM | CLONE_VFORK | SIGCHLD */
+        "  xor %edx, %edx\n"
+        "  xor %r10d, %r10d\n"
+        "  xor %r8d, %r8d\n"
+        "  mov $56, %eax\n" /* __NR_clone */
+        "  syscall\n"
+        "  test %rax, %rax\n"
+        "  jnz 1f\n"
+        "  xor %ebp, %ebp\n"
+        "  pop %rax\n"
+        "  pop %rdi\n"
+        "  call *%rax\n"
+        "  mov %eax, %edi\n"
+        "  mov $231, %eax\n" /* __NR_exit_group */
+        "  syscall\n"
+        "  hlt\n"
+        "1:\n"
+        "  ret\n"
+        ".size guard_vfork_call, .-guard_vfork_call\n");

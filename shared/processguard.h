@@ -1,38 +1,41 @@
 #ifndef SHARED_PROCESSGUARD_H
 #define SHARED_PROCESSGUARD_H
 
-/* The guard between the workbench and every program it starts: the small
- * program "nivorguard" in the executable directory. Process starts it with
- * the program's streams, the life pipe, the start report and the run lock
- * at fixed descriptors (the slots below), and its arguments say the rest:
+/* The guard between the workbench and every program it starts: a process
+ * of its own (named "nivorguard") that the workbench clones without loading
+ * any program for it. It shares the workbench's memory, runs only the code
+ * of processguard.c (guardsys.h says what that code may touch) and gets a
+ * copy of the workbench's descriptors, of which it keeps the program's
+ * streams, the life pipe, the start report and the run lock at fixed
+ * descriptors (the slots below) and closes the rest.
  *
- *   nivorguard <flags> <program> <argument>...     (flags: "-", "e", "l", "el")
- *
- * ("e": standard error joins standard output; "l": a run lock is given).
  * The guard makes itself the reaper of everything below it (a child
  * subreaper), so a program that starts others, in whatever process group or
  * session they put themselves, cannot leave one running out of its reach.
  * It starts the program (its working folder is the guard's) and ends
  * everything below it when told to (SIGTERM: gently, SIGKILL after a grace;
  * SIGUSR1: at once), when the workbench's end of the life pipe closes (the
- * Process object or the whole workbench is gone, killed with -9 included),
- * and when the program ended while something it started still runs. It ends
- * only once nothing is left below it, with the program's own exit status,
- * and holds the run lock (runlock.h) until then; the program inherits the
- * lock too (descriptor 3).
+ * Process object or the whole workbench is gone, killed with -9 included:
+ * the guard lives on without it), and when the program ended while
+ * something it started still runs. It ends only once nothing is left below
+ * it, with the program's own exit status, and holds the run lock
+ * (runlock.h) until then; the program inherits the lock too (descriptor 3).
  *
  * The start report carries one word once the program runs (0) or could not
  * start (its errno; the guard then ends with code 127), and a last word
  * (NIVOR_GUARD_DONE) just before the guard ends having seen everything below
  * it end. A guard that ends without that word was ended from outside, and
  * what it started may still run: the workbench then finds those programs by
- * the run mark the guard and all below it carry in their environment
- * (NIVOR_RUN_MARK, a list of run tokens joined by ':', the innermost last).
+ * the run mark they carry in their environment (NIVOR_RUN_MARK, a list of
+ * run tokens joined by ':', the innermost last). The guard itself shows the
+ * workbench's environment and command line, as it shares its memory; it is
+ * known as the parent of its program and of what that program left.
  *
- * Plain C without any library (guardsys.h), linked statically, starting its
- * program in its own memory until the program's execve: a guard maps a few
- * pages, with no loader, no library set-up and no copy of the workbench's
- * memory. This header is read by the guard (C) and by the workbench (C++).
+ * Cloned rather than started as a program: a start then costs what a plain
+ * start costs, where a guard program, even one without any library, made a
+ * start cost 1.7 times as much (an address space made and torn down for it
+ * at every start). This header is read by the guard (C) and by the
+ * workbench (C++).
  */
 
 enum {
@@ -48,11 +51,35 @@ enum {
 /* The report's last word: everything below the guard has ended. */
 #define NIVOR_GUARD_DONE (-1)
 
-/* The guard program's name in the executable directory. */
+/* The guard's process name, as ps and messages show it. */
 #define NIVOR_GUARD_PROGRAM "nivorguard"
 
 /* The environment variable naming the runs a process belongs to. */
 #define NIVOR_RUN_MARK "NIVOR_RUN"
+
+/* What the workbench hands the guard, in memory of the workbench's that
+ * stays the guard's until the guard is reaped. */
+struct nivor_guard_start {
+    /* The workbench's descriptors for the slots NIVOR_GUARD_IN to
+     * NIVOR_GUARD_LOCK, in that order; the lock's is -1 when there is none. */
+    int descriptors[6];
+    int errToOut;            /* standard error joins standard output */
+    const char* workDir;     /* the guard's and the program's working folder */
+    char* const* argv;       /* argv[0] is the program's path */
+    char* const* envp;       /* the program's environment, the run mark in it */
+    void* programStackTop;   /* the program's stack until its execve */
+};
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+/* The guard's body: the workbench calls
+ *   clone(nivor_guard_main, stackTop, CLONE_VM | SIGCHLD, start)
+ * with every signal blocked in the calling thread. Never returns. */
+int nivor_guard_main(void* start);
+#ifdef __cplusplus
+}
+#endif
 
 #ifdef __cplusplus
 namespace nivor {

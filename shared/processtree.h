@@ -24,7 +24,7 @@ pid_t ParentOf(pid_t pid);
 std::vector<std::string> RunTokensOf(pid_t pid);
 
 // The processes other than this one whose run mark holds `token`: the
-// programs of that run (and its guard while it lives).
+// programs of that run (its guard shows no mark: processguard.h).
 std::vector<pid_t> ProcessesOfRun(const std::string& token);
 
 // The command line of `pid`, its arguments joined by blanks ("" when gone).

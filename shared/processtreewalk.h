@@ -2,17 +2,23 @@
 #define SHARED_PROCESSTREEWALK_H
 
 /* The one walk over /proc that finds the processes below a process: the
- * guard (plain C without a library, guardsys.h) and the workbench
- * (processtree.h) both use it, so it is written in the C both languages
- * read, and calls only what guardsys.h gives the guard: open, read, close,
- * getdents64, malloc, realloc and free. */
+ * guard (guardsys.h) and the workbench (processtree.h) both use it, so it is
+ * written in the C both languages read, and calls only what guardsys.h
+ * gives the guard: open, read, close and getdents64 (checked for < 0 only,
+ * so that the guard's -errno serves as well as -1), and memory through
+ * NIVOR_WALK_REALLOC and NIVOR_WALK_FREE. */
 
-#ifndef SHARED_GUARDSYS_H
+#ifdef SHARED_GUARDSYS_H
+#define NIVOR_WALK_REALLOC guard_realloc
+#define NIVOR_WALK_FREE guard_free
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/types.h>
 #include <unistd.h>
+#define NIVOR_WALK_REALLOC realloc
+#define NIVOR_WALK_FREE free
 #endif
 
 /* A decimal number without sign ending at a blank or the end; -1 for
@@ -28,6 +34,21 @@ static inline long nivor_parse_pid(const char* s)
             return -1;
     }
     return *s == '\0' || *s == ' ' ? v : -1;
+}
+
+/* The parent in a /proc/<pid>/stat line of n bytes (buf[n] is '\0'), 0
+ * when the line does not give one: "pid (name) state ppid ...", where the
+ * name may hold blanks and brackets, so the last ')' ends it. */
+static inline pid_t nivor_stat_parent(const char* buf, size_t n)
+{
+    const char* p = NULL;
+    for (size_t i = n; i > 0 && !p; --i)
+        if (buf[i - 1] == ')')
+            p = buf + i - 1;
+    if (!p || p[1] != ' ' || p[2] == '\0' || p[3] != ' ')
+        return 0;
+    const long parent = nivor_parse_pid(p + 4);
+    return parent < 0 ? 0 : (pid_t)parent;
 }
 
 /* The parent of the process whose /proc folder is `name`, 0 when it is gone. */
@@ -53,15 +74,7 @@ static inline pid_t nivor_parent_of(const char* name)
     if (n <= 0)
         return 0;
     buf[n] = '\0';
-    /* "pid (name) state ppid ...": the name may hold blanks and brackets. */
-    const char* p = NULL;
-    for (ssize_t i = n - 1; i >= 0 && !p; --i)
-        if (buf[i] == ')')
-            p = buf + i;
-    if (!p || p[1] != ' ' || p[2] == '\0' || p[3] != ' ')
-        return 0;
-    const long parent = nivor_parse_pid(p + 4);
-    return parent < 0 ? 0 : (pid_t)parent;
+    return nivor_stat_parent(buf, (size_t)n);
 }
 
 static inline int nivor_is_pid_name(const char* name)
@@ -75,8 +88,8 @@ static inline int nivor_is_pid_name(const char* name)
 }
 
 /* The processes below `root` (its children, theirs, ...), children before
- * their own children: a malloc'd array of *count pids, which the caller
- * frees; NULL with *count 0 when there are none or /proc cannot be read. */
+ * their own children: an array of *count pids from NIVOR_WALK_REALLOC,
+ * which the caller frees with NIVOR_WALK_FREE; NULL with *count 0 when there are none or /proc cannot be read. */
 static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
 {
     *count = 0;
@@ -106,10 +119,10 @@ static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
                 continue;
             if (n == cap) {
                 cap = cap ? 2 * cap : 256;
-                pid_t* morePids = (pid_t*)realloc(pids, cap * sizeof *pids);
+                pid_t* morePids = (pid_t*)NIVOR_WALK_REALLOC(pids, cap * sizeof *pids);
                 if (morePids)
                     pids = morePids;
-                pid_t* moreParents = (pid_t*)realloc(parents, cap * sizeof *parents);
+                pid_t* moreParents = (pid_t*)NIVOR_WALK_REALLOC(parents, cap * sizeof *parents);
                 if (moreParents)
                     parents = moreParents;
                 if (!morePids || !moreParents) {
@@ -125,7 +138,7 @@ static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
     close(dir);
     /* Breadth first from the root: `below` grows as each found process's
      * children are found in turn. */
-    pid_t* below = n ? (pid_t*)malloc(n * sizeof *below) : NULL;
+    pid_t* below = n ? (pid_t*)NIVOR_WALK_REALLOC(NULL, n * sizeof *below) : NULL;
     size_t found = 0;
     if (below) {
         for (size_t i = 0; i < n; ++i)
@@ -138,10 +151,10 @@ static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
                 if (parents[i] == below[k] && pids[i] != root)
                     below[found++] = pids[i];
     }
-    free(pids);
-    free(parents);
+    NIVOR_WALK_FREE(pids);
+    NIVOR_WALK_FREE(parents);
     if (!found) {
-        free(below);
+        NIVOR_WALK_FREE(below);
         return NULL;
     }
     *count = found;

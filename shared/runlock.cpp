@@ -1,6 +1,7 @@
 #include "shared/runlock.h"
 
 #include "shared/fileio.h"
+#include "shared/processguard.h"
 #include "shared/processtree.h"
 
 #include <cerrno>
@@ -48,12 +49,26 @@ bool holds(const std::string& pid, const struct stat& folder)
     return false;
 }
 
-// Whether `pid` is a workbench's guard or a program of a run: it, or one
-// of the processes it runs below, carries the run mark.
+// Whether `pid` is a program of a run: it, or one of the processes it runs
+// below, carries the run mark.
 bool ofRun(pid_t pid)
 {
     for (int depth = 0; pid > 1 && depth < 64; ++depth, pid = ParentOf(pid))
         if (!RunTokensOf(pid).empty())
+            return true;
+    return false;
+}
+
+// Whether `pid` is a run's guard (processguard.h): it shows the workbench's
+// environment, not the run mark, so it is known by its name and by the
+// run's programs below it.
+bool isGuard(pid_t pid)
+{
+    std::string comm;
+    if (!ReadFileBytes("/proc/" + std::to_string(pid) + "/comm", comm).ok || comm != std::string(kGuardProgram) + "\n")
+        return false;
+    for (pid_t below : ProcessesBelow(pid))
+        if (!RunTokensOf(below).empty())
             return true;
     return false;
 }
@@ -130,8 +145,13 @@ std::vector<RunLockHolder> RunLockHolders(const std::string& folder)
         if (holds(pid, dir)) {
             RunLockHolder h;
             h.pid = static_cast<pid_t>(std::stol(pid));
-            h.command = CommandLineOf(h.pid);
-            h.ofRun = ofRun(h.pid);
+            if (isGuard(h.pid)) {
+                h.command = kGuardProgram;
+                h.ofRun = true;
+            } else {
+                h.command = CommandLineOf(h.pid);
+                h.ofRun = ofRun(h.pid);
+            }
             holders.push_back(std::move(h));
         }
     }

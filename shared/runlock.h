@@ -42,8 +42,10 @@ struct RunLockHolder {
     pid_t pid = 0;
     std::string command; // its command line, as a message names it
     // A workbench's guard or a program of a run: it carries the run mark
-    // (processguard.h), or runs below one that does. Anything else (a
-    // user's own `flock` on the folder) is no run's and is never stopped.
+    // (processguard.h), or runs below one that does, or is a guard with a
+    // program of a run below it (its command is then "nivorguard"). Anything
+    // else (a user's own `flock` on the folder) is no run's and is never
+    // stopped.
     bool ofRun = false;
 };
 

@@ -1,8 +1,9 @@
-// The fuzzing corpora of the engine-input writer and of the conversions and
-// calendar functions, replayed.
+// The fuzzing corpora of the engine-input writer, the conversions and
+// calendar functions, the step journals and the process-tree walk, replayed.
 
 #include "shared/fuzz/conversionsfuzzharness.h"
 #include "shared/fuzz/engineinputfuzzharness.h"
+#include "shared/fuzz/proctreefuzzharness.h"
 #include "shared/fuzz/stepjournalfuzzharness.h"
 
 #include "corpusreplay.h"
@@ -22,4 +23,9 @@ TEST(ConversionsCorpus, EveryConversionKeepsItsPromise)
 TEST(StepJournalsCorpus, EveryJournalReadIsReadBackTheSame)
 {
     ReplayCorpus("shared/fuzz-stepjournals", nivor::fuzz::CheckStepJournals);
+}
+
+TEST(ProcessTreeCorpus, StatLinesAndEntryNamesAreReadAsPlainly)
+{
+    ReplayCorpus("shared/fuzz-proctree", nivor::fuzz::CheckProcessTreeReaders);
 }

@@ -360,6 +360,58 @@ TEST(Process, AKilledOwnersProgramsEndAndHoldTheRunLockTillThen)
     EXPECT_TRUE(stillAfter(out));
 }
 
+// Each guard keeps only its own program's descriptors: the guards of two
+// runs started one after the other both see the killed workbench go (one
+// holding the other's life pipe would keep that run going), and both runs
+// end with their locks.
+TEST(Process, EveryRunOfAKilledWorkbenchEnds)
+{
+    TempDir first, second;
+    const pid_t workbench = ::fork();
+    ASSERT_GE(workbench, 0);
+    if (workbench == 0) {
+        // A workbench holds many descriptors of its own: the runs' pipes
+        // are above the guard's slots, as they are there.
+        for (int i = 0; i < 16; ++i)
+            ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        Process a, b;
+        if (!a.Start(child(first.path(), {"--ignore-term", "--write", "out.txt"})) ||
+            !b.Start(child(second.path(), {"--ignore-term", "--detach-stay", "--write", "out.txt"})))
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    for (const TempDir* dir : {&first, &second})
+        ASSERT_TRUE(until([&] { return sizeOf(dir->file("out.txt")) > 0; }));
+    ::kill(workbench, SIGKILL);
+    ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
+    ASSERT_TRUE(nivor::WaitForRunLocks({first.path(), second.path()}, 5000));
+    for (const TempDir* dir : {&first, &second})
+        EXPECT_TRUE(stillAfter(dir->file("out.txt")));
+}
+
+// A live run's guard holds the run lock beside its program: both are the
+// run's (the guard shows the workbench's environment, not the run mark),
+// the guard named as such, and stopping the holders ends the run.
+TEST(Process, ALiveGuardIsTheRunsHolderOfItsLock)
+{
+    TempDir dir;
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--write", "out.txt"}))) << p.Error();
+    ASSERT_TRUE(until([&] { return sizeOf(dir.file("out.txt")) > 0; }));
+    bool guard = false, program = false;
+    for (const nivor::RunLockHolder& h : nivor::RunLockHolders(dir.path())) {
+        EXPECT_TRUE(h.ofRun) << h.pid << " " << h.command;
+        guard = guard || (h.pid == p.Pid() && h.command == "nivorguard");
+        program = program || h.command.find(NIVOR_CHILDPROG) != std::string::npos;
+    }
+    EXPECT_TRUE(guard);
+    EXPECT_TRUE(program);
+    EXPECT_TRUE(nivor::StopRunLockHolders({dir.path()}, 1000));
+    EXPECT_TRUE(p.Wait(5000));
+    EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free);
+}
+
 // The guard alone ended from outside while the run's programs write on (one
 // with the run lock in hand, one in a session of its own that closed every
 // descriptor, SIGTERM ignored): the end is told only once none of them is

@@ -1,0 +1,126 @@
+#include "shared/guardclone.h"
+
+#include "shared/processguard.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <sched.h>
+#include <sys/mman.h>
+
+namespace nivor {
+namespace {
+
+constexpr std::size_t kGuardStack = 64 * 1024, kProgramStack = 32 * 1024;
+
+// Hands out the pieces of one mapping: the guard's stack, the program's
+// stack until its execve, then the start and every string it points to.
+class Arena {
+public:
+    explicit Arena(std::size_t data) : m_size(kGuardStack + kProgramStack + data)
+    {
+        void* p = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_base = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+        m_next = m_base ? m_base + kGuardStack + kProgramStack : nullptr;
+    }
+    ~Arena()
+    {
+        if (m_base)
+            ::munmap(m_base, m_size);
+    }
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    bool ok() const { return m_base != nullptr; }
+    char* guardStackTop() const { return m_base + kGuardStack; }
+    char* programStackTop() const { return m_base + kGuardStack + kProgramStack; }
+
+    template <typename T>
+    T* take(std::size_t count)
+    {
+        m_next += (alignof(T) - reinterpret_cast<std::uintptr_t>(m_next) % alignof(T)) % alignof(T);
+        T* at = reinterpret_cast<T*>(m_next);
+        m_next += count * sizeof(T);
+        return at;
+    }
+    char* copy(const std::string& s)
+    {
+        char* at = take<char>(s.size() + 1);
+        std::memcpy(at, s.c_str(), s.size() + 1);
+        return at;
+    }
+    // The caller owns the mapping from now on.
+    GuardMapping release()
+    {
+        GuardMapping all{m_base, m_size};
+        m_base = nullptr;
+        return all;
+    }
+
+private:
+    std::size_t m_size;
+    char* m_base = nullptr;
+    char* m_next = nullptr;
+};
+
+// What the start and its strings take, with room for the alignment of the
+// start and of both pointer lists.
+std::size_t dataSize(const GuardRequest& r)
+{
+    std::size_t n = sizeof(nivor_guard_start) + (r.args.size() + r.env.size() + 3) * sizeof(char*) +
+                    r.program.size() + r.workDir.size() + 2 + 3 * alignof(std::max_align_t);
+    for (const std::string& a : r.args)
+        n += a.size() + 1;
+    for (const std::string& e : r.env)
+        n += e.size() + 1;
+    return n;
+}
+
+} // namespace
+
+pid_t CloneGuard(const GuardRequest& request, GuardMapping& mapping)
+{
+    Arena arena(dataSize(request));
+    if (!arena.ok())
+        return -errno;
+    auto* start = arena.take<nivor_guard_start>(1);
+    for (std::size_t i = 0; i < request.descriptors.size(); ++i)
+        start->descriptors[i] = request.descriptors[i];
+    start->errToOut = request.errToOut ? 1 : 0;
+    start->workDir = arena.copy(request.workDir);
+    char** argv = arena.take<char*>(request.args.size() + 2);
+    argv[0] = arena.copy(request.program);
+    for (std::size_t i = 0; i < request.args.size(); ++i)
+        argv[i + 1] = arena.copy(request.args[i]);
+    argv[request.args.size() + 1] = nullptr;
+    char** envp = arena.take<char*>(request.env.size() + 1);
+    for (std::size_t i = 0; i < request.env.size(); ++i)
+        envp[i] = arena.copy(request.env[i]);
+    envp[request.env.size()] = nullptr;
+    start->argv = argv;
+    start->envp = envp;
+    start->programStackTop = arena.programStackTop();
+
+    // Blocked across the clone, so that no handler of the workbench's runs
+    // in the guard before it has dropped them all.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t pid = ::clone(nivor_guard_main, arena.guardStackTop(), CLONE_VM | SIGCHLD, start);
+    const int e = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (pid < 0)
+        return -e;
+    mapping = arena.release();
+    return pid;
+}
+
+void ReleaseGuardMapping(GuardMapping& mapping)
+{
+    if (mapping.base)
+        ::munmap(mapping.base, mapping.size);
+    mapping = GuardMapping{};
+}
+
+} // namespace nivor
