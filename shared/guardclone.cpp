@@ -5,29 +5,27 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sched.h>
-#include <sys/mman.h>
 
 namespace nivor {
 namespace {
 
 constexpr std::size_t kGuardStack = 64 * 1024, kProgramStack = 32 * 1024;
 
-// Hands out the pieces of one mapping: the guard's stack, the program's
+// Hands out the pieces of one block: the guard's stack, the program's
 // stack until its execve, then the start and every string it points to.
 class Arena {
 public:
     explicit Arena(std::size_t data) : m_size(kGuardStack + kProgramStack + data)
     {
-        void* p = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        m_base = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+        m_base = static_cast<char*>(std::aligned_alloc(64, (m_size + 63) / 64 * 64));
         m_next = m_base ? m_base + kGuardStack + kProgramStack : nullptr;
     }
     ~Arena()
     {
-        if (m_base)
-            ::munmap(m_base, m_size);
+        std::free(m_base);
     }
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
@@ -50,10 +48,10 @@ public:
         std::memcpy(at, s.c_str(), s.size() + 1);
         return at;
     }
-    // The caller owns the mapping from now on.
-    GuardMapping release()
+    // The caller owns the block from now on.
+    GuardMemory release()
     {
-        GuardMapping all{m_base, m_size};
+        GuardMemory all{m_base, m_size};
         m_base = nullptr;
         return all;
     }
@@ -79,7 +77,7 @@ std::size_t dataSize(const GuardRequest& r)
 
 } // namespace
 
-pid_t CloneGuard(const GuardRequest& request, GuardMapping& mapping)
+pid_t CloneGuard(const GuardRequest& request, GuardMemory& memory)
 {
     Arena arena(dataSize(request));
     if (!arena.ok())
@@ -112,15 +110,14 @@ pid_t CloneGuard(const GuardRequest& request, GuardMapping& mapping)
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (pid < 0)
         return -e;
-    mapping = arena.release();
+    memory = arena.release();
     return pid;
 }
 
-void ReleaseGuardMapping(GuardMapping& mapping)
+void ReleaseGuardMemory(GuardMemory& memory)
 {
-    if (mapping.base)
-        ::munmap(mapping.base, mapping.size);
-    mapping = GuardMapping{};
+    std::free(memory.base);
+    memory = GuardMemory{};
 }
 
 } // namespace nivor

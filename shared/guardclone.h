@@ -3,12 +3,14 @@
 
 // Starting the guard a program runs below (processguard.h): a process
 // cloned from the calling thread that shares the workbench's memory and
-// starts the program. Its stack and its start live in a mapping of their
-// own, which stays the guard's until the guard is reaped.
+// starts the program. Its stack and its start live in one block of the
+// workbench's heap, which stays the guard's until the guard is reaped
+// (taken from the heap rather than mapped for each start: unmapping memory
+// the guards share makes the kernel flush it on every processor they ran on).
 //
-//   GuardMapping mapping;
-//   const pid_t guard = CloneGuard(request, mapping);  // waitpid(guard, ...) later
-//   ...reaped: ReleaseGuardMapping(mapping);
+//   GuardMemory memory;
+//   const pid_t guard = CloneGuard(request, memory);  // waitpid(guard, ...) later
+//   ...reaped: ReleaseGuardMemory(memory);
 
 #include <array>
 #include <cstddef>
@@ -31,17 +33,17 @@ struct GuardRequest {
     bool errToOut = false;          // standard error joins standard output
 };
 
-struct GuardMapping {
+struct GuardMemory {
     void* base = nullptr;
     std::size_t size = 0;
 };
 
 // Clones the guard for `request`; its pid (a child of this process, ended
-// with the program's status), or -errno with `mapping` left empty.
-pid_t CloneGuard(const GuardRequest& request, GuardMapping& mapping);
+// with the program's status), or -errno with `memory` left empty.
+pid_t CloneGuard(const GuardRequest& request, GuardMemory& memory);
 
-// Unmaps a reaped guard's memory; nothing for an empty mapping.
-void ReleaseGuardMapping(GuardMapping& mapping);
+// Frees a reaped guard's memory; nothing for an empty one.
+void ReleaseGuardMemory(GuardMemory& memory);
 
 } // namespace nivor
 

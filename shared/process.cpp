@@ -293,7 +293,7 @@ bool openGuardPipes(Fds& fds, const std::string& prefix, std::string& error)
 // Clones the guard with each of the program's descriptors named for its
 // slot (processguard.h); its pid, or -errno.
 pid_t cloneGuard(const std::string& program, const ProcessSpec& spec, const std::string& workDir,
-                 const std::string& token, Fds& fds, GuardMapping& mapping)
+                 const std::string& token, Fds& fds, GuardMemory& memory)
 {
     // Standard streams left to the workbench's own are the workbench's 1
     // and 2 (a workbench started with one of them closed gives /dev/null).
@@ -308,7 +308,7 @@ pid_t cloneGuard(const std::string& program, const ProcessSpec& spec, const std:
     request.descriptors = {fds.in,       fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1,
                      fds.err >= 0 ? fds.err : 2, fds.lifeRead, fds.reportWrite, fds.lock};
     request.errToOut = spec.err == StreamTarget::Stdout;
-    return CloneGuard(request, mapping);
+    return CloneGuard(request, memory);
 }
 
 } // namespace
@@ -360,13 +360,13 @@ bool Process::Start(const ProcessSpec& spec)
         return false;
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
     const std::string token = newRunToken();
-    GuardMapping mapping;
-    const pid_t pid = cloneGuard(program, spec, workDir, token, fds, mapping);
+    GuardMemory memory;
+    const pid_t pid = cloneGuard(program, spec, workDir, token, fds, memory);
     if (pid < 0) {
         m_error = prefix + "its guard cannot be started (" + errnoText(-pid) + ")";
         return false;
     }
-    m_guardMapping = mapping;
+    m_guardMemory = memory;
     fds.closeGuardsOwn();
 
     // The report's first word: the program runs, or why it could not start.
@@ -440,8 +440,8 @@ bool Process::reap(bool block)
     closeFd(m_life);
     closeFd(m_report);
     if (!m_status.guardEnded)
-        ReleaseGuardMapping(m_guardMapping);
-    m_guardMapping = GuardMapping{};
+        ReleaseGuardMemory(m_guardMemory);
+    m_guardMemory = GuardMemory{};
     return true;
 }
 

@@ -126,7 +126,7 @@ private:
     // The guard's stack and start, released once it is reaped; kept when
     // it was ended from outside, as a program it was starting may still be
     // on that stack.
-    GuardMapping m_guardMapping;
+    GuardMemory m_guardMemory;
     bool m_guardGone = false; // the guard is reaped
     std::chrono::steady_clock::time_point m_killStrays; // programs left by an ended guard get SIGKILL from then
     std::vector<pid_t> m_askedStrays;
