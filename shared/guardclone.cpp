@@ -51,7 +51,7 @@ public:
     // The caller owns the block from now on.
     GuardMemory release()
     {
-        GuardMemory all{m_base, m_size};
+        GuardMemory all{m_base};
         m_base = nullptr;
         return all;
     }

@@ -35,7 +35,6 @@ struct GuardRequest {
 
 struct GuardMemory {
     void* base = nullptr;
-    std::size_t size = 0;
 };
 
 // Clones the guard for `request`; its pid (a child of this process, ended

@@ -92,7 +92,7 @@ static void endAs(struct Asked* asked, int status)
         _exit(guard_exit_code(status));
     const int sig = guard_signalled(status) ? guard_term_signal(status) : SIGKILL;
     guard_set_rlimit(RLIMIT_CORE, 0, 0);
-    guard_set_disposition(sig, 0 /* SIG_DFL */);
+    guard_set_disposition(sig, GUARD_SIG_DFL);
     guard_unblock_signal(sig);
     kill(getpid(), sig);
     _exit(128 + sig);

@@ -84,16 +84,6 @@ int nivor_guard_main(void* start);
 #ifdef __cplusplus
 namespace nivor {
 
-enum GuardSlot : int {
-    kGuardIn = NIVOR_GUARD_IN,
-    kGuardOut = NIVOR_GUARD_OUT,
-    kGuardErr = NIVOR_GUARD_ERR,
-    kGuardLife = NIVOR_GUARD_LIFE,
-    kGuardReport = NIVOR_GUARD_REPORT,
-    kGuardLock = NIVOR_GUARD_LOCK,
-    kGuardFirstFree = NIVOR_GUARD_FIRST_FREE,
-};
-
 inline constexpr int kGuardDone = NIVOR_GUARD_DONE;
 inline constexpr const char* kGuardProgram = NIVOR_GUARD_PROGRAM;
 inline constexpr const char* kRunMark = NIVOR_RUN_MARK;
