@@ -75,6 +75,45 @@ std::size_t dataSize(const GuardRequest& r)
     return n;
 }
 
+// Keeps the calling thread on the processor it runs on while it clones a
+// guard, so that the guard starts there and keeps to it, beside the thread
+// that waits for its reports, as does the program until its execve, instead
+// of each on a processor the kernel wakes for it: on this kind of machine a
+// process woken on another processor costs more than the guard's whole work
+// (the distributed-input benchmark spent about a tenth less processor time
+// a case). The program takes the thread's own processors back for its
+// execve, which places it as a plain start is placed.
+class PinnedForClone {
+public:
+    explicit PinnedForClone(nivor_guard_start& start) : m_start(start)
+    {
+        m_start.affinitySize = 0;
+        auto* mine = reinterpret_cast<cpu_set_t*>(m_start.affinity);
+        if (::sched_getaffinity(0, sizeof m_start.affinity, mine) != 0)
+            return;
+        const int here = ::sched_getcpu();
+        if (here < 0 || here >= CPU_SETSIZE)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(here, &one);
+        if (::sched_setaffinity(0, sizeof one, &one) == 0)
+            m_start.affinitySize = sizeof m_start.affinity;
+    }
+    ~PinnedForClone()
+    {
+        if (m_start.affinitySize)
+            ::sched_setaffinity(0, m_start.affinitySize, reinterpret_cast<const cpu_set_t*>(m_start.affinity));
+    }
+    PinnedForClone(const PinnedForClone&) = delete;
+    PinnedForClone& operator=(const PinnedForClone&) = delete;
+
+private:
+    nivor_guard_start& m_start;
+};
+
+static_assert(sizeof(nivor_guard_start::affinity) >= sizeof(cpu_set_t), "a start holds a whole processor set");
+
 } // namespace
 
 pid_t CloneGuard(const GuardRequest& request, GuardMemory& memory)
@@ -105,8 +144,13 @@ pid_t CloneGuard(const GuardRequest& request, GuardMemory& memory)
     sigset_t all, old;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    const pid_t pid = ::clone(nivor_guard_main, arena.guardStackTop(), CLONE_VM | SIGCHLD, start);
-    const int e = errno;
+    pid_t pid;
+    int e;
+    {
+        PinnedForClone pinned(*start);
+        pid = ::clone(nivor_guard_main, arena.guardStackTop(), CLONE_VM | SIGCHLD, start);
+        e = errno;
+    }
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     if (pid < 0)
         return -e;

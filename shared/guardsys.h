@@ -119,6 +119,11 @@ static inline int guard_set_rlimit(int resource, unsigned long long soft, unsign
     return (int)GUARD_SYSCALL(__NR_prlimit64, 0, resource, &limit, NULL, 0, 0);
 }
 
+static inline int guard_set_affinity(const unsigned long* mask, unsigned long size)
+{
+    return (int)GUARD_SYSCALL(__NR_sched_setaffinity, 0, size, mask, 0, 0, 0);
+}
+
 /* Signal sets as the kernel takes them: one bit per signal, 64 in all. */
 typedef unsigned long long guard_sigset;
 static inline guard_sigset guard_sigbit(int sig) { return 1ULL << (sig - 1); }

@@ -104,6 +104,8 @@ struct Start {
     char* const* envp;
     int errToOut, lock;
     int error; /* the errno of a failed start, written by the child */
+    const unsigned long* affinity;
+    unsigned long affinitySize;
 };
 
 /* In the child, on a stack of its own while the guard waits: the program's
@@ -129,6 +131,12 @@ static int startInChild(void* arg)
     closeFrom(4);
     for (size_t i = 0; i < COUNT(kDefaults); ++i)
         guard_set_disposition(kDefaults[i], GUARD_SIG_DFL);
+    /* Started beside the guard, on the processor the guard keeps to, the
+     * program takes all of the workbench thread's processors for its
+     * execve, which places it as it places a plain start. Should this
+     * fail, the program merely runs on the guard's one. */
+    if (s->affinitySize)
+        guard_set_affinity(s->affinity, s->affinitySize);
     guard_set_sigmask(0);
     s->error = -execve(s->argv[0], s->argv, s->envp);
     return 127;
@@ -139,7 +147,7 @@ static int startInChild(void* arg)
  * nothing is copied for a program that replaces it at once. */
 static int startProgram(pid_t* pid, const struct nivor_guard_start* start, int lock)
 {
-    struct Start s = {start->argv, start->envp, start->errToOut, lock, 0};
+    struct Start s = {start->argv, start->envp, start->errToOut, lock, 0, start->affinity, start->affinitySize};
     const long r = guard_vfork_call(startInChild, &s, start->programStackTop);
     if (r < 0)
         return (int)-r;

@@ -68,6 +68,11 @@ struct nivor_guard_start {
     char* const* argv;       /* argv[0] is the program's path */
     char* const* envp;       /* the program's environment, the run mark in it */
     void* programStackTop;   /* the program's stack until its execve */
+    /* The processors of the workbench's thread that cloned the guard on
+     * one of them, for the program from its execve on (the guard keeps to
+     * that one); affinitySize is 0 when they could not be read. */
+    unsigned long affinity[16];
+    unsigned long affinitySize;
 };
 
 #ifdef __cplusplus

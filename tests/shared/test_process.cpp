@@ -10,7 +10,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -393,6 +395,54 @@ TEST(Process, EveryRunOfAKilledWorkbenchEnds)
 // A live run's guard holds the run lock beside its program: both are the
 // run's (the guard shows the workbench's environment, not the run mark),
 // the guard named as such, and stopping the holders ends the run.
+namespace {
+
+std::string allowedLine(const std::string& statusFile)
+{
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Cpus_allowed_list:", 0) == 0)
+            return line + "\n";
+    return {};
+}
+
+} // namespace
+
+// A guard keeps to the processor of the thread that started it, but neither
+// that thread nor the program stays there: both run on the thread's own
+// processors, as a user who confined the workbench set them.
+TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
+{
+    TempDir dir;
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<cpu_set_t> masks = {all};
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = CPU_SETSIZE - 1, taken = 0; cpu >= 0 && taken < 2; --cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &two);
+            ++taken;
+        }
+    masks.push_back(two);
+    for (const cpu_set_t& mask : masks) {
+        ASSERT_EQ(::sched_setaffinity(0, sizeof mask, &mask), 0);
+        const std::string mine = allowedLine("/proc/thread-self/status");
+        ASSERT_FALSE(mine.empty());
+        ProcessSpec s;
+        s.program = "/bin/grep";
+        s.args = {"Cpus_allowed_list:", "/proc/self/status"};
+        s.workDir = dir.path();
+        s.out = StreamTarget::Pipe;
+        const nivor::RunResult r = nivor::RunAndWait(s, 10000);
+        ASSERT_TRUE(r.ok()) << r.message;
+        EXPECT_EQ(r.output, mine);
+        EXPECT_EQ(allowedLine("/proc/thread-self/status"), mine);
+    }
+    ::sched_setaffinity(0, sizeof all, &all);
+}
+
 TEST(Process, ALiveGuardIsTheRunsHolderOfItsLock)
 {
     TempDir dir;
