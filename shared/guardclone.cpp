@@ -80,9 +80,10 @@ std::size_t dataSize(const GuardRequest& r)
 // that waits for its reports, as does the program until its execve, instead
 // of each on a processor the kernel wakes for it: on this kind of machine a
 // process woken on another processor costs more than the guard's whole work
-// (the distributed-input benchmark spent about a tenth less processor time
-// a case). The program takes the thread's own processors back for its
-// execve, which places it as a plain start is placed.
+// (paired runs of the distributed-input benchmark took 3 to 11 % less
+// processor time a case than with guards placed by the kernel). The
+// program takes the thread's own processors back for its execve, which
+// places it as a plain start is placed.
 class PinnedForClone {
 public:
     explicit PinnedForClone(nivor_guard_start& start) : m_start(start)
