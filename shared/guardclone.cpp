@@ -18,9 +18,10 @@ constexpr std::size_t kGuardStack = 64 * 1024, kProgramStack = 32 * 1024;
 // stack until its execve, then the start and every string it points to.
 class Arena {
 public:
-    explicit Arena(std::size_t data) : m_size(kGuardStack + kProgramStack + data)
+    explicit Arena(std::size_t data)
     {
-        m_base = static_cast<char*>(std::aligned_alloc(64, (m_size + 63) / 64 * 64));
+        const std::size_t size = kGuardStack + kProgramStack + data;
+        m_base = static_cast<char*>(std::aligned_alloc(64, (size + 63) / 64 * 64));
         m_next = m_base ? m_base + kGuardStack + kProgramStack : nullptr;
     }
     ~Arena()
@@ -57,7 +58,6 @@ public:
     }
 
 private:
-    std::size_t m_size;
     char* m_base = nullptr;
     char* m_next = nullptr;
 };

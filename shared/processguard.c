@@ -100,12 +100,9 @@ static void endAs(struct Asked* asked, int status)
 
 /* What the program's start needs, and what it found. */
 struct Start {
-    char* const* argv;
-    char* const* envp;
-    int errToOut, lock;
+    const struct nivor_guard_start* start;
+    int lock;
     int error; /* the errno of a failed start, written by the child */
-    const unsigned long* affinity;
-    unsigned long affinitySize;
 };
 
 /* In the child, on a stack of its own while the guard waits: the program's
@@ -115,13 +112,14 @@ struct Start {
 static int startInChild(void* arg)
 {
     struct Start* s = (struct Start*)arg;
+    const struct nivor_guard_start* start = s->start;
     /* The run lock stays with the program (descriptor 3), and with what it
      * starts unless that closes it: held while any of them lives. */
     int r = dup3(NIVOR_GUARD_IN, 0, 0);
     if (r >= 0)
         r = dup3(NIVOR_GUARD_OUT, 1, 0);
     if (r >= 0)
-        r = dup3(s->errToOut ? 1 : NIVOR_GUARD_ERR, 2, 0);
+        r = dup3(start->errToOut ? 1 : NIVOR_GUARD_ERR, 2, 0);
     if (r >= 0)
         r = s->lock ? dup3(NIVOR_GUARD_LOCK, 3, 0) : close(3);
     if (r < 0) {
@@ -135,10 +133,10 @@ static int startInChild(void* arg)
      * program takes all of the workbench thread's processors for its
      * execve, which places it as it places a plain start. Should this
      * fail, the program merely runs on the guard's one. */
-    if (s->affinitySize)
-        guard_set_affinity(s->affinity, s->affinitySize);
+    if (start->affinitySize)
+        guard_set_affinity(start->affinity, start->affinitySize);
     guard_set_sigmask(0);
-    s->error = -execve(s->argv[0], s->argv, s->envp);
+    s->error = -execve(start->argv[0], start->argv, start->envp);
     return 127;
 }
 
@@ -147,7 +145,7 @@ static int startInChild(void* arg)
  * nothing is copied for a program that replaces it at once. */
 static int startProgram(pid_t* pid, const struct nivor_guard_start* start, int lock)
 {
-    struct Start s = {start->argv, start->envp, start->errToOut, lock, 0, start->affinity, start->affinitySize};
+    struct Start s = {start, lock, 0};
     const long r = guard_vfork_call(startInChild, &s, start->programStackTop);
     if (r < 0)
         return (int)-r;
