@@ -392,9 +392,6 @@ TEST(Process, EveryRunOfAKilledWorkbenchEnds)
         EXPECT_TRUE(stillAfter(dir->file("out.txt")));
 }
 
-// A live run's guard holds the run lock beside its program: both are the
-// run's (the guard shows the workbench's environment, not the run mark),
-// the guard named as such, and stopping the holders ends the run.
 namespace {
 
 std::string allowedLine(const std::string& statusFile)
@@ -417,6 +414,11 @@ TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
     TempDir dir;
     cpu_set_t all;
     ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    // Given back however the test ends: the tests after it run on this thread.
+    struct Restore {
+        const cpu_set_t& mask;
+        ~Restore() { ::sched_setaffinity(0, sizeof mask, &mask); }
+    } restore{all};
     std::vector<cpu_set_t> masks = {all};
     cpu_set_t two;
     CPU_ZERO(&two);
@@ -440,9 +442,11 @@ TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
         EXPECT_EQ(r.output, mine);
         EXPECT_EQ(allowedLine("/proc/thread-self/status"), mine);
     }
-    ::sched_setaffinity(0, sizeof all, &all);
 }
 
+// A live run's guard holds the run lock beside its program: both are the
+// run's (the guard shows the workbench's environment, not the run mark),
+// the guard named as such, and stopping the holders ends the run.
 TEST(Process, ALiveGuardIsTheRunsHolderOfItsLock)
 {
     TempDir dir;
