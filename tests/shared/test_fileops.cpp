@@ -354,8 +354,9 @@ TEST(FileOps, UniqueFoldersAreNewEachTime)
     // The umask's mode, as the project's other folders have it, not a
     // private one: a backup or copy made so is renamed into place.
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(MakeUniqueFolder(dir.path(), "copy.", one).ok);
-    ::umask(mask);
+    const bool made = MakeUniqueFolder(dir.path(), "copy.", one).ok;
+    ::umask(mask); // before the assertion, which would leave it for the tests after
+    ASSERT_TRUE(made);
     struct stat st {};
     ASSERT_EQ(::stat(one.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0755u);
