@@ -94,62 +94,130 @@ int SummaryLine(const ComparisonLines& lines)
     return static_cast<int>(std::min(lines.SummaryLine(), lines.size() - 1));
 }
 
-// First line holding the title, the summary's first line included; -1 when none.
-int FindTitle(const ComparisonLines& lines, const std::string& title, int summary)
+// A line that holds nothing but blanks ends the tile, runoff and phenology rows.
+bool IsBlank(std::string_view line)
 {
-    const std::size_t end = static_cast<std::size_t>(summary + 1);
-    const std::size_t at = lines.Find(title, 0, end);
-    return at < std::min(end, lines.size()) ? static_cast<int>(at) : -1;
+    return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-bool IsSectionEnd(std::string_view line, bool equals)
+enum class RowsEnd { Rmse, EmptyOrRmse, EmptyOrEquals };
+
+bool IsSectionEnd(std::string_view line, RowsEnd end)
 {
-    if (equals)
-        return line.find('=') != std::string_view::npos;
-    return line.size() >= 4 && line.find("RMSE") != std::string_view::npos;
+    switch (end) {
+    case RowsEnd::Rmse:
+        return line.size() >= 4 && line.find("RMSE") != std::string_view::npos;
+    case RowsEnd::EmptyOrRmse:
+        return IsBlank(line) || line.find("RMSE") != std::string_view::npos;
+    case RowsEnd::EmptyOrEquals:
+        return IsBlank(line) || line.find('=') != std::string_view::npos;
+    }
+    return true;
 }
 
-bool ParseValue(std::string_view word, int line, double& value, std::string* error)
+std::string LineLabel(int line)
 {
-    const NumberStatus status = ParseDouble(word, value);
-    if (status == NumberStatus::Ok)
-        return true;
-    if (error)
-        *error = "COMP2EXP.OUT:" + std::to_string(line + 1) + ": " + DescribeNumberProblem(status, word);
-    return false;
+    return std::string(kComp2ExpFile) + ":" + std::to_string(line + 1) + ": ";
 }
 
 // The most tokens a row is read by (the tile rows' last simulated column).
 constexpr std::size_t kMaxRowTokens = 16;
 
-// Rows of a section whose first row line is `first`; false on a value that is not a number.
-// Rows begin with white space, so that the instructions' "w" steps land before the tokens
-// counted here, and hold at least the tokens of the last simulated column.
-bool ReadRows(const ComparisonLines& lines, int first, bool equals, const std::vector<int>& columns,
-              std::vector<int>& rowLines, std::vector<std::vector<double>>& values, std::string* error)
+// How one section's rows are read: where they start, what ends them, which columns they give.
+struct RowRule {
+    std::string title; // named in the notes and refusals
+    int headerLines;
+    RowsEnd end;
+    std::vector<int> columns;
+};
+
+// The rows below one line that holds a section's title.
+struct MatchRows {
+    std::vector<int> rowLines;
+    std::vector<std::vector<double>> values; // per column, per row
+    std::vector<std::string> leftOut;        // rows both files leave out, and why
+    std::string error;                       // a value that is not a number
+    bool refused = false;
+};
+
+// Reads the rows below the title line `title`, up to the section's end, the summary or the
+// end of the file. Rows begin with a blank, so that the instructions' "w" steps land before
+// the tokens counted here, and hold at least the tokens of the last simulated column. A line
+// without a single number (a header, the summary's names) is no row; when such a line comes
+// before any row, the title's text stood in a line that heads no rows, and reading stops.
+MatchRows ReadRows(const ComparisonLines& lines, int title, const RowRule& rule)
 {
+    MatchRows m;
     std::size_t minTokens = 0;
-    for (int c : columns)
+    for (int c : rule.columns)
         minTokens = std::max<std::size_t>(minTokens, static_cast<std::size_t>(c) + 1);
     minTokens = std::min(minTokens, kMaxRowTokens);
-    values.assign(columns.size(), {});
+    m.values.assign(rule.columns.size(), {});
+    const int stop = static_cast<int>(std::min(lines.SummaryLine(), lines.size()));
     std::string_view tokens[kMaxRowTokens];
-    for (int i = std::max(first, 0); i < static_cast<int>(lines.size()); ++i) {
+    for (int i = std::max(title + rule.headerLines, 0); i < stop; ++i) {
         const std::string_view line = lines[static_cast<std::size_t>(i)];
-        if (IsSectionEnd(line, equals))
+        if (IsSectionEnd(line, rule.end))
             break;
-        if (line.empty() || (line[0] != ' ' && line[0] != '\t') ||
-            nivor::SplitFields(line, tokens, minTokens) < minTokens)
+        if (IsBlank(line))
             continue;
-        for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::size_t n = nivor::SplitFields(line, tokens, kMaxRowTokens);
+        const bool numbers = std::any_of(tokens, tokens + n, [](std::string_view w) {
             double v = 0;
-            if (!ParseValue(tokens[columns[c] - 1], i, v, error))
-                return false;
-            values[c].push_back(v);
+            return ParseDouble(w, v) == NumberStatus::Ok;
+        });
+        if (!numbers) {
+            if (m.rowLines.empty() && m.leftOut.empty())
+                break;
+            continue;
         }
-        rowLines.push_back(i);
+        if (line[0] != ' ' && line[0] != '\t') {
+            m.leftOut.push_back(LineLabel(i) + "a row of \"" + rule.title + "\" that does not begin with a blank");
+            continue;
+        }
+        if (n < minTokens) {
+            m.leftOut.push_back(LineLabel(i) + "a row of \"" + rule.title + "\" with " + std::to_string(n) +
+                                " fields, fewer than the " + std::to_string(minTokens) + " its columns need");
+            continue;
+        }
+        for (std::size_t c = 0; c < rule.columns.size(); ++c) {
+            const std::string_view word = tokens[rule.columns[c] - 1];
+            double v = 0;
+            const NumberStatus status = ParseDouble(word, v);
+            if (status != NumberStatus::Ok) {
+                m.error = LineLabel(i) + DescribeNumberProblem(status, word) + " in a row of \"" + rule.title + "\"";
+                m.refused = true;
+                return m;
+            }
+            m.values[c].push_back(v);
+        }
+        m.rowLines.push_back(i);
     }
-    return true;
+    return m;
+}
+
+// Whether a match's rows are the section's: the instruction file, reading forward from
+// `cursor`, finds the marker above them. Otherwise says why not in *why.
+bool Reachable(const ComparisonLines& lines, const SectionLayout& layout, int title, const MatchRows& m, int cursor,
+               const FoundSection* previous, std::string* why)
+{
+    const std::size_t first = static_cast<std::size_t>(m.rowLines.front());
+    if (lines.Find(layout.marker, static_cast<std::size_t>(cursor), first) < first)
+        return true;
+    if (previous && m.rowLines.front() < cursor)
+        *why = LineLabel(title) + "\"" + layout.title + "\" stands above \"" + previous->layout->marker +
+               "\", out of the order in which the suite reads the sections";
+    else
+        *why = LineLabel(title) + "\"" + layout.title + "\": no line above its rows holds \"" +
+               layout.marker + "\", which the suite looks for";
+    return false;
+}
+
+RowsEnd EndOf(const SectionLayout& layout)
+{
+    if (layout.endsAtEquals)
+        return RowsEnd::EmptyOrEquals;
+    return layout.kind == SectionLayout::Values ? RowsEnd::Rmse : RowsEnd::EmptyOrRmse;
 }
 
 } // namespace
@@ -160,50 +228,91 @@ const std::vector<SectionLayout>& ComparisonSections()
     return sections;
 }
 
-bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error)
+bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error,
+                           std::vector<std::string>* leftOut)
 {
     found.clear();
-    const int summary = SummaryLine(lines);
+    if (leftOut)
+        leftOut->clear();
+    const std::size_t titleEnd = static_cast<std::size_t>(SummaryLine(lines)) + 1;
     int cursor = 0; // where the suite's forward search for the next marker starts
     for (const SectionLayout& layout : ComparisonSections()) {
-        const int title = FindTitle(lines, layout.title, summary);
-        if (title < 0)
-            continue;
-        FoundSection section;
-        section.layout = &layout;
-        std::vector<int> columns;
+        RowRule rule{layout.title, layout.headerLines, EndOf(layout), {}};
         for (const SectionColumn& c : layout.columns)
-            columns.push_back(c.column);
+            rule.columns.push_back(c.column);
         if (layout.emergenceColumn > 0)
-            columns.push_back(layout.emergenceColumn);
-        if (!ReadRows(lines, title + layout.headerLines, layout.endsAtEquals, columns, section.rowLines,
-                      section.values, error))
-            return false;
-        if (section.rowLines.empty())
-            continue;
-        if (layout.emergenceColumn > 0) {
-            section.emergence = section.values.back();
-            section.values.pop_back();
+            rule.columns.push_back(layout.emergenceColumn);
+        // The title's text may stand in an earlier line (a scenario's name holding "LAI"):
+        // the section is the first match whose rows the instruction file can reach.
+        std::string firstError, whyNot;
+        std::vector<std::string> rowsLeftOut;
+        bool taken = false;
+        for (std::size_t at = lines.Find(layout.title, 0, titleEnd); at < std::min(titleEnd, lines.size());
+             at = lines.Find(layout.title, at + 1, titleEnd)) {
+            MatchRows m = ReadRows(lines, static_cast<int>(at), rule);
+            if (m.refused && m.rowLines.empty()) {
+                if (firstError.empty())
+                    firstError = m.error;
+                continue;
+            }
+            if (m.refused) {
+                if (error)
+                    *error = m.error;
+                return false;
+            }
+            if (m.rowLines.empty()) {
+                if (rowsLeftOut.empty())
+                    rowsLeftOut = std::move(m.leftOut);
+                continue;
+            }
+            std::string why;
+            if (!Reachable(lines, layout, static_cast<int>(at), m, cursor, found.empty() ? nullptr : &found.back(), &why)) {
+                if (whyNot.empty())
+                    whyNot = why;
+                continue;
+            }
+            FoundSection section;
+            section.layout = &layout;
+            section.rowLines = std::move(m.rowLines);
+            section.values = std::move(m.values);
+            if (layout.emergenceColumn > 0) {
+                section.emergence = section.values.back();
+                section.values.pop_back();
+            }
+            section.markerLine = static_cast<int>(
+                lines.Find(layout.marker, static_cast<std::size_t>(cursor), static_cast<std::size_t>(section.rowLines.front())));
+            cursor = section.rowLines.back() + 1;
+            found.push_back(std::move(section));
+            rowsLeftOut = std::move(m.leftOut);
+            taken = true;
+            break;
         }
-        const std::size_t first = static_cast<std::size_t>(section.rowLines.front());
-        const std::size_t marker = lines.Find(layout.marker, static_cast<std::size_t>(cursor), first);
-        if (marker >= first)
-            continue; // the suite would not find this block: neither file names it
-        section.markerLine = static_cast<int>(marker);
-        cursor = section.rowLines.back() + 1;
-        found.push_back(std::move(section));
+        if (!taken && !whyNot.empty())
+            rowsLeftOut = {whyNot};
+        else if (!taken && !firstError.empty()) {
+            if (error)
+                *error = firstError;
+            return false;
+        }
+        if (leftOut)
+            leftOut->insert(leftOut->end(), rowsLeftOut.begin(), rowsLeftOut.end());
     }
     return true;
 }
 
-ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error)
+ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error,
+                                  std::vector<std::string>* leftOut)
 {
     found.clear();
+    if (leftOut)
+        leftOut->clear();
     const auto lines = ReadComparisonLines(folder);
     if (!lines)
         return ComparisonLoad::Missing;
-    if (!AnalyseComparisonFile(*lines, found, &error)) {
+    if (!AnalyseComparisonFile(*lines, found, &error, leftOut)) {
         found.clear();
+        if (leftOut)
+            leftOut->clear();
         return ComparisonLoad::Refused;
     }
     return ComparisonLoad::Read;
@@ -212,15 +321,29 @@ ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSe
 bool ReadObservedValues(std::vector<double>& values, const std::string& title, int column,
                         const ComparisonLines& lines, std::string* error)
 {
-    const int at = FindTitle(lines, title, SummaryLine(lines));
-    if (at < 0)
+    const std::size_t titleEnd = static_cast<std::size_t>(SummaryLine(lines)) + 1;
+    std::size_t at = lines.Find(title, 0, titleEnd);
+    if (at >= std::min(titleEnd, lines.size()) || column < 1 || column >= static_cast<int>(kMaxRowTokens))
         return false;
-    const int header = title.find("S-N") != std::string::npos ? 2 : 4;
-    std::vector<int> rowLines;
-    std::vector<std::vector<double>> read;
-    if (!ReadRows(lines, at + header, false, {column}, rowLines, read, error))
-        return true;
-    values.insert(values.end(), read[0].begin(), read[0].end());
+    const RowRule rule{title, title.find("S-N") != std::string::npos ? 2 : 4, RowsEnd::Rmse, {column}};
+    std::string firstError;
+    for (; at < std::min(titleEnd, lines.size()); at = lines.Find(title, at + 1, titleEnd)) {
+        const MatchRows m = ReadRows(lines, static_cast<int>(at), rule);
+        if (m.refused && m.rowLines.empty()) {
+            if (firstError.empty())
+                firstError = m.error;
+            continue;
+        }
+        if (m.refused || !m.rowLines.empty()) {
+            if (m.refused && error)
+                *error = m.error;
+            if (!m.refused)
+                values.insert(values.end(), m.values[0].begin(), m.values[0].end());
+            return true;
+        }
+    }
+    if (!firstError.empty() && error)
+        *error = firstError;
     return true;
 }
 

@@ -6,12 +6,17 @@
 // serves both the control file (observed values) and the instruction file (where the
 // simulated values stand), so the two always name the same observations.
 //
-// A row is a line of the section, from its first row line on, with at least as many
-// blank-separated tokens as the section's last simulated column; other lines (empty ones,
-// one-character ones, short ones) are passed over by both files. A section ends at a line of
-// four or more characters holding "RMSE" (the phenology section at a line holding "="), or at
-// the end of the file. Titles below the first line of more than 26 characters holding
-// "ROOT MEAN SQUARE ERRORS FOR" belong to the summary and are not sections.
+// A section's rows start on the line its layout gives below the title line. A row begins with
+// a blank and holds at least as many blank-separated tokens as the section's last simulated
+// column; both files leave out the same other lines: empty ones, lines without a single
+// number (headers, the summary's names), and rows that do not begin with a blank or are too
+// short (these are told). Tile-flow and runoff rows end at an empty line or one holding
+// "RMSE", phenology rows at an empty line or one holding "=", the other sections' rows at a
+// line of four or more characters holding "RMSE"; every section ends at the summary's first
+// line (the first holding "ROOT MEAN SQUARE ERRORS FOR") and at the end of the file. Titles
+// below that line belong to the summary and are not sections. A title's text may stand in a
+// line that heads no rows (a scenario's name holding "LAI"): the section is the first line
+// holding it whose rows the instruction file, reading forward, can reach.
 
 #include "shared/comp2expfile.h"
 
@@ -46,7 +51,7 @@ struct SectionLayout {
     const char* title;     // searched from the top for the observed values
     int headerLines;       // lines from the title line to the first row
     const char* marker;    // the instruction file's marker, searched forward as the suite does
-    bool endsAtEquals;     // the phenology block ends at "=", the others at "RMSE"
+    bool endsAtEquals;     // phenology rows end at "=" or an empty line, the others at "RMSE"
     bool trailingBlank;    // instruction lines end in a blank
     const char* rowIndent; // text after the line advance of rows after the first
     std::vector<SectionColumn> columns;
@@ -68,15 +73,24 @@ struct FoundSection {
 
 // Reads folder's "COMP2EXP.OUT" and its sections (found is empty unless Read).
 enum class ComparisonLoad { Missing, Read, Refused };
-ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error);
+// Heads the warning that lists, after a write, what both files left out.
+inline constexpr const char* kLeftOutHeading =
+    "These observations of COMP2EXP.OUT are not calibrated (main.ins and main.pst leave them out):";
+
+// *leftOut receives what both files leave out of the file, one "COMP2EXP.OUT:line: what" each.
+ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error,
+                                  std::vector<std::string>* leftOut = nullptr);
 
 // Reads every section of the file's lines. False with "COMP2EXP.OUT:line: what" in *error for
-// an observed value that is not a number. A section whose marker the instruction file would
-// not find above its first row is dropped from both files.
-bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error);
+// an observed value that is not a number, naming the section's title. A section whose marker the instruction file would not find above
+// its first row (one standing out of the table's order) is left out of both files; so are rows
+// that cannot be read; each is told in *leftOut.
+bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error,
+                           std::vector<std::string>* leftOut = nullptr);
 
-// The observed values of one titled section (the column-th token of each row) appended to
-// values; true when the section exists. Same row rule as above.
+// The observed values of one titled section (the column-th token of each row, up to a line
+// holding "RMSE") appended to values; true when the title stands above the summary. Same row
+// rule as above.
 bool ReadObservedValues(std::vector<double>& values, const std::string& title, int column,
                         const ComparisonLines& lines, std::string* error = nullptr);
 

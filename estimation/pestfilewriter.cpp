@@ -85,10 +85,10 @@ PestResult CPestFileWriter::Fail(const std::string& text) const
 
 // ---------------------------------------------------------------- observation groups, weights
 
-PestResult CPestFileWriter::LoadObservations(std::vector<FoundSection>& found) const
+PestResult CPestFileWriter::LoadObservations(std::vector<FoundSection>& found, std::vector<std::string>* leftOut) const
 {
     std::string error;
-    switch (LoadComparisonFile(m_strScenarioDir, found, error)) {
+    switch (LoadComparisonFile(m_strScenarioDir, found, error, leftOut)) {
     case ComparisonLoad::Missing:
         nivor::Notify("You must have a comp2exp.out file to use PEST!.", nivor::NotifyIcon::Warning);
         break;
@@ -582,7 +582,8 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     CPestSettings& s = Settings();
     PestObservationLists lists;
     std::vector<FoundSection> found;
-    const PestResult observed = LoadObservations(found);
+    std::vector<std::string> leftOut;
+    const PestResult observed = LoadObservations(found, &leftOut);
     if (!observed.ok)
         return observed;
     CollectObservations(found, lists);
@@ -626,6 +627,13 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     const nivor::FileResult pst = nivor::WriteFileAtomic(PestPath("main.pst"), out);
     if (!pst.ok)
         return Fail("Error: Couldn't write main.pst\n" + pst.error);
+    // Observations the user measured but the calibration will not fit: said with the write.
+    if (!leftOut.empty()) {
+        std::string text = kLeftOutHeading;
+        for (const std::string& line : leftOut)
+            text += "\n" + line;
+        nivor::Notify(text, nivor::NotifyIcon::Warning);
+    }
     return {};
 }
 

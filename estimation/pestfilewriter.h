@@ -170,7 +170,7 @@ private:
 
     PestResult Fail(const std::string& text) const;
     // The sections of "COMP2EXP.OUT"; a missing file is only a warning (no observations).
-    PestResult LoadObservations(std::vector<FoundSection>& found) const;
+    PestResult LoadObservations(std::vector<FoundSection>& found, std::vector<std::string>* leftOut = nullptr) const;
     bool LoadCropList(PestResult& result);
 };
 

@@ -1,5 +1,6 @@
 #include "estimation/fuzz/estimationfuzzharness.h"
 
+#include "estimation/comparisonfile.h"
 #include "estimation/pestfilewriter.h"
 #include "shared/words.h"
 #include "shared/cmasterp.h"
@@ -75,6 +76,16 @@ std::set<std::string> InstructedObservations(const std::string& ins)
 
 std::string CheckRefusal(const std::string& text)
 {
+    // What both files left out: one "COMP2EXP.OUT:line: what" a line under the heading.
+    if (text.rfind(kLeftOutHeading, 0) == 0) {
+        const auto lines = nivor::SplitLines(text);
+        if (lines.size() < 2)
+            return "a left-out warning that names nothing: " + text;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (std::string problem = nivor::fuzz::CheckFileLineMessage(lines[i], "COMP2EXP.OUT"); !problem.empty())
+                return problem;
+        return {};
+    }
     for (const char* file : {"COMP2EXP.OUT", "QVCropSel.qvq", "mzcer040.cul", "nivor.dat"}) {
         const std::string label = file;
         if (text.rfind(label + ":", 0) == 0)

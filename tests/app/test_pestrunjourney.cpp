@@ -391,6 +391,83 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
     EXPECT_GT(estimatesChanged, 0);
 }
 
+namespace {
+
+// The names of the observations in the control file's "* observation data" and those the
+// instruction file reads, each sorted.
+std::vector<std::string> ControlFileObservations(const std::vector<std::string>& pst)
+{
+    std::vector<std::string> names;
+    bool inside = false;
+    for (const std::string& line : pst) {
+        if (!line.empty() && line[0] == '*')
+            inside = line.rfind("* observation data", 0) == 0;
+        else if (inside && !LineWords(line, false).empty())
+            names.push_back(LineWords(line, false)[0]);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> InstructionFileObservations(const std::string& ins)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = ins.find('!'); at != std::string::npos; at = ins.find('!', at + 1)) {
+        const std::size_t end = ins.find('!', at + 1);
+        if (end == std::string::npos)
+            break;
+        names.push_back(ins.substr(at + 1, end - at - 1));
+        at = end;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// With the crop's phenology observed besides the layer water contents, the engine's
+// comparison file holds phenology rows that end at an empty line, sections whose header lines
+// hold words and a summary naming more than ten variables: all of it is calibrated.
+TEST_F(PestRunJourney, ObservedPhenologyAndLayerWaterAreCalibratedToTheEnd)
+{
+    const std::string expdata = FindPathNoCase(JoinPath(m_scenario, "expdata.dat"));
+    std::string observed = Read(expdata);
+    const std::string flags = "   0   1   0   0   1   0   0   1   1   1   0   0   0   ";
+    const std::size_t at = observed.find(flags);
+    ASSERT_NE(at, std::string::npos);
+    observed.replace(at, flags.size(), "   0   1   0   0   1   0   0   1   1   1   1   0   0   ");
+    observed += "======================================================================================\r\n"
+                "=   PHENOLOGY: planting date, emergence, anthesis and maturity (days after planting)   =\r\n"
+                "======================================================================================\r\n"
+                "1\r\n"
+                "  1    5   2021       10.0      75.0     130.0\r\n";
+    ASSERT_TRUE(WriteFileAtomic(expdata, observed).ok);
+    RunScenario();
+    const std::string comparison = Read(JoinPath(m_scenario, "COMP2EXP.OUT"));
+    ASSERT_NE(comparison.find("PHENOLOGY DATES"), std::string::npos) << comparison;
+    ASSERT_NE(comparison.find("COMPARED CONCENTRATION OF SWC"), std::string::npos) << comparison;
+    PrepareCalibration(2, false);
+    OpenWindowRecords().pest.WeightAnthesis = OpenWindowRecords().pest.WeightMaturity = 1;
+
+    ScriptedPrompter script; // a warning of observations left out would fail the walk
+    script.expectMessage(IDOK, kFinished);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        ASSERT_EQ(page.Records().pest.StepDone[0], 1) << "the writers failed";
+        const std::vector<std::string> names = ControlFileObservations(apptest::Lines(Pest("main.pst")));
+        EXPECT_EQ(names, InstructionFileObservations(Read(Pest("main.ins"))));
+        for (const char* name : {"anthesis_1", "maturity_1", "soilwat_1", "soilwat_12", "profwat_4", "lai_6"})
+            EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name << "\n" << Read(Pest("main.ins"));
+        EXPECT_FALSE(std::binary_search(names.begin(), names.end(), "anthesis_2"));
+        Click(page, 1968);
+        EXPECT_EQ(page.Records().pest.StepDone[1], 1);
+        Click(page, 1924);
+        ASSERT_EQ(page.Records().pest.StepDone[2], 1) << Read(Pest("main.rec"));
+        const std::string rec = Read(Pest("main.rec"));
+        EXPECT_LT(Phi(rec, "OPTIMISATION RESULTS"), Phi(rec, "INITIAL CONDITIONS")) << rec;
+    });
+}
+
 TEST_F(PestRunJourney, RunWithTwoAgentsLowersPhi)
 {
     // A file whose name differs only in case from the scenario's weather
