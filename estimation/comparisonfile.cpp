@@ -120,6 +120,14 @@ std::string LineLabel(int line)
     return std::string(kComp2ExpFile) + ":" + std::to_string(line + 1) + ": ";
 }
 
+// The line number of a "COMP2EXP.OUT:line: what" note.
+int NoteLine(const std::string& note)
+{
+    int line = 0;
+    ParseLeadingInt(std::string_view(note).substr(std::string_view(kComp2ExpFile).size() + 1), line);
+    return line;
+}
+
 // The most tokens a row is read by (the tile rows' last simulated column).
 constexpr std::size_t kMaxRowTokens = 16;
 
@@ -297,6 +305,11 @@ bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSectio
         if (leftOut)
             leftOut->insert(leftOut->end(), rowsLeftOut.begin(), rowsLeftOut.end());
     }
+    // Told in the order of the file, not of the table.
+    if (leftOut)
+        std::stable_sort(leftOut->begin(), leftOut->end(), [](const std::string& a, const std::string& b) {
+            return NoteLine(a) < NoteLine(b);
+        });
     return true;
 }
 

@@ -71,20 +71,20 @@ struct FoundSection {
     std::vector<double> emergence;
 };
 
-// Reads folder's "COMP2EXP.OUT" and its sections (found is empty unless Read).
-enum class ComparisonLoad { Missing, Read, Refused };
 // Heads the warning that lists, after a write, what both files left out.
 inline constexpr const char* kLeftOutHeading =
     "These observations of COMP2EXP.OUT are not calibrated (main.ins and main.pst leave them out):";
 
-// *leftOut receives what both files leave out of the file, one "COMP2EXP.OUT:line: what" each.
+// Reads folder's "COMP2EXP.OUT" and its sections (found is empty unless Read). *leftOut
+// receives what both files leave out of the file, one "COMP2EXP.OUT:line: what" each.
+enum class ComparisonLoad { Missing, Read, Refused };
 ComparisonLoad LoadComparisonFile(const std::string& folder, std::vector<FoundSection>& found, std::string& error,
                                   std::vector<std::string>* leftOut = nullptr);
 
 // Reads every section of the file's lines. False with "COMP2EXP.OUT:line: what" in *error for
-// an observed value that is not a number, naming the section's title. A section whose marker the instruction file would not find above
-// its first row (one standing out of the table's order) is left out of both files; so are rows
-// that cannot be read; each is told in *leftOut.
+// an observed value that is not a number, naming the section's title. A section whose marker
+// the instruction file would not find above its first row (one standing out of the table's
+// order) is left out of both files; so are rows that cannot be read; each is told in *leftOut.
 bool AnalyseComparisonFile(const ComparisonLines& lines, std::vector<FoundSection>& found, std::string* error,
                            std::vector<std::string>* leftOut = nullptr);
 

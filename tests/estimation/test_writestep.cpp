@@ -325,6 +325,31 @@ TEST(WriteStepAgreement, WithoutComparisonFileTheControlFileHasNoObservations)
     EXPECT_EQ(dir.read("pest/main.ins"), "pif @\n");
 }
 
+// A section out of the order the suite reads in and a row without its leading blank are left
+// out of both files, and the write says so.
+TEST(WriteStepAgreement, WhatBothFilesLeaveOutIsToldWithTheWrite)
+{
+    EstimationRecords records;
+    TempDir dir;
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
+    dir.write("COMP2EXP.OUT", "  LAI\n h\n h\n h\n   06/01/2020  153  1  1  2.5  2.3\n  RMSE 0.2\n"
+                              "  PLANT HEIGHT (CM)\n h\n h\n h\n   06/01/2020  153  1  1  45.0  43.2\n"
+                              "06/15/2020  167  1  1  88.0  88.9\n  RMSE 1.0\n");
+    NotifyCapture notes;
+    ASSERT_TRUE(writer.WriteControlFile({}).ok);
+    EXPECT_EQ(notes.texts(),
+              std::vector<std::string>{std::string(kLeftOutHeading) +
+                                       "\nCOMP2EXP.OUT:1: \"LAI\" stands above \"PLANT HEIGHT (CM)\", out of the order in "
+                                       "which the suite reads the sections"
+                                       "\nCOMP2EXP.OUT:12: a row of \"PLANT HEIGHT\" that does not begin with a blank"});
+    EXPECT_EQ(dir.read("pest/main.ins"), "pif @\n@PLANT HEIGHT (CM)@\nl4 w w w w w w !plantht_1!\n");
+    const std::string pst = dir.read("pest/main.pst");
+    EXPECT_NE(pst.find("\nplantht_1 45 "), std::string::npos);
+    EXPECT_EQ(pst.find("plantht_2"), std::string::npos);
+    EXPECT_EQ(pst.find("lai_"), std::string::npos);
+}
+
 // A range that is not a number (an older count range generated from a
 // radius of 0) is refused with the parameter's line; the control file
 // already there is kept.
