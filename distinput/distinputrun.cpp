@@ -396,8 +396,8 @@ private:
             text += "\nWhat the engine wrote in " + caseName + " could not be kept:\n" +
                     (log.empty() ? notCopied : r.error);
         else if (!(r = nivor::RemoveIfPresent(kept)).ok)
-            text += "\nThe engine did not run in " + caseName + "; the log an earlier run kept could not be removed:\n" +
-                    r.error;
+            text += "\nThe engine did not run in " + caseName +
+                    "; the log an earlier run kept could not be removed:\n" + r.error;
         else
             text += "\nThe engine did not run in " + caseName + ".";
         nivor::Notify(text + "\nThe results of the last complete run are as they were.", nivor::NotifyIcon::Error);

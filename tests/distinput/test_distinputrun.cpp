@@ -883,9 +883,10 @@ TEST_F(DistInputRunTest, ARunNoCaseSucceedsInNamesTheCaseItsReasonAndTheKeptLog)
 
     // An installation without the engine: no case gets as far as a log.
     TempDir install;
-    for (const auto& entry : std::filesystem::directory_iterator(NIVOR_BIN_DIR))
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(NIVOR_BIN_DIR))
         if (entry.path().filename() != "DIRIRirudazu")
-            std::filesystem::create_symlink(entry.path(), std::filesystem::path(install.path()) / entry.path().filename());
+            fs::create_symlink(entry.path(), fs::path(install.path()) / entry.path().filename());
     m_notes.messages.clear();
     const DistRunResult noEngine =
         RunDistributedInput({.scenarioDir = m_where.scenarioDir, .scenarioName = m_where.scenarioName,
