@@ -90,7 +90,9 @@ for rel in "${standins[@]}"; do
   printf '#!/bin/sh\necho "%s" >>"%s"\nexit 1\n' "$rel" "$ran" >"$own/$rel" && chmod +x "$own/$rel" ||
     fail "could not write the user's program $rel"
 done
-mount --move "$own" "$bin" || { fail "could not put the check's own folder at $bin"; finish; }
+# (A bind, then the first place let go: mount --move reports a failure in a
+# user namespace even where it moved the folder.)
+mount --rbind "$own" "$bin" && umount -R "$own" || { fail "could not put the check's own folder at $bin"; finish; }
 cd "$work" || exit 1
 
 while [ $# -ge 2 ]; do
