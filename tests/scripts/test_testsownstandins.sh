@@ -44,6 +44,9 @@ fi
 bin="$build/bin"
 own="$work/bin"
 ran="$work/ran"
+# What is mounted in the check's own folder goes before the scratch folder
+# does: nothing is ever removed through a mount of a real file.
+trap 'umount -R "$own" 2>/dev/null; rm -rf "$work"' EXIT
 
 # Every entry of the folder: kind, mode, size, time, link target and the
 # contents' digest.
