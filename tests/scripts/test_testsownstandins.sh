@@ -6,15 +6,17 @@
 # weather generator, the analysis program and the estimation suite pass,
 # and none of the user's programs runs.
 #
-# The user's build/bin is never written: the check runs in a mount and
-# process namespace of its own, where build/bin is a folder of the check's
-# own laid out as the real one (each file of the real one mounted read-only
-# in its place, a program that fails in each stand-in's). Nobody else sees
-# that folder, two checks at once each have their own, and whatever ends the
-# check (a SIGKILL included) ends every process it started and leaves the
-# real build/bin as it was, byte for byte, which the check compares at its
-# end. Without namespaces (unprivileged user namespaces turned off) the
-# check says so and is skipped (exit code 77).
+# The user's build/bin is never written: the check runs in a mount
+# namespace of its own, where build/bin is a folder of the check's own laid
+# out as the real one (each file of the real one mounted read-only in its
+# place, a program that fails in each stand-in's). Nobody else sees that
+# folder, two checks at once each have their own, and whatever ends the
+# check (a SIGKILL included) ends the suite it runs (whose guards end what
+# it started) and leaves the real build/bin as it was, byte for byte, which
+# the check compares at its end. (No process namespace: the suites' process
+# numbers stay unique, which some take ports and names from.) Without a
+# mount namespace (unprivileged user namespaces turned off) the check says
+# so and is skipped (exit code 77).
 #   tests/scripts/test_testsownstandins.sh <build folder> [<suite> <gtest filter>]...
 set -uo pipefail
 build="$(cd "${1:?the build folder}" && pwd)"
@@ -22,21 +24,21 @@ shift
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 if [ "${NIVOR_OWN_BIN_INSIDE:-}" != 1 ]; then
-  # The namespaces: this process becomes their keeper, so a kill of it
+  # The namespace: this process becomes its keeper, so a kill of it
   # (ctest's time-out, a cancelled job) kills the check's first process,
-  # and with it every process of the namespace. A root that may not make
-  # them (in a container) tries with a user namespace of its own.
+  # and that the suite it runs. A root that may not make one (in a
+  # container) tries with a user namespace of its own.
   as_root=()
-  if [ "$(id -u)" -ne 0 ] || ! unshare --mount --pid --fork --mount-proc true 2>/dev/null; then
+  if [ "$(id -u)" -ne 0 ] || ! unshare --mount true 2>/dev/null; then
     as_root=(--map-root-user)
-    if ! unshare "${as_root[@]}" --mount --pid --fork --mount-proc true 2>/dev/null; then
-      echo "SKIPPED: this system gives no mount and process namespace of one's own" \
-        "(unshare --map-root-user --mount --pid): the check never changes build/bin in place" >&2
+    if ! unshare "${as_root[@]}" --mount true 2>/dev/null; then
+      echo "SKIPPED: this system gives no mount namespace of one's own (unshare --map-root-user --mount):" \
+        "the check never changes build/bin in place" >&2
       exit 77
     fi
   fi
   NIVOR_OWN_BIN_INSIDE=1 NIVOR_OWN_BIN_UID="$(id -u)" NIVOR_OWN_BIN_GID="$(id -g)" \
-    exec unshare "${as_root[@]}" --mount --propagation private --pid --fork --kill-child --mount-proc \
+    exec unshare "${as_root[@]}" --mount --propagation private --fork --kill-child \
     bash "${BASH_SOURCE[0]}" "$build" "$@"
 fi
 
@@ -56,11 +58,12 @@ listing() {
 }
 before="$(listing "$bin")"
 
-# The programs run as the user who started the check, never as the
-# namespace's root (which a user's own files would not refuse).
-as_user=()
+# The suites run as the user who started the check, never as the
+# namespace's root (which a user's own files would not refuse), and are
+# killed when the check's process is.
+as_user=(setpriv --pdeathsig KILL --)
 if [ "$NIVOR_OWN_BIN_UID" -ne 0 ]; then
-  as_user=(unshare --map-user="$NIVOR_OWN_BIN_UID" --map-group="$NIVOR_OWN_BIN_GID" --)
+  as_user=(unshare --map-user="$NIVOR_OWN_BIN_UID" --map-group="$NIVOR_OWN_BIN_GID" -- "${as_user[@]}")
 fi
 unset NIVOR_OWN_BIN_INSIDE NIVOR_OWN_BIN_UID NIVOR_OWN_BIN_GID
 

@@ -2,7 +2,8 @@
 # The check that the tests run their own stand-ins leaves build/bin as it
 # was, byte for byte, however it is run: two at once, and a third ended by
 # SIGKILL while its suite runs (ctest's time-out, a cancelled job), whose
-# processes all end with it. The two that ran to their end pass.
+# processes all end with it (the programs its suite started, at their
+# guards' end). The two that ran to their end pass.
 #   tests/scripts/test_testsownstandinstogether.sh <build folder> <suite> <gtest filter>
 set -uo pipefail
 build="$(cd "${1:?the build folder}" && pwd)"
@@ -44,7 +45,7 @@ grep -q '^running ' "$work/killed" || fail "the third check did not reach its su
 started="$(tree "$killed")"
 kill -KILL "$killed"
 wait "$killed" 2>/dev/null
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   left=""
   for p in $started; do [ -d "/proc/$p" ] && left="$left $p"; done
   [ -z "$left" ] && break
