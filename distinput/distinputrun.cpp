@@ -7,6 +7,7 @@
 #include "shared/backgroundjob.h"
 #include "shared/casepool.h"
 #include "shared/casescenariofile.h"
+#include "shared/enginepass.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
@@ -63,10 +64,19 @@ private:
     nivor::BackgroundJob<void> m_deleting;
 };
 
-// What one case gave: its rows of both tables, when it ran and fit.
+// Where a run that no case of succeeded keeps the engine's log of its first
+// failed case: beside the scenario's results, where no clean-up reaches it.
+const char kFailedLog[] = "distinput-failed.log";
+
+// What one case gave: its rows of both tables, when it ran and fit; else why
+// not, and the copy of the engine's log in the working folder when the
+// engine ran.
 struct CaseFit {
     bool fit = false;
     CaseFitLines lines;
+    std::string failure;
+    std::string log;
+    std::string logNotCopied; // why the engine's log could not be copied
 };
 
 // One run: its own runner and template writer over the setup's folders and
@@ -117,13 +127,15 @@ public:
         if (cancelled())
             return cancel();
         std::size_t started = 0;
-        writeTables(runCases(workers, started));
+        const std::vector<nivor::CaseOutcome<CaseFit>> outcomes = runCases(workers, started);
+        writeTables(outcomes);
         if (cancelled())
             return cancel();
         // The working copies go however the run ends: what a case did is
         // in the case list and the run's log.
         m_runner.DeleteSlaveFolders();
         if (m_successes == 0 || !finishList()) {
+            tellNoCaseFit(outcomes);
             progress(static_cast<int>(started) + 1);
             return fail();
         }
@@ -314,17 +326,81 @@ private:
                 CaseFit f;
                 std::string comp2exp;
                 // RunCase counts a case only with its log and outputs.
-                f.fit = m_runner.RunCase(caseDir, n) &&
-                        m_runner.SaveCaseOutputs(caseDir, n) &&
-                        nivor::ReadFileBytes(nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT")), comp2exp)
-                            .ok &&
-                        ReadCaseFitLines(comp2exp, n, f.lines);
+                if (m_runner.RunCase(caseDir, n, {}, &f.failure)) {
+                    const std::string comp = nivor::FindPathNoCase(nivor::JoinPath(caseDir, "COMP2EXP.OUT"));
+                    if (!m_runner.SaveCaseOutputs(caseDir, n))
+                        f.failure = "its outputs could not be copied into " + m_dist;
+                    else if (comp.empty() || !nivor::ReadFileBytes(comp, comp2exp).ok)
+                        f.failure = "its comparison with the measured data (COMP2EXP.OUT) could not be read";
+                    else if (!ReadCaseFitLines(comp2exp, n, f.lines))
+                        f.failure = "its comparison with the measured data (COMP2EXP.OUT) holds no fit statistics";
+                    else
+                        f.fit = true;
+                }
+                if (!f.fit)
+                    keepCaseLog(caseDir, n, f);
                 return f;
             },
             watch);
         started = std::max(started, static_cast<std::size_t>(
                                         std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.ran; })));
         return outcomes;
+    }
+
+    // The engine's log of failed case n, copied from its slave folder into
+    // the working folder before the slave's next case removes it; none when
+    // the engine did not run.
+    void keepCaseLog(const std::string& caseDir, int n, CaseFit& f) const
+    {
+        const std::string log = nivor::FindPathNoCase(nivor::JoinPath(caseDir, nivor::kEngineLog));
+        if (log.empty())
+            return;
+        const std::string copy = nivor::JoinPath(m_runFolder, "case" + std::to_string(n) + ".log");
+        const nivor::FileResult r =
+            nivor::CopyOneFile(log, copy, true, nivor::TargetName::Exact, nivor::FileSync::NoSync);
+        if (r.ok)
+            f.log = copy;
+        else
+            f.logNotCopied = r.error;
+    }
+
+    // A run that no case fit ends in "Error in run": the box names the first
+    // case that failed, why, and where the engine's log of that case is kept
+    // (it replaces the one an earlier failed run kept, or that one goes, so
+    // the kept log is always this run's). A run whose tables could not be
+    // written, or that ran no case (the sampling refuses that), has said so
+    // already.
+    void tellNoCaseFit(const std::vector<nivor::CaseOutcome<CaseFit>>& outcomes) const
+    {
+        const auto first = std::find_if(outcomes.begin(), outcomes.end(),
+                                        [](const auto& o) { return o.ran && (o.error || !o.value->fit); });
+        const bool anyFit = std::any_of(outcomes.begin(), outcomes.end(),
+                                        [](const auto& o) { return o.ok() && o.value->fit; });
+        if (first == outcomes.end() || anyFit)
+            return;
+        const int n = static_cast<int>(first - outcomes.begin()) + 1;
+        const std::string why = first->error ? "the workbench's work on it stopped on an unexpected error"
+                                             : first->value->failure;
+        const int ran = static_cast<int>(
+            std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.ran; }));
+        std::string text = nivor::StrFormat("Error in run: none of the %d cases succeeded.\nCase %d failed: ", ran, n) +
+                           (why.empty() ? std::string("no reason was given") : why) + ".";
+        const std::string caseName = "case " + std::to_string(n);
+        const std::string kept = nivor::JoinPath(m_setup.scenarioDir, kFailedLog);
+        const std::string log = first->ok() ? first->value->log : "";
+        const std::string notCopied = first->ok() ? first->value->logNotCopied : "";
+        nivor::FileResult r{true, {}};
+        if (!log.empty() && (r = nivor::CopyOneFile(log, kept, true, nivor::TargetName::Exact)).ok)
+            text += "\nWhat the engine wrote in " + caseName + " is kept as " + kept + ".";
+        else if (!log.empty() || !notCopied.empty())
+            text += "\nWhat the engine wrote in " + caseName + " could not be kept:\n" +
+                    (log.empty() ? notCopied : r.error);
+        else if (!(r = nivor::RemoveIfPresent(kept)).ok)
+            text += "\nThe engine did not run in " + caseName +
+                    "; the log an earlier run kept could not be removed:\n" + r.error;
+        else
+            text += "\nThe engine did not run in " + caseName + ".";
+        nivor::Notify(text + "\nThe results of the last complete run are as they were.", nivor::NotifyIcon::Error);
     }
 
     // The tables, written once and whole after the last case, in case order

@@ -12,8 +12,10 @@
 // folder's recovery finishes or undoes the step). A cancel (the flag set from any thread)
 // terminates the programs the workers wait for, starts no further case and ends with "Run
 // Cancelled"; a cancel, a failure or a kill leaves the last complete run's results as they were
-// and nothing of its own (what a killed run left goes with the next run). The slave folders go
-// on every end. A scenario whose results are not current, or without measured data, runs
+// and nothing of its own (what a killed run left goes with the next run), but for a run that no
+// case succeeded in: its box names the first case that failed and why, and the engine's log of
+// that case is kept as "distinput-failed.log" in the scenario folder. The slave folders go on
+// every end. A scenario whose results are not current, or without measured data, runs
 // nothing.
 
 #include "shared/cmasterp.h"

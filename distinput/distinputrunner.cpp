@@ -343,27 +343,42 @@ bool CDistInputRunner::PrepareSlaveFolder(int index, std::string* message)
     return ipnames;
 }
 
-bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::function<void()>& tick)
+bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::function<void()>& tick,
+                               std::string* failure)
 {
     const CDistInputSettings& s = m_settings;
     const std::string caseDist = nivor::JoinPath(caseDir, "DistInput");
+    const auto failed = [&](const std::string& why) {
+        if (failure)
+            *failure = why;
+        return false;
+    };
     // One transformation: the case's value file into the par2par input (TEMPCHEK), then the
     // model files (par2par). Each output is removed first, so a step that fails leaves
     // nothing behind that an earlier case made; one that stays fails the case.
-    auto remove = [](const std::string& path) { return nivor::RemoveIfPresent(path).ok; };
+    auto remove = [&](const std::string& path) {
+        const nivor::FileResult r = nivor::RemoveIfPresent(path);
+        return r.ok || failed(r.error);
+    };
     auto transform = [&](const std::string& parFile, const std::string& p2pTemplate, const std::string& p2pInput,
                          const std::string& modelFile) {
         const std::string source = nivor::FindPathNoCase(DistInputPath("Input/" + parFile));
         const std::string copy = nivor::JoinPath(caseDist, parFile);
+        if (source.empty())
+            return failed("its parameter values " + DistInputPath("Input/" + parFile) + " are missing");
         // Removed again within this case: nothing to keep after a crash.
-        if (source.empty() ||
-            !nivor::CopyOneFile(source, copy, true, nivor::TargetName::Existing, nivor::FileSync::NoSync).ok)
-            return false;
-        const bool ok = remove(nivor::JoinPath(caseDist, p2pInput)) && remove(nivor::JoinPath(caseDir, modelFile)) &&
-                        runTool("\\pest\\TEMPCHEK", {p2pTemplate, p2pInput, parFile}, caseDist, tick, nullptr) &&
-                        runTool("\\pest\\par2par", {"DistInput/" + p2pInput}, caseDir, tick, nullptr) &&
-                        !nivor::FindPathNoCase(nivor::JoinPath(caseDir, modelFile)).empty();
-        (void)remove(copy); // the next case's copy replaces it
+        if (const nivor::FileResult r =
+                nivor::CopyOneFile(source, copy, true, nivor::TargetName::Existing, nivor::FileSync::NoSync);
+            !r.ok)
+            return failed(r.error);
+        std::string message;
+        bool ok = remove(nivor::JoinPath(caseDist, p2pInput)) && remove(nivor::JoinPath(caseDir, modelFile));
+        if (ok && (!runTool("\\pest\\TEMPCHEK", {p2pTemplate, p2pInput, parFile}, caseDist, tick, &message) ||
+                   !runTool("\\pest\\par2par", {"DistInput/" + p2pInput}, caseDir, tick, &message)))
+            ok = failed(message);
+        if (ok && nivor::FindPathNoCase(nivor::JoinPath(caseDir, modelFile)).empty())
+            ok = failed("par2par wrote no " + nivor::JoinPath(caseDir, modelFile));
+        (void)nivor::RemoveIfPresent(copy); // the next case's copy replaces it
         return ok;
     };
     // The outputs of the slave's previous case must never pass for this one's.
@@ -371,9 +386,10 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
         if (!remove(nivor::JoinPath(caseDir, output)))
             return false;
     if (s.bVaryLayers || s.bCustomDistribution) {
-        if (!transform("layercase" + std::to_string(n) + ".par", "par2par.tpl", "par2par.in", "nivor.dat") ||
-            !CheckHydraulicProperties(caseDir))
+        if (!transform("layercase" + std::to_string(n) + ".par", "par2par.tpl", "par2par.in", "nivor.dat"))
             return false;
+        if (!CheckHydraulicProperties(caseDir))
+            return failed("a bubbling pressure of its soil layers in nivor.dat is above 200 or no number");
     }
     for (std::size_t g = 0; g < m_groups.size(); ++g) {
         const std::string k = std::to_string(g + 1);
@@ -389,9 +405,16 @@ bool CDistInputRunner::RunCase(const std::string& caseDir, int n, const std::fun
     engine.outFile = "NIVOR2.LOG";
     engine.err = nivor::StreamTarget::Stdout;
     const nivor::RunResult run = nivor::RunAndWait(engine, -1, tick, m_stop);
-    return run.ok() && nivor::CheckEnginePass(caseDir, engine.program, run.status,
-                                              nivor::ReadEngineLog(nivor::JoinPath(caseDir, nivor::kEngineLog)))
-                           .complete;
+    if (!run.started) {
+        // No log of an engine that never ran.
+        (void)nivor::RemoveIfPresent(nivor::JoinPath(caseDir, nivor::kEngineLog));
+        return failed(run.message);
+    }
+    if (run.cancelled)
+        return failed("the run was cancelled");
+    const nivor::EnginePassCheck pass = nivor::CheckEnginePass(
+        caseDir, engine.program, run.status, nivor::ReadEngineLog(nivor::JoinPath(caseDir, nivor::kEngineLog)));
+    return pass.complete || failed(pass.problem);
 }
 
 bool CDistInputRunner::CheckHydraulicProperties(const std::string& caseDir) const

@@ -78,8 +78,11 @@ public:
 
     // Case n in case directory `caseDir`: false when its inputs could not be made (a missing
     // parameter file, a failed TEMPCHEK or par2par, hydraulic input out of bounds) or the
-    // engine's run was not complete (shared/enginepass.h). `tick` is called while a program runs.
-    bool RunCase(const std::string& caseDir, int caseNumber, const std::function<void()>& tick = {});
+    // engine's run was not complete (shared/enginepass.h), with why in `failure` (no full
+    // stop). The engine's log stays in the case directory as "NIVOR2.LOG" until the slave's next
+    // case: only a case whose engine started has one. `tick` is called while a program runs.
+    bool RunCase(const std::string& caseDir, int caseNumber, const std::function<void()>& tick = {},
+                 std::string* failure = nullptr);
     bool CheckHydraulicProperties(const std::string& caseDir) const;
     bool CheckRunLog(const std::string& caseDir) const;
     // Into the run's "DistInput".

@@ -116,8 +116,9 @@ std::string withKeptRecords(const std::string& scenarioDir, int set, const std::
 {
     if (records.files.empty())
         return failure;
-    return WithoutRecordPointer(failure) +
-           FailedRunRecordsText(KeepFailedRunRecords(scenarioDir, records, "case" + std::to_string(set)), ".");
+    const std::string said = WithoutRecordPointer(failure);
+    return said +
+           FailedRunRecordsText(KeepFailedRunRecords(scenarioDir, records, "case" + std::to_string(set)), ".", said);
 }
 
 // What a set's run left in its worker's folder, read there before the

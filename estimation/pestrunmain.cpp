@@ -385,7 +385,7 @@ bool CPEST_Run_Main::ReadRunRecord()
 
 std::string CPEST_Run_Main::FailedRunText(const nivor::FailedRunRecords& records) const
 {
-    const std::string text = m_failure + nivor::FailedRunRecordsText(records, "; View shows it.");
+    const std::string text = m_failure + nivor::FailedRunRecordsText(records, "; View shows it.", m_failure);
     return text + "\nThe scenario's inputs and results are as they were before the run" +
            (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
                             "if there is one."

@@ -662,37 +662,44 @@ PestRunReport CPestRunner::StartSlaves(bool show)
             agents.push_back(std::move(p));
     }
     // Under a run that can be cancelled the wait looks at the stop flag
-    // itself: once it is set, the master and every agent are ended.
+    // itself: once it is set, the master and every agent are ended. True
+    // when the wait ended it for the stop (the user's Cancel).
     const auto wait = [this](nivor::Process& p) {
         if (!m_stop.flag) {
             waiter()(p);
-            return;
+            return false;
         }
         while (!p.Wait(50)) {
             if (m_stop.flag->load()) {
                 p.Terminate();
-                return;
+                return true;
             }
             if (m_stop.tick)
                 m_stop.tick();
         }
+        return false;
     };
     // The record is read and the folders deleted only after every process
     // of the run has ended.
     if (m_master) {
-        wait(*m_master);
+        // A cancel only when the Cancel ended it: a master killed from
+        // outside (a crash, the out-of-memory killer, a user's kill) ended
+        // with an error, and its record is kept as a failed run's.
+        m_masterStopped = wait(*m_master);
         const nivor::ExitStatus st = m_master->Status();
-        // Ended by a signal: the user stopped the run.
-        m_masterStopped = !st.exited;
-        if (!st.exited || st.code != 0) {
+        if (m_masterStopped || !st.exited || st.code != 0) {
             // The agents of a master that failed have nobody to talk to.
             for (auto& a : agents)
                 a->Terminate();
             std::vector<std::string> log;
             nivor::ReadTextLines(m_masterLog, log);
             const std::string reason = nivor::LogReason(log, 4);
+            // A master killed mid-run wrote no reason: its log ends where it was.
             error = m_masterStopped ? std::string("BEOPEST was stopped before it finished.")
-                                    : "BEOPEST ended with an error" + (reason.empty() ? std::string(".") : ":\n" + reason);
+                    : !st.exited
+                        ? "BEOPEST did not finish: " +
+                              nivor::DescribeExit(nivor::ProgramPath(m_executableDir, "pest/beopest32"), st) + "."
+                        : "BEOPEST ended with an error" + (reason.empty() ? std::string(".") : ":\n" + reason);
         }
     }
     for (auto& a : agents)

@@ -172,10 +172,14 @@ std::string WithoutRecordPointer(const std::string& message)
     return message.substr(0, at) + (end == std::string::npos ? "" : message.substr(end));
 }
 
-std::string FailedRunRecordsText(const FailedRunRecords& records, const std::string& afterNames)
+std::string FailedRunRecordsText(const FailedRunRecords& records, const std::string& afterNames,
+                                 const std::string& said)
 {
+    // The record's last line is its error; the lines before it only lead up.
+    const std::size_t lastLine = records.reason.find_last_of('\n');
+    const std::string error = lastLine == std::string::npos ? records.reason : records.reason.substr(lastLine + 1);
     std::string text;
-    if (!records.reason.empty())
+    if (!records.reason.empty() && said.find(error) == std::string::npos)
         text += "\nIts run record ends:\n" + records.reason;
     if (!records.kept.empty()) {
         text += "\n\nWhat PEST wrote about this run is kept as " + records.kept[0];

@@ -77,7 +77,11 @@ std::string WithoutRecordPointer(const std::string& message);
 // The kept records for a box: "\nIts run record ends:\n<reason>", then
 // "\n\nWhat PEST wrote about this run is kept as <path> and <path>" and
 // `afterNames`, or "\n\nPEST wrote no run record."; then a copy that failed.
-std::string FailedRunRecordsText(const FailedRunRecords& records, const std::string& afterNames);
+// `said` is what the box says before them: when it already gives the
+// record's last line (the suite's log and its record end on the same error),
+// the record's reason is not given again.
+std::string FailedRunRecordsText(const FailedRunRecords& records, const std::string& afterNames,
+                                 const std::string& said = "");
 
 // The error and warning texts of a pestchek report ("pest\pstchk.txt"):
 // errors from the "Errors ----->" line up to "Warnings ----->"; warnings

@@ -218,7 +218,8 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     // last complete run's record back over it (and after the scenario's,
     // which would remove a copy made in its folder).
     if (run.pestFailed)
-        run.message += nivor::FailedRunRecordsText(nivor::KeepFailedRunRecords(m_scenarioDir, "main", "jacobian"), ".");
+        run.message += nivor::FailedRunRecordsText(nivor::KeepFailedRunRecords(m_scenarioDir, "main", "jacobian"),
+                                                   ".", run.message);
     const nivor::FileResult calibrationBack = run.made ? calibration.Discard() : calibration.PutBack();
     run.earlierKept = !run.made && calibrationBack.ok;
     if (!calibrationBack.ok)

@@ -5,7 +5,8 @@
 // outputs, the summary "NIVOR.OUT" and the overview "OVERVIEW.OUT" at the
 // end, and prints "NORMAL TERMINATION" as its last line. Refuses bad input with a message on standard error and
 // exit code 2. NIVOR_STANDIN_DAY_MS slows it down per simulated day,
-// NIVOR_STANDIN_RUN_MS by a fixed time per run. Its
+// NIVOR_STANDIN_RUN_MS by a fixed time per run; NIVOR_STANDIN_NO_OUTPUT
+// naming it makes it exit 0 at once, having written nothing. Its
 // outputs are replaced whole but never synced: a stand-in has nothing to
 // make durable, and parallel runs would otherwise queue on the disk.
 
@@ -22,6 +23,7 @@
 #include "standins/engine/sidefiles.h"
 #include "standins/engine/weather.h"
 #include "standins/scrivo/cntrlfile.h"
+#include "standins/testswitch.h"
 
 #include <chrono>
 #include <cstdio>
@@ -108,6 +110,12 @@ void Say(const std::string& line)
 
 int main()
 {
+    // The test mode (standins/testswitch.h): an engine that exits 0 having
+    // written no output, only this line to its log.
+    if (EndsWithoutOutput("DIRIRirudazu", {}, std::getenv("NIVOR_STANDIN_NO_OUTPUT"))) {
+        Say("NIVOR2 stand-in engine\tending without output (NIVOR_STANDIN_NO_OUTPUT)\n");
+        return 0;
+    }
     std::string error;
     Ipnames ip;
     if (!ParseIpnames(ReadScenarioFile("ipnames.dat"), "ipnames.dat", ip, error))

@@ -214,13 +214,19 @@ public:
             m_rec << "\nNOPTMAX is -1: the Jacobian was written to " << PathName(m_caseBase) << ".jco\n";
             return finish(m_sp.full(m_x));
         }
-        for (int it = 1; it <= m_cf.noptmax && !m_stopped; ++it)
+        for (int it = 1; it <= m_cf.noptmax && !m_stopped; ++it) {
             if (!iterate(it))
                 return m_result;
+            keepRecord();
+        }
         return lastRun();
     }
 
 private:
+    // The record so far, on disk after the first run and each iteration, as
+    // the suite keeps it: a run ended from outside leaves what it did.
+    void keepRecord() const { WriteFileAtomic(m_caseBase + ".rec", m_rec.str()); }
+
     // Records why a model run failed and ends the estimation with status 2.
     bool failed(const RunOutcome& o)
     {
@@ -254,6 +260,7 @@ private:
             return false;
         m_rec << "\nINITIAL CONDITIONS:\n   Sum of squared weighted residuals (ie phi) = " << FormatNumber(m_phi) << "\n";
         m_log << "initial phi " << FormatNumber(m_phi) << "\n";
+        keepRecord();
         return true;
     }
 

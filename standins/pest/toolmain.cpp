@@ -1,7 +1,7 @@
 // One program of the suite stand-in; the build names the function.
 #include "shared/paths.h"
 #include "standins/pest/pesttools.h"
-#include "standins/pest/testswitch.h"
+#include "standins/testswitch.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "C");
     nivor::pest::Args args(argv + 1, argv + argc);
-    if (nivor::pest::EndsWithoutOutput(nivor::PathName(argv[0]), args, std::getenv("NIVOR_STANDIN_NO_OUTPUT")))
+    if (nivor::standin::EndsWithoutOutput(nivor::PathName(argv[0]), args, std::getenv("NIVOR_STANDIN_NO_OUTPUT")))
         return 0;
     return nivor::pest::NIVOR_PEST_TOOL(args);
 }

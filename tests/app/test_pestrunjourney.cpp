@@ -855,3 +855,102 @@ TEST_F(PestRunJourney, AFailedRunAfterACompleteOneKeepsItsRecordBesideTheCalibra
     EXPECT_EQ(script.viewed()[1], kept);
     EXPECT_NE(Read(site), siteBefore);
 }
+
+namespace {
+
+// The master of a calibration with agents that this workbench started (its
+// first argument names the control file; an agent's names its host), or -1.
+pid_t AgentsMaster()
+{
+    for (pid_t pid : ProcessesBelow(::getpid())) {
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+        const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (name == "beopest32" && args.find("/p1") != std::string::npos)
+            return pid;
+    }
+    return -1;
+}
+
+} // namespace
+
+// With agents, a master ended from outside (a crash, the out-of-memory
+// killer, a user's kill: here SIGKILL to its process) is a failure, not the
+// user's Cancel, as a serial run's is: the box says how it ended and keeps
+// what it wrote beside the calibration folder, where View finds it.
+TEST_F(PestRunJourney, AMasterKilledFromOutsideIsAFailureAndKeepsItsRecord)
+{
+    RunScenario();
+    PrepareCalibration(4, true);
+    theApp.Run().calibration.SetProcessorCount(2);
+    const std::string kept = JoinPath(m_scenario, "pest-failed-main.rec");
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "BEOPEST did not finish: \"" + JoinPath(NIVOR_BIN_DIR, "pest/beopest32") +
+                                   "\" was ended by signal 9 (Killed).\n");
+    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from ");
+    // Killed once its record holds the first model run.
+    pid_t killed = -1;
+    QTimer killer;
+    QObject::connect(&killer, &QTimer::timeout, [&] {
+        const pid_t master = AgentsMaster();
+        if (master > 0 && Read(Pest("main.rec")).find("INITIAL CONDITIONS") != std::string::npos &&
+            ::kill(master, SIGKILL) == 0) {
+            killed = master;
+            killer.stop();
+        }
+    });
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    ::setenv("NIVOR_STANDIN_DAY_MS", "2", 1);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+        killer.start(20);
+        Click(page, 1924);
+        EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Failed);
+    });
+    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    EXPECT_GT(killed, 0) << "the master was not seen";
+    ASSERT_EQ(script.messages().size(), 2u);
+    const std::string box = script.messages()[0].text;
+    EXPECT_EQ(box.find("Cancel"), std::string::npos) << box;
+    EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."), std::string::npos)
+        << box;
+    EXPECT_NE(Read(kept).find("INITIAL CONDITIONS"), std::string::npos);
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+}
+
+// With agents, a suite that stops on an error (a model run fails: the
+// template names a parameter the run has no value for) gives its reason
+// once, though its log and its record end alike.
+TEST_F(PestRunJourney, AnAgentRunsErrorIsGivenOnce)
+{
+    RunScenario();
+    PrepareCalibration(2, true);
+    theApp.Run().calibration.SetProcessorCount(2);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "BEOPEST ended with an error:\n");
+    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from ");
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+        const std::string tpl = Read(Pest("qvdat.tpl"));
+        const std::size_t marker = tpl.find("@bd_");
+        ASSERT_NE(marker, std::string::npos);
+        ASSERT_TRUE(WriteFileAtomic(Pest("qvdat.tpl"), std::string(tpl).replace(marker, 4, "@zz_")).ok);
+        Click(page, 1924);
+        EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Failed);
+    });
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    ASSERT_FALSE(script.messages().empty());
+    const std::string box = script.messages()[0].text;
+    const std::size_t reason = box.find("model run failed: ");
+    ASSERT_NE(reason, std::string::npos) << box;
+    EXPECT_EQ(box.find("model run failed: ", reason + 1), std::string::npos) << box;
+    EXPECT_NE(box.find("What PEST wrote about this run is kept as " + JoinPath(m_scenario, "pest-failed-main.rec")),
+              std::string::npos)
+        << box;
+}

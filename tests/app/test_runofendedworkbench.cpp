@@ -15,18 +15,16 @@
 
 #include "examplejourney.h"
 #include "scripted_prompter.h"
+#include "userprogram.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <functional>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace nivor;
 
@@ -48,6 +46,13 @@ protected:
         ASSERT_EQ(ListedLight(), kLightGreen);
         m_before = FolderContents(m_scenario);
         ASSERT_EQ(m_before.count("OVERVIEW.OUT"), 0u);
+    }
+    // What a failed assertion left of a run (its program writes until it is
+    // ended) is ended before the folder goes: nothing of it outlives the test.
+    void TearDown() override
+    {
+        (void)StopRunLockHolders({m_scenario}, 200);
+        ExampleJourney::TearDown();
     }
 
     // What a calibration does as it starts: the scenario's files set aside,
@@ -112,7 +117,7 @@ protected:
 TEST_F(RunOfEndedWorkbench, TheOpenPutsBackOnlyOnceTheKilledWorkbenchsProgramsAreGone)
 {
     const ProcessSpec run = StartRun({"--ignore-term", "--detach-stay"});
-    const pid_t workbench = ::fork();
+    pid_t workbench = ::fork();
     ASSERT_GE(workbench, 0);
     if (workbench == 0) {
         Process p;
@@ -121,9 +126,19 @@ TEST_F(RunOfEndedWorkbench, TheOpenPutsBackOnlyOnceTheKilledWorkbenchsProgramsAr
         for (;;)
             ::pause();
     }
+    // A failed assertion before the kill does not leave it waiting for ever.
+    const struct KilledAtTheEnd {
+        pid_t& pid;
+        ~KilledAtTheEnd()
+        {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+        }
+    } killed{workbench};
     ASSERT_TRUE(Until([&] { return Written(); }));
     ::kill(workbench, SIGKILL);
     ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
+    workbench = -1;
     EXPECT_EQ(ListedLight(), kLightRed);
 
     ScriptedPrompter script;
@@ -178,9 +193,9 @@ TEST_F(RunOfEndedWorkbench, AProgramThatOutlivedItsGuardIsStoppedOnlyWhenTheUser
 // running.
 TEST_F(RunOfEndedWorkbench, AUsersOwnLockOnTheFolderIsNamedAndLeftRunning)
 {
-    const char* argv[] = {"/usr/bin/flock", "-s", m_scenario.c_str(), "sleep", "300", nullptr};
-    pid_t user = -1;
-    ASSERT_EQ(::posix_spawn(&user, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    UserProgram flock({"/usr/bin/flock", "-s", m_scenario, "cat"});
+    const pid_t user = flock.Pid();
+    ASSERT_GT(user, 0);
     ASSERT_TRUE(Until([&] { return ProbeRunLock(m_scenario) == RunLockProbe::Held; }));
     {
         ScriptedPrompter script;
@@ -189,14 +204,12 @@ TEST_F(RunOfEndedWorkbench, AUsersOwnLockOnTheFolderIsNamedAndLeftRunning)
         OpenOnlyScenarioFromProjectWindow();
         EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
         ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_NE(script.messages()[0].text.find(std::to_string(user) + "  /usr/bin/flock -s " + m_scenario +
-                                                 " sleep 300"),
+        EXPECT_NE(script.messages()[0].text.find(std::to_string(user) + "  /usr/bin/flock -s " + m_scenario + " cat"),
                   std::string::npos)
             << script.messages()[0].text;
     }
     EXPECT_EQ(::kill(user, 0), 0) << "the user's program was stopped";
-    ::kill(user, SIGTERM);
-    ASSERT_EQ(::waitpid(user, nullptr, 0), user);
+    flock.End();
     for (const auto& [name, bytes] : m_before)
         EXPECT_EQ(apptest::Read(JoinPath(m_scenario, name)), bytes) << name;
 }

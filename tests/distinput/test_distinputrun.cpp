@@ -845,3 +845,60 @@ TEST_F(DistInputRunTest, ACancelAFailureOrAKillKeepsTheLastCompleteResults)
     EXPECT_TRUE(workingFolders().empty());
     EXPECT_EQ(Lines(dist("rmse.unc")).size(), 7u);
 }
+
+// A run whose engine exits 0 in every case having written nothing ends in
+// "Error in run", and the box says which case failed, why, and where the
+// engine's log of that case is kept, beside the results no clean-up
+// reaches; the last complete results stay. A later failed run whose engine
+// never started says so, and the kept log of the earlier run goes with it.
+TEST_F(DistInputRunTest, ARunNoCaseSucceedsInNamesTheCaseItsReasonAndTheKeptLog)
+{
+    s.nParameterSets = 2;
+    ASSERT_EQ(Run().label, "Run Complete");
+    const auto complete = results();
+    m_notes.messages.clear();
+    s.nParameterSets = 3;
+    const std::string kept = m_project.file("Field/distinput-failed.log");
+    {
+        ::setenv("NIVOR_STANDIN_NO_OUTPUT", "DIRIRirudazu", 1);
+        const struct Unset {
+            ~Unset() { ::unsetenv("NIVOR_STANDIN_NO_OUTPUT"); }
+        } unset;
+        EXPECT_EQ(Run().label, "Error in run");
+    }
+    ASSERT_EQ(m_notes.messages.size(), 1u);
+    const std::string box = m_notes.messages[0].text;
+    EXPECT_EQ(box.rfind("Error in run: none of the 3 cases succeeded.\nCase 1 failed: \"" +
+                            nivor::JoinPath(NIVOR_BIN_DIR, "DIRIRirudazu") +
+                            "\" exited 0, but its log does not say that it terminated normally.\n"
+                            "What the engine wrote in case 1 is kept as " + kept + ".\n",
+                        0),
+              0u)
+        << box;
+    EXPECT_EQ(m_project.read("Field/distinput-failed.log"),
+              "NIVOR2 stand-in engine\tending without output (NIVOR_STANDIN_NO_OUTPUT)\n");
+    EXPECT_TRUE(results() == complete);
+    EXPECT_TRUE(workingFolders().empty());
+    EXPECT_FALSE(nivor::PathExists(m_project.file("NIVOR2_slaves")));
+
+    // An installation without the engine: no case gets as far as a log.
+    TempDir install;
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(NIVOR_BIN_DIR))
+        if (entry.path().filename() != "DIRIRirudazu")
+            fs::create_symlink(entry.path(), fs::path(install.path()) / entry.path().filename());
+    m_notes.messages.clear();
+    const DistRunResult noEngine =
+        RunDistributedInput({.scenarioDir = m_where.scenarioDir, .scenarioName = m_where.scenarioName,
+                             .projectDir = m_where.projectDir, .metDir = m_where.metDir,
+                             .executableDir = install.path(), .settings = s, .site = site, .processors = 1},
+                            {});
+    EXPECT_EQ(noEngine.label, "Error in run");
+    ASSERT_EQ(m_notes.messages.size(), 1u);
+    const std::string told = m_notes.messages[0].text;
+    EXPECT_EQ(told.rfind("Error in run: none of the 3 cases succeeded.\nCase 1 failed: ", 0), 0u) << told;
+    EXPECT_NE(told.find(nivor::JoinPath(install.path(), "DIRIRirudazu")), std::string::npos) << told;
+    EXPECT_NE(told.find("\nThe engine did not run in case 1.\n"), std::string::npos) << told;
+    EXPECT_FALSE(nivor::PathExists(kept));
+    EXPECT_TRUE(results() == complete);
+}

@@ -13,6 +13,7 @@
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/process.h"
+#include "shared/processtree.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/pestcontrol.h"
@@ -27,8 +28,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
+
+#include <csignal>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -1120,4 +1124,50 @@ TEST_F(PestRunnerTest, AStopEndsAModelThatHangs)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "PEST was stopped by Cancel.");
     EXPECT_LT(seconds, 30);
+}
+
+// With agents, only the run's stop (the user's Cancel) makes a cancelled run,
+// as with a serial run: a master ended from outside by SIGKILL (a crash, the
+// out-of-memory killer, a user's kill) is a failure that says how it ended.
+TEST_F(PestRunnerTest, WithAgentsOnlyTheStopCancelsAndAKilledMasterFails)
+{
+    writeCalibration(4);
+    // The master: its control file is its first argument, an agent's host its last.
+    const auto master = [] {
+        for (pid_t pid : nivor::ProcessesBelow(::getpid())) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+            const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+            if (name == "beopest32" && args.find("/p1") != std::string::npos)
+                return pid;
+        }
+        return pid_t(-1);
+    };
+    ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel ? "the Cancel" : "SIGKILL to the master");
+        ASSERT_TRUE(nivor::RemoveIfPresent(file("pest/main.rec")).ok);
+        std::atomic<bool> stop{false};
+        bool ended = false;
+        // Once the master's record holds its first model run.
+        const auto end = [&] {
+            const pid_t pid = master();
+            if (ended || pid < 0 || !nivor::PathExists(file("pest/main.rec")))
+                return;
+            ended = byCancel ? (stop = true) : ::kill(pid, SIGKILL) == 0;
+        };
+        const CPestRunner::Stop before = m_runner.SetStop({&stop, end});
+        const nivor::PestRunReport r = RunWithAgents();
+        m_runner.SetStop(before);
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.cancelled, byCancel) << r.message;
+        EXPECT_EQ(r.message, byCancel ? "BEOPEST was stopped before it finished."
+                                      : "BEOPEST did not finish: \"" + nivor::JoinPath(NIVOR_BIN_DIR, "pest/beopest32") +
+                                            "\" was ended by signal 9 (Killed).");
+        EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+    }
+    ::unsetenv("NIVOR_STANDIN_DAY_MS");
 }

@@ -3,6 +3,7 @@
 #include "shared/runlock.h"
 
 #include "tempdir.h"
+#include "userprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -547,9 +548,8 @@ TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
     ASSERT_TRUE(until([&] { return sizeOf(out) > 0; }));
 
     const std::string folder = dir.path();
-    const char* argv[] = {"/usr/bin/flock", "-s", folder.c_str(), "sleep", "300", nullptr};
-    pid_t user = -1;
-    ASSERT_EQ(::posix_spawn(&user, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    UserProgram flock({"/usr/bin/flock", "-s", folder, "cat"});
+    ASSERT_GT(flock.Pid(), 0);
     ASSERT_TRUE(until([&] { return nivor::RunLockHolders(folder).size() >= 3; }));
 
     std::vector<pid_t> others;
@@ -560,7 +560,7 @@ TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
             EXPECT_NE(h.command.find(NIVOR_CHILDPROG), std::string::npos) << h.command;
         } else {
             others.push_back(h.pid);
-            EXPECT_TRUE(h.command == "/usr/bin/flock -s " + folder + " sleep 300" || h.command == "sleep 300")
+            EXPECT_TRUE(h.command == "/usr/bin/flock -s " + folder + " cat" || h.command == "cat")
                 << h.command;
         }
     }
@@ -571,7 +571,4 @@ TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
     for (pid_t pid : others)
         EXPECT_EQ(::kill(pid, 0), 0) << "the user's program was stopped";
     EXPECT_EQ(nivor::ProbeRunLock(folder), nivor::RunLockProbe::Held);
-    for (pid_t pid : others)
-        ::kill(pid, SIGKILL);
-    ::waitpid(user, nullptr, 0);
 }

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,22 +32,50 @@ using State = ScenarioLock::State;
 namespace {
 
 // A forked holder: takes the lock, says so on a pipe, then (with `startChild`)
-// starts a long-lived program as the engine would be started, and waits to be killed.
+// starts a long-lived program as the engine would be started, and waits to be
+// killed. It leads a process group of its own, which its program joins: the
+// group is ended when the holder goes out of scope, however the test ends,
+// and the holder dies with the test's process.
 struct Holder {
     pid_t pid = -1;
     pid_t grandchild = -1;
+    pid_t group = -1;
     State state = State::None;
+
+    Holder() = default;
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    ~Holder()
+    {
+        if (group > 0 && (pid > 0 || grandchild > 0))
+            ::kill(-group, SIGKILL);
+        if (pid > 0)
+            ::waitpid(pid, nullptr, 0);
+    }
+    // Kills the holder alone; its program runs on.
+    void KillHolder()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
 };
 
-Holder StartHolder(const std::string& scenarioDir, bool startChild)
+void StartHolder(Holder& h, const std::string& scenarioDir, bool startChild)
 {
     int ready[2];
     if (::pipe(ready) != 0)
-        return {};
-    Holder h;
+        return;
+    const pid_t parent = ::getpid();
     h.pid = ::fork();
     if (h.pid == 0) {
         ::close(ready[0]);
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(1);
         ScenarioLock lock;
         const State s = lock.Take(scenarioDir);
         pid_t g = -1;
@@ -59,6 +88,11 @@ Holder StartHolder(const std::string& scenarioDir, bool startChild)
         for (;;)
             ::pause();
     }
+    if (h.pid > 0) {
+        // Set on both sides, so the group exists whichever runs first.
+        ::setpgid(h.pid, h.pid);
+        h.group = h.pid;
+    }
     ::close(ready[1]);
     int msg[2] = {-1, -1};
     if (::read(ready[0], msg, sizeof msg) == sizeof msg) {
@@ -66,15 +100,6 @@ Holder StartHolder(const std::string& scenarioDir, bool startChild)
         h.grandchild = msg[1];
     }
     ::close(ready[0]);
-    return h;
-}
-
-void Kill(pid_t pid)
-{
-    if (pid <= 0)
-        return;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
 }
 
 int FailWith(int error)
@@ -131,7 +156,8 @@ TEST(ScenarioLock, AKilledHolderNeverBlocksAndTheProgramsItStartedHoldNothing)
     TempDir project;
     const std::string dir = project.file("Loam Maize");
     std::filesystem::create_directory(dir);
-    Holder h = StartHolder(dir, true);
+    Holder h;
+    StartHolder(h, dir, true);
     ASSERT_EQ(h.state, State::Held);
     ASSERT_GT(h.grandchild, 0);
     ScenarioLock here;
@@ -145,11 +171,10 @@ TEST(ScenarioLock, AKilledHolderNeverBlocksAndTheProgramsItStartedHoldNothing)
             break;
         ::usleep(10000);
     }
-    Kill(h.pid);
+    h.KillHolder();
     // At once: the program the holder started (still running) inherited nothing.
     EXPECT_EQ(::kill(h.grandchild, 0), 0);
     EXPECT_EQ(here.Take(dir), State::Held);
-    ::kill(h.grandchild, SIGKILL);
 }
 
 TEST(ScenarioLock, WhatCannotBeLockedIsUnprotectedAndSaysWhy)

@@ -4,7 +4,7 @@
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestestimate.h"
 #include "standins/pest/pestfiles.h"
-#include "standins/pest/testswitch.h"
+#include "standins/testswitch.h"
 
 #include "shared/loopbackport.h"
 #include "shared/checkednumbers.h"
@@ -560,7 +560,8 @@ TEST(PestSuiteTestSwitch, NamedProgramsEndWellWithoutOutput)
         {"parrep", "PARREP", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(EndsWithoutOutput(c.program, args, c.setting), c.quiet) << (c.setting ? c.setting : "(none)");
+        EXPECT_EQ(nivor::standin::EndsWithoutOutput(c.program, args, c.setting), c.quiet)
+            << (c.setting ? c.setting : "(none)");
 
     TempDir dir;
     dir.write("pest/case3.par", "single point\na 2 1 0\n");

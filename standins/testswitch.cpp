@@ -1,9 +1,9 @@
-#include "standins/pest/testswitch.h"
+#include "standins/testswitch.h"
 
 #include "shared/paths.h"
 #include "shared/words.h"
 
-namespace nivor::pest {
+namespace nivor::standin {
 
 bool EndsWithoutOutput(const std::string& program, const std::vector<std::string>& args, const char* setting)
 {
@@ -23,4 +23,4 @@ bool EndsWithoutOutput(const std::string& program, const std::vector<std::string
     return false;
 }
 
-} // namespace nivor::pest
+} // namespace nivor::standin
