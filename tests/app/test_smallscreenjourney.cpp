@@ -305,7 +305,7 @@ struct Walk {
     {
         checkPage(page, "");
         MakeEveryChoice(&page, [&](const std::string& choice) {
-            check(&sheet, sheet.GetWindowText() + " > page " + page.GetCaption() + choice);
+            check(&sheet, "page " + page.GetCaption() + choice);
             checkPage(page, choice);
         });
     }
@@ -318,7 +318,7 @@ struct Walk {
             for (int i = 0; i < sheet.GetPageCount(); ++i) {
                 CPropertyPage* page = sheet.GetActivePage();
                 ASSERT_NE(page, nullptr) << context << " step " << i;
-                check(&sheet, sheet.GetWindowText() + " > step " + std::to_string(i + 1));
+                check(&sheet, "step " + std::to_string(i + 1));
                 checkPageAndChoices(sheet, *page);
                 if (!sheet.PressButton(PSBTN_NEXT))
                     break;
@@ -337,11 +337,10 @@ struct Walk {
     // A dialog as it shows now and after each choice it offers.
     void checkDialogAndChoices(CDialog& d)
     {
-        const std::string title = d.GetWindowText();
-        checkDialogControls(&d, title);
+        checkDialogControls(&d, "");
         MakeEveryChoice(&d, [&](const std::string& choice) {
-            check(&d, title + choice);
-            checkDialogControls(&d, title + choice);
+            check(&d, choice);
+            checkDialogControls(&d, choice);
         });
     }
 
@@ -349,7 +348,7 @@ struct Walk {
     // the screen, the buttons that end the view seen whole, none covered.
     void checkView(CDialog& d, const std::string& view, std::initializer_list<int> ends)
     {
-        const std::string what = d.GetWindowText() + " > " + view;
+        const std::string& what = view;
         check(&d, what);
         checkDialogControls(&d, what);
         for (int id : ends) {
@@ -673,4 +672,26 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
         for (const char* page : {"page Crop Selection", "page Crop Planting"})
             EXPECT_NE(all.find(page), std::string::npos) << page << " not reached; seen:\n" << all;
     }
+}
+
+// On a screen with room to spare (the test's wide screen) the workbench's
+// window takes the free part of it, and the scenario window opens beside
+// the project window instead of over its list and buttons.
+class WideScreenJourney : public SmallScreenJourney {};
+
+TEST_F(WideScreenJourney, TheWorkbenchTakesTheRoomAndTheScenarioOpensBesideTheProject)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.width() < 1366)
+        GTEST_SKIP() << "for a screen of 1366 or more across";
+    ASSERT_FALSE(StartOnExampleScenario().empty());
+    Settle();
+    CMainFrame* frame = theApp.m_pMainWnd;
+    EXPECT_EQ(frame->frameGeometry().size(), screen.size());
+    QMdiSubWindow* project = theApp.GetProjectTemplate()->GetFirstFrame();
+    QMdiSubWindow* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_TRUE(project && scenario);
+    EXPECT_FALSE(project->geometry().intersects(scenario->geometry()))
+        << "project " << project->geometry().width() << "x" << project->geometry().height() << ", scenario at "
+        << scenario->geometry().x() << "," << scenario->geometry().y();
 }
