@@ -83,9 +83,10 @@ bool CanEnter(const std::string& dir)
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), m_wndMdiClient(new CMdiClient(this))
 {
     setCentralWidget(m_wndMdiClient);
-    // At most the free part of a small screen, its title bar included: the
-    // status bar and the project window's buttons stay in sight.
-    resize(QSize(1024, 720).boundedTo(ScreenRoom(this)));
+    // The free part of the screen, its title bar included: on a small screen
+    // the status bar and the project window's buttons stay in sight, on a
+    // larger one the windows inside have room beside one another.
+    resize(ScreenRoom(this));
     KeepOnScreen(this);
     connect(m_wndMdiClient, &QMdiArea::subWindowActivated, this, &CMainFrame::OnChildActivated);
 
@@ -407,6 +408,9 @@ CChildFrame* CMainFrame::AddChildFrame(CDocTemplate* templ, QWidget* view)
     frame->adjustSize();
     frame->show();
     m_wndMdiClient->FitInside(frame);
+    // On a screen with room for both, the scenario window beside the
+    // project window rather than over its list and buttons.
+    m_wndMdiClient->PlaceBesideOthers(frame);
     frame->setWindowTitle(view->windowTitle());
     m_wndMdiClient->setActiveSubWindow(frame);
     // Shown, it was made active still untitled: the frame's title names it now.

@@ -53,6 +53,30 @@ void CMdiClient::FitInside(QMdiSubWindow* window)
     window->setGeometry(r);
 }
 
+void CMdiClient::PlaceBesideOthers(QMdiSubWindow* window)
+{
+    if (!window || window->isMaximized() || window->isMinimized())
+        return;
+    const QSize area = AreaSize(this);
+    if (area.isEmpty())
+        return;
+    QRect others;
+    for (QMdiSubWindow* w : subWindowList())
+        if (w != window && w->isVisible() && !w->isMinimized() && !w->isMaximized())
+            others |= w->geometry();
+    if (others.isNull())
+        return;
+    const QSize size = window->size();
+    const QRect inside(QPoint(0, 0), area);
+    for (const QPoint at : {QPoint(others.right() + 1, 0), QPoint(0, others.bottom() + 1)}) {
+        const QRect place(at, size);
+        if (inside.contains(place)) {
+            window->move(at);
+            return;
+        }
+    }
+}
+
 void CMdiClient::Cascade()
 {
     QList<QMdiSubWindow*> windows;

@@ -17,6 +17,9 @@ public:
     // Shrinks a child window that is larger than the area and moves it so
     // that it lies wholly inside.
     void FitInside(QMdiSubWindow* window);
+    // A new window where it covers none of the others when the area has room
+    // for it there (right of them, else below them); else where it was put.
+    void PlaceBesideOthers(QMdiSubWindow* window);
     // Overlapping windows down and to the right, each at its own size as
     // far as the area allows, every one wholly inside.
     void Cascade();

@@ -18,6 +18,7 @@
 #include "app/scenarioscan.h"
 #include "app/workingbackup.h"
 #include "estimation/projectpestwrite.h"
+#include "platform/busywait.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
@@ -306,6 +307,9 @@ void CProjectForm::OnOpenScenario()
 
 void CProjectForm::OpenScenario(const std::string& dir)
 {
+    // Reading the records, finishing what a crash cut and the backup take a
+    // while on a large scenario: the pointer says the workbench is at work.
+    const BusyCursor busy;
     theApp.Project().SetScenarioDir(dir);
     // A scenario whose records cannot all be read is not opened: its window
     // would show, and a save write back, only what could be read.

@@ -9,6 +9,7 @@
 #include "shared/dssatcontrolfile.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/strformat.h"
 
@@ -76,10 +77,14 @@ CDssatSelection::CDssatSelection(const CMasterp& site, std::string scenarioDir, 
 bool CDssatSelection::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int id : {int(IDC_SPECIES), int(IDC_SIM_SPECIES)}) {
-        auto* box = GetDlgItemAs<CComboBox>(id);
-        for (int s = 0; s < kDssatNamedSpecies; ++s)
-            box->AddString(DssatSpeciesRow(s).name);
+    // Cultivars are offered only of the species whose cultivar file the
+    // database holds (a few ship); a simulation control is every species'.
+    auto* species = GetDlgItemAs<CComboBox>(IDC_SPECIES);
+    auto* simSpecies = GetDlgItemAs<CComboBox>(IDC_SIM_SPECIES);
+    for (int s = 0; s < kDssatNamedSpecies; ++s) {
+        simSpecies->AddString(DssatSpeciesRow(s).name);
+        if (nivor::IsRealFile(nivor::ResolvePathNoCase(DatabaseCultivarPath(s))))
+            species->SetItemData(species->AddString(DssatSpeciesRow(s).name), DWORD_PTR(s));
     }
     ShowCultivarControls(false, true);
     if (LoadScenarioCultivars() == 1 && !m_selected.empty()) {
@@ -144,10 +149,15 @@ bool CDssatSelection::ReportedUnread(const std::string& name) const
     return false;
 }
 
+std::string CDssatSelection::DatabaseCultivarPath(int species) const
+{
+    return nivor::JoinPath(nivor::JoinPath(m_databaseDir, "DSSAT"), DssatSpeciesRow(species).cultivarFile);
+}
+
 void CDssatSelection::ReadDatabaseCultivars(int species)
 {
     const std::string file = DssatSpeciesRow(species).cultivarFile;
-    const std::string path = nivor::JoinPath(nivor::JoinPath(m_databaseDir, "DSSAT"), file);
+    const std::string path = DatabaseCultivarPath(species);
     std::string text;
     const nivor::FileResult f = nivor::ReadFileBytes(nivor::ResolvePathNoCase(path), text);
     if (!f.ok) {
@@ -193,11 +203,12 @@ void CDssatSelection::ReadDatabaseCultivars(int species)
 
 void CDssatSelection::OnSelchangeSpecies()
 {
-    const int sel = GetDlgItemAs<CComboBox>(IDC_SPECIES)->GetCurSel();
+    auto* box = GetDlgItemAs<CComboBox>(IDC_SPECIES);
+    const int sel = box->GetCurSel();
     if (sel < 0)
         return;
-    m_species = sel;
-    ReadDatabaseCultivars(sel);
+    m_species = int(box->GetItemData(sel));
+    ReadDatabaseCultivars(m_species);
     ShowCultivarControls(true, false);
 }
 
@@ -335,8 +346,14 @@ void CDssatSelection::SelectSpeciesOfCurrentTab()
     // cultivars: the species box stays as it was.
     if (species < 0 || species >= kDssatNamedSpecies)
         return;
-    GetDlgItemAs<CComboBox>(IDC_SPECIES)->SetCurSel(species);
-    OnSelchangeSpecies();
+    // Nor does a species whose cultivar file the database lacks.
+    auto* box = GetDlgItemAs<CComboBox>(IDC_SPECIES);
+    for (int i = 0; i < box->GetCount(); ++i)
+        if (int(box->GetItemData(i)) == species) {
+            box->SetCurSel(i);
+            OnSelchangeSpecies();
+            return;
+        }
 }
 
 void CDssatSelection::OnSelchangeSimControlSpecies()

@@ -55,6 +55,8 @@ protected:
 private:
     int LoadScenarioCultivars();
     void ReadDatabaseCultivars(int species);
+    // The database's cultivar file of a species row.
+    std::string DatabaseCultivarPath(int species) const;
     void OnSelchangeSpecies();
     void OnSelchangeCultivar();
     void OnAddCultivar();

@@ -275,15 +275,20 @@ void CPEST_Run_Main::OnRun()
     m_earlierKept = !finished && calibrationBack.ok;
     // What the put-back removed or moved out of the way is named.
     const std::string told = nivor::JoinToldTexts({inputs.Told(), calibration.Told()});
-    if (!finished && m_pestFailed)
-        Tell(FailedRunText(failedRecords));
+    // A failed run's put-back is told with the record it kept, not in a box
+    // after it: what it removed were the run's working copies.
+    const bool toldWithFailure = !finished && m_pestFailed;
+    if (toldWithFailure)
+        Tell(FailedRunText(failedRecords) +
+             (told.empty() ? "" : "\n\n" + std::string(failedRecords.kept.empty() ? "" : "The files named below were the "
+                                                         "run's working copies; the copies kept above stay.\n") + told));
     if (!finished && m_lastRun == RunOutcome::Cancelled)
         Tell(std::string("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run") +
              (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
                               "if there is one."
                             : "; there are no estimated parameters to import.") +
-             (told.empty() ? "" : "\n\n" + told));
-    else if (!told.empty())
+             (told.empty() || toldWithFailure ? "" : "\n\n" + told));
+    else if (!told.empty() && !toldWithFailure)
         Tell(told);
     if (!back.ok)
         Tell(back.error);

@@ -56,8 +56,11 @@ std::string LogReason(const std::vector<std::string>& log, std::size_t most)
     std::vector<std::string> reasons;
     if (from < log.size()) {
         // The error's block: its line and what follows up to the next blank
-        // or framing line (one blank after the first line is passed over).
-        for (std::size_t k = from; k < log.size() && reasons.size() < most && !startsNoCase(log[k], "usage"); ++k) {
+        // or framing line (one blank after the first line is passed over),
+        // or up to the usage text. The error's own line is the reason even
+        // when it begins with "usage" ("Usage error: ...").
+        for (std::size_t k = from; k < log.size() && reasons.size() < most && (k == from || !startsNoCase(log[k], "usage"));
+             ++k) {
             if (says(log[k]))
                 reasons.push_back(Trim(log[k]));
             else if (reasons.size() > 1)

@@ -19,24 +19,35 @@ bool onGuiThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The wait cursor while the GUI thread is busy, when there is a GUI.
-class WaitCursor {
-public:
-    WaitCursor() : m_on(onGuiThread() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-    {
-        if (m_on)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (m_on)
-            QGuiApplication::restoreOverrideCursor();
-    }
+bool hasGui() { return onGuiThread() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()); }
 
-private:
-    bool m_on;
-};
+} // namespace
 
+BusyCursor::BusyCursor() : m_on(hasGui())
+{
+    if (m_on)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor()
+{
+    if (m_on)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+ArrowWhileAsking::ArrowWhileAsking() : m_on(hasGui() && QGuiApplication::overrideCursor())
+{
+    if (m_on)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+}
+
+ArrowWhileAsking::~ArrowWhileAsking()
+{
+    if (m_on)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
 } // namespace
 
 void KeepWindowsPainted()
@@ -55,7 +66,7 @@ void KeepDialogResponsive(QWidget* dialog)
 
 void WaitKeepingPainted(const std::function<bool(int)>& waitStep, int stepMs)
 {
-    WaitCursor cursor;
+    BusyCursor cursor;
     KeepWindowsPainted();
     while (!waitStep(stepMs))
         KeepWindowsPainted();
@@ -85,7 +96,7 @@ bool WaitProcessKeepingPainted(nivor::Process& process, int timeoutMs, int stepM
 
 nivor::RunResult RunAndWaitKeepingPainted(const nivor::ProcessSpec& spec, int timeoutMs)
 {
-    WaitCursor cursor;
+    BusyCursor cursor;
     KeepWindowsPainted();
     return nivor::RunAndWait(spec, timeoutMs, [] { KeepWindowsPainted(); });
 }

@@ -13,6 +13,33 @@
 
 #include <functional>
 
+// The wait cursor for as long as it lives, while the GUI thread is busy with
+// work of its own (a scenario's open): the user sees that the program has
+// not stopped. Nothing off the GUI thread or without a GUI.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool m_on;
+};
+
+// The arrow for as long as it lives, over a wait cursor shown meanwhile: a
+// question asked during busy work is answered with the usual pointer.
+class ArrowWhileAsking {
+public:
+    ArrowWhileAsking();
+    ~ArrowWhileAsking();
+    ArrowWhileAsking(const ArrowWhileAsking&) = delete;
+    ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
+
+private:
+    bool m_on;
+};
+
 // One pass over pending non-input events; nothing off the GUI thread.
 void KeepWindowsPainted();
 

@@ -1,5 +1,6 @@
 #include "platform/dialog.h"
 
+#include "platform/busywait.h"
 #include "platform/openboxes.h"
 #include "platform/screenfit.h"
 
@@ -63,6 +64,7 @@ int CDialog::DoModal()
             g_modalHook(*this);
         } else {
             m_inModal = true;
+            const ArrowWhileAsking arrow;
             exec();
             m_inModal = false;
         }

@@ -89,6 +89,12 @@ public:
     int GetResult() const { return m_result; }
     bool IsEnded() const { return m_ended; }
 
+    // After a view switch (controls shown and hidden): the dialog takes the
+    // size its shown controls ask for, as far as the screen's room allows,
+    // neither keeping the room of a view it no longer shows nor growing off
+    // the screen; its frame stays on the free part of the screen.
+    void FitToShownControls();
+
     // The dialog's caption.
     void SetWindowText(const std::string& title) { setWindowTitle(ToQ(title)); }
     std::string GetWindowText() const { return FromQ(windowTitle()); }

@@ -158,3 +158,22 @@ void CDialog::unfitFromScreen()
     m_fitMadeLayout = false;
     setMinimumSize(m_fitOldMinimum);
 }
+
+void CDialog::FitToShownControls()
+{
+    if (!isWindow())
+        return;
+    // The layout measures what is shown now; a scrolled body first.
+    if (m_fitScroller) {
+        if (QWidget* body = m_fitScroller->widget(); body && body->layout())
+            body->layout()->activate();
+        m_fitScroller->updateGeometry();
+    }
+    if (QLayout* l = layout())
+        l->activate();
+    QSize want = sizeHint().expandedTo(minimumSizeHint());
+    if (const QSize room = ScreenRoom(this); !room.isEmpty())
+        want = want.boundedTo(room);
+    resize(want.expandedTo(minimumSize()));
+    PutOnScreen(this);
+}

@@ -51,6 +51,10 @@ void WrapGridHeaders(CSpreadSheet3& grid, int lines)
 {
     QHeaderView* header = grid.horizontalHeader();
     header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    // The columns take their widths again: a wrapped title asks only for its widest word.
+    for (int c = 1; c <= grid.Core().maxCols(); ++c)
+        if (grid.Core().colWidth(c) > 0)
+            grid.SetColWidth(c, grid.Core().colWidth(c));
     // At least `lines` lines, more where a title wraps further in its column:
     // a centred title taller than the header loses its first and last lines.
     const QFontMetrics fm = header->fontMetrics();

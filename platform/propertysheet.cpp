@@ -349,8 +349,10 @@ void CPropertySheet::growToPages()
     if (want == size())
         return;
     resize(want);
-    if (!AvailableArea(this).contains(frameGeometry()))
-        PlaceOnScreen(this, frameGeometry().center());
+    // Grown, the frame may pass the screen's edge: it comes back onto it
+    // (and again, by the dialog's keeper, once the window manager has
+    // framed the new size).
+    PutOnScreen(this);
 }
 
 void CPropertySheet::tabRequested(int index)

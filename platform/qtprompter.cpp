@@ -1,5 +1,6 @@
 #include "platform/qtprompter.h"
 
+#include "platform/busywait.h"
 #include "platform/desktopopener.h"
 #include "platform/dialog.h"
 #include "platform/openboxes.h"
@@ -78,6 +79,7 @@ QString QtFilterFromWindowsFilter(const std::string& filter)
 
 int QtPrompter::messageBox(const MessageRequest& r)
 {
+    const ArrowWhileAsking arrow;
     QMessageBox box(BoxParent(r.owner));
     box.setWindowTitle(q(r.caption));
     box.setText(BreakableLongWords(q(r.text)));
@@ -135,6 +137,7 @@ void SizeFileDialog(QFileDialog& dlg)
 
 std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
 {
+    const ArrowWhileAsking arrow;
     QFileDialog dlg(BoxParent(r.owner), q(r.title), q(r.initialDir), QtFilterFromWindowsFilter(r.filter));
     SizeFileDialog(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -162,6 +165,7 @@ std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
 
 std::string QtPrompter::chooseFolder(const FolderRequest& r)
 {
+    const ArrowWhileAsking arrow;
     QFileDialog dlg(BoxParent(r.owner), q(r.title), q(r.initialDir));
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
@@ -206,6 +210,7 @@ int QtPrompter::popupMenu(const PopupRequest& r)
 
 bool QtPrompter::choosePrinter(QPrinter& printer, QWidget* owner)
 {
+    const ArrowWhileAsking arrow;
     QPrintDialog dialog(&printer, owner);
     OpenBox open(&dialog, owner, [&dialog] { dialog.reject(); });
     return dialog.exec() == QDialog::Accepted && !open.ClosedByWindow();

@@ -63,11 +63,15 @@ protected:
             QTimer::singleShot(0, this, [this] { keep(); });
             break;
         case QEvent::Move:
-        case QEvent::Resize:
             // The window manager frames the window just after it is shown:
             // its frame comes as a move. Later moves are the user's.
             if (m_shown.isValid() && m_shown.elapsed() < kFramingMs)
                 QTimer::singleShot(0, this, [this] { keep(); });
+            break;
+        case QEvent::Resize:
+            // A window that grows later (a page made, a view switched, a
+            // layout that asks for more) keeps its frame on the screen too.
+            QTimer::singleShot(0, this, [this] { keep(); });
             break;
         default: break;
         }
@@ -79,21 +83,8 @@ private:
 
     void keep()
     {
-        QWidget* w = m_window;
-        if (!w || !w->isWindow() || !w->isVisible() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-            return;
-        const QRect area = AvailableArea(w);
-        const QRect frame = w->frameGeometry();
-        if (area.isEmpty() || area.contains(frame))
-            return;
-        const QMargins m = FramedBy(w);
-        const QSize size = w->size()
-                               .boundedTo(area.size().shrunkBy(m))
-                               .expandedTo(w->minimumSize())
-                               .expandedTo(QSize(1, 1));
-        if (size != w->size())
-            w->resize(size);
-        MoveFrameTo(w, Clamped(QRect(frame.topLeft(), size.grownBy(m)), area).topLeft(), m);
+        if (m_window)
+            PutOnScreen(m_window);
     }
 
     QPointer<QWidget> m_window;
@@ -139,6 +130,23 @@ void PlaceOnScreen(QWidget* window, QPoint centre)
     if (const QRect area = AvailableArea(window); !area.isEmpty())
         frame = Clamped(frame, area);
     MoveFrameTo(window, frame.topLeft(), m);
+}
+
+void PutOnScreen(QWidget* w)
+{
+    if (!w || !w->isWindow() || !w->isVisible() ||
+        (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QRect area = AvailableArea(w);
+    const QRect frame = w->frameGeometry();
+    if (area.isEmpty() || area.contains(frame))
+        return;
+    const QMargins m = FramedBy(w);
+    const QSize size =
+        w->size().boundedTo(area.size().shrunkBy(m)).expandedTo(w->minimumSize()).expandedTo(QSize(1, 1));
+    if (size != w->size())
+        w->resize(size);
+    MoveFrameTo(w, Clamped(QRect(frame.topLeft(), size.grownBy(m)), area).topLeft(), m);
 }
 
 void KeepOnScreen(QWidget* window)

@@ -35,6 +35,10 @@ QSize ScreenRoom(const QWidget* window);
 // free part of the screen allows; its top left corner stays on the screen.
 void PlaceOnScreen(QWidget* window, QPoint centre);
 
+// Now: a shown window's frame beyond the free part of the screen shrinks
+// (down to the window's least size) and moves back onto it.
+void PutOnScreen(QWidget* window);
+
 // From each show until the window manager has framed the window: a frame
 // beyond the free part of the screen shrinks (down to the window's least
 // size) and moves back onto it. A window the user moves later stays put.

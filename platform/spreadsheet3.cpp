@@ -22,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -323,9 +324,15 @@ CSpreadSheet3::CSpreadSheet3(QWidget* parent) : QTableView(parent), m_core(1, 1)
         const QPoint g = verticalHeader()->mapToGlobal(p);
         RightClickCell(0, verticalHeader()->logicalIndexAt(p) + 1, g.x(), g.y());
     });
-    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
-        if (o == Qt::Vertical)
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        if (o == Qt::Vertical) {
             fitRowHeaders();
+            return;
+        }
+        // A title set later (a date in it, say) widens its column as one set at first.
+        for (int c = std::max(first, 0) + 1; c <= last + 1 && c <= m_core.maxCols(); ++c)
+            if (m_core.colWidth(c) > 0)
+                SetColWidth(c, m_core.colWidth(c));
     });
     // The view follows a grid reset (new shape, loaded file) with its widths.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this]() {
@@ -592,7 +599,28 @@ void CSpreadSheet3::SetColWidth(int col, double chars)
     if (col == 0)
         fitRowHeaders();
     else
-        setColumnWidth(col - 1, pixelsForChars(chars));
+        setColumnWidth(col - 1, std::max(pixelsForChars(chars), headerTextWidth(col)));
+}
+
+int CSpreadSheet3::headerTextWidth(int col) const
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->isHidden())
+        return 0;
+    const QString title = QString::fromStdString(m_core.header(col));
+    const bool wraps = header->defaultAlignment() & Qt::TextWordWrap;
+    // The current column's title is drawn bold: measured so, it fits either way.
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    int widest = 0;
+    for (const QString& line : title.split(QLatin1Char('\n')))
+        for (const QString& piece : wraps ? line.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{line})
+            widest = std::max(widest, fm.horizontalAdvance(piece));
+    if (widest == 0)
+        return 0;
+    // The style's margins around a title, each side, and a little to spare.
+    return widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
 }
 
 void CSpreadSheet3::fitRowHeaders()

@@ -184,6 +184,9 @@ private:
     void pasteAtSelection();
     void updateSelectionBlock();
     int pixelsForChars(double chars) const;
+    // The least width that shows a column's title uncut: its longest line,
+    // or its widest word where the titles wrap.
+    int headerTextWidth(int col) const;
     void fitRowHeaders();
 
     GridCore m_core;

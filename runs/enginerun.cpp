@@ -118,7 +118,7 @@ void EngineRun::Start()
 void EngineRun::Cancel()
 {
     m_cancel.Set();
-    m_pass = m_passes;
+    m_passes = m_pass; // no pass after this one, whose files keep its number
     m_cancelled = true;
 }
 

@@ -153,6 +153,25 @@ int copyBytes(int in, int out, off_t size)
 
 // The bytes free to this process on the file system that holds `folder`;
 // -1 when it does not say (a file system that reports no size).
+// The folder a user knows for a place the workbench builds in: above the
+// last of its own folders ("." or "~" first: a copy built under a hidden
+// name, a run's folder), which a failed step removes before the user reads
+// of it. The same disk's space, measured where the user can look.
+std::string folderUserKnows(const std::string& folder)
+{
+    std::size_t cut = std::string::npos;
+    for (std::size_t at = 0; at < folder.size();) {
+        const std::size_t end = std::min(folder.find('/', at), folder.size());
+        const std::string part = folder.substr(at, end - at);
+        if (part != "." && part != ".." && !part.empty() && (part[0] == '.' || part[0] == '~'))
+            cut = at;
+        at = end + 1;
+    }
+    if (cut == std::string::npos)
+        return folder;
+    return cut <= 1 ? folder.substr(0, cut) + (cut == 1 ? "" : ".") : folder.substr(0, cut - 1);
+}
+
 int64_t freeBytes(const std::string& folder)
 {
     struct statvfs vs {};
@@ -193,7 +212,7 @@ FileResult copyReplacing(const std::string& from, const std::string& to, FileSyn
         // knows comes first, not the temporary or hidden folder it was for.
         return fail(from, "not copied, as the file is larger than the free space where it would go: it is " +
                               std::to_string(st.st_size) + " bytes, and " + std::to_string(room) +
-                              " bytes are free in " + PathFolder(to) + "; nothing was copied");
+                              " bytes are free in " + folderUserKnows(PathFolder(to)) + "; nothing was copied");
     }
     std::string tmpl = to + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());

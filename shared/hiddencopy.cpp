@@ -40,6 +40,14 @@ std::vector<std::string> foldersIn(const std::string& folder)
     return out;
 }
 
+// `text` with every `from` read as `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 bool isEmptyRealFolder(const std::string& path)
 {
     if (!IsRealFolder(path))
@@ -74,6 +82,7 @@ FileResult MakeFolderWhole(const std::string& parent, const std::string& name, c
     // after the rename must not find it empty or cut short.
     if (r.ok)
         r = SyncFolderTree(copy);
+    bool placed = false;
     if (r.ok) {
         // Into place whole, never over a folder made or filled meanwhile
         // (rename(2) takes the place of an empty folder only).
@@ -82,10 +91,21 @@ FileResult MakeFolderWhole(const std::string& parent, const std::string& name, c
         else if (!StepRename(copy, target))
             r = FailedWithErrno(copy, "cannot move to " + target);
         else
-            SyncFolder(parent);
+            placed = true;
+    }
+    if (placed) {
+        // Until the parent's new entry is on the disk a crash may lose the
+        // copy: it is not told as made before.
+        if (const FileResult synced = SyncEntry(parent); !synced.ok)
+            r = {false, target + ": the copy is in place, but its name could not be written to the disk: " +
+                            synced.error + "\nA crash before the disk writes it could lose the copy."};
+    } else if (!r.ok) {
+        // The user knows the copy by the name it was to have: the hidden
+        // folder it was built in goes below.
+        r.error = Replaced(r.error, copy, target);
     }
     const FileResult gone = DeleteFolderTree(work);
-    if (!r.ok) {
+    if (!r.ok && !placed) {
         r.error += gone.ok ? "\nNothing of the copy was kept."
                            : "\nWhat was copied could not be removed: " + gone.error +
                                  "\nDelete that folder before trying again.";

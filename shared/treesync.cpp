@@ -71,7 +71,10 @@ FileResult syncOne(const std::string& entry, FsyncCall call)
     const int fd = openEntry(entry);
     if (fd < 0)
         return FailedWithErrno(entry, "cannot be written to the disk");
-    const bool synced = call(fd) == 0 || errno == EINVAL;
+    // fsync(2) gives EINVAL or EROFS for an entry whose file system does not
+    // sync (a special file, some read-only or virtual file systems): both
+    // cost only the assurance, as the header says.
+    const bool synced = call(fd) == 0 || errno == EINVAL || errno == EROFS;
     const int error = errno;
     ::close(fd);
     if (!synced)
@@ -97,6 +100,11 @@ FileResult syncEach(const TreeEntries& tree)
 } // namespace
 
 void SetFsyncCallForTests(FsyncCall call) { callForTests() = call; }
+
+FileResult SyncEntry(const std::string& path)
+{
+    return syncOne(path, callForTests() ? callForTests() : ::fsync);
+}
 
 FileResult SyncFolderTree(const std::string& folder)
 {

@@ -16,11 +16,15 @@ namespace nivor {
 // sync holds them). The files' writes are all started before the first
 // wait, and the waits overlap, so that the writes and the disk's flushes go
 // out together rather than one file per wait. An entry that the file system
-// cannot sync (EINVAL) costs only that assurance; any other failure
+// cannot sync (EINVAL, EROFS) costs only that assurance; any other failure
 // refuses, naming the entry and the reason. Nothing is on the disk for
 // certain until it returns: what relies on the whole (a rename into place)
 // comes after.
 [[nodiscard]] FileResult SyncFolderTree(const std::string& folder);
+
+// One entry (a folder after a rename into it, say) on the disk, by the same
+// call and with the same failures as SyncFolderTree.
+[[nodiscard]] FileResult SyncEntry(const std::string& path);
 
 // The sync call itself: fsync(2) unless a test stands in a file system that
 // refuses it or fails a write.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 using nivor::StrFormat;
@@ -56,13 +57,13 @@ DialogTemplate EditorTemplate()
                 {E::IDC_SMOOTH, Ctl::Button, " Smooth Abnormal\n Intensity", 0, Cell(2, 4)},
                 {E::IDC_SAVE_AS, Ctl::Button, "Save As", 0, Cell(3, 0)},
                 // Point group.
-                {IDC_STATIC, Ctl::Static, "Date", 0, Cell(4, 0)},
+                {E::IDC_DATE_LABEL, Ctl::Static, "Date", 0, Cell(4, 0)},
                 {E::IDC_DATE, Ctl::Edit, "", Sty::ReadOnly, Cell(4, 1)},
-                {IDC_STATIC, Ctl::Static, "# of points", 0, Cell(4, 2)},
+                {E::IDC_POINT_COUNT_LABEL, Ctl::Static, "# of points", 0, Cell(4, 2)},
                 {E::IDC_POINT_COUNT, Ctl::Edit, "", Sty::ReadOnly, Cell(4, 3)},
-                {IDC_STATIC, Ctl::Static, "Storm Duration (min)", 0, Cell(5, 0)},
+                {E::IDC_DURATION_LABEL, Ctl::Static, "Storm Duration (min)", 0, Cell(5, 0)},
                 {E::IDC_DURATION, Ctl::Edit, "", Sty::ReadOnly, Cell(5, 1)},
-                {IDC_STATIC, Ctl::Static, "Total Amout of Rain (in)", 0, Cell(5, 2)},
+                {E::IDC_TOTAL_RAIN_LABEL, Ctl::Static, "Total Amout of Rain (in)", 0, Cell(5, 2)},
                 {E::IDC_TOTAL_RAIN, Ctl::Edit, "", Sty::ReadOnly, Cell(5, 3)},
                 {E::IDC_INSERT_POINT, Ctl::Button, "Insert Point Above", 0, Cell(6, 0)},
                 {E::IDC_DELETE_POINTS, Ctl::Button, "Delete", 0, Cell(6, 1)},
@@ -81,7 +82,8 @@ DialogTemplate EditorTemplate()
 const int kStormControls[] = {CBrkEdit::IDC_EDIT_STORM, CBrkEdit::IDC_INSERT_STORM, CBrkEdit::IDC_APPEND_STORM,
                               CBrkEdit::IDC_DELETE_STORM, CBrkEdit::IDC_SMOOTH, CBrkEdit::IDC_SAVE_AS, IDOK,
                               IDCANCEL};
-const int kPointControls[] = {CBrkEdit::IDC_DATE,          CBrkEdit::IDC_POINT_COUNT,   CBrkEdit::IDC_DURATION,
+const int kPointControls[] = {CBrkEdit::IDC_DATE_LABEL, CBrkEdit::IDC_POINT_COUNT_LABEL,
+                              CBrkEdit::IDC_DURATION_LABEL, CBrkEdit::IDC_TOTAL_RAIN_LABEL, CBrkEdit::IDC_DATE,          CBrkEdit::IDC_POINT_COUNT,   CBrkEdit::IDC_DURATION,
                               CBrkEdit::IDC_TOTAL_RAIN,    CBrkEdit::IDC_INSERT_POINT,  CBrkEdit::IDC_DELETE_POINTS,
                               CBrkEdit::IDC_CLEAR_ALL,     CBrkEdit::IDC_VERIFY,        CBrkEdit::IDC_POINTS_SAVE,
                               CBrkEdit::IDC_POINTS_CANCEL};
@@ -105,7 +107,9 @@ GridDesign PointDesign()
             {{"Time (min)", CellFormat::FloatNoLimits(2), 12}, {"Amount of Rain (in)", CellFormat::FloatNoLimits(3), 14}}};
 }
 
-GridDesign NewStormDesign() { return {3, {{"Enter Storm Date", CellFormat::Text(), 24}}}; }
+// As wide as its longest line, "Enter Starting Number of Breakpoints", in
+// a proportional font.
+GridDesign NewStormDesign() { return {3, {{"Enter Storm Date", CellFormat::Text(), 44}}}; }
 
 std::string DateValueOfJulianDay(int jd)
 {
@@ -225,21 +229,29 @@ bool CBrkEdit::OnInitDialog()
 void CBrkEdit::ShowGroup(Group g)
 {
     m_group = g;
-    for (int id : kStormControls)
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(g == Group::Storms ? SW_SHOW : SW_HIDE);
-    for (int id : kPointControls)
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(g == Group::Points ? SW_SHOW : SW_HIDE);
-    for (int id : kNewStormControls)
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(g == Group::NewStorm ? SW_SHOW : SW_HIDE);
-    if (m_storms)
-        m_storms->setVisible(g == Group::Storms);
-    if (m_points)
-        m_points->setVisible(g == Group::Points);
-    if (m_newStorm)
-        m_newStorm->setVisible(g == Group::NewStorm);
+    struct Part {
+        Group group;
+        const int* ids;
+        std::size_t count;
+        CSpreadSheet3* grid;
+    };
+    const Part parts[] = {{Group::Storms, kStormControls, std::size(kStormControls), m_storms},
+                          {Group::Points, kPointControls, std::size(kPointControls), m_points},
+                          {Group::NewStorm, kNewStormControls, std::size(kNewStormControls), m_newStorm}};
+    // The group leaving goes before the one coming is shown: never both at
+    // once, which would stretch the window to hold the two.
+    for (bool showing : {false, true})
+        for (const Part& p : parts) {
+            if ((p.group == g) != showing)
+                continue;
+            for (std::size_t k = 0; k < p.count; ++k)
+                if (CWnd* w = GetDlgItem(p.ids[k]))
+                    w->ShowWindow(showing ? SW_SHOW : SW_HIDE);
+            if (p.grid)
+                p.grid->setVisible(showing);
+        }
+    // Each group takes the room it needs, not the largest one shown before.
+    FitToShownControls();
 }
 
 int CBrkEdit::StormRows() const { return m_storms ? m_storms->GetDataRowCnt() : 0; }
@@ -397,6 +409,7 @@ void CBrkEdit::OnSavePoints()
 void CBrkEdit::OnPointsCancel()
 {
     ShowGroup(Group::Storms);
+    ShowStormCount();
     SetDlgItemText(IDC_HINT, kStormHint);
 }
 
@@ -575,6 +588,7 @@ void CBrkEdit::OnContinue()
     m_points->Core().clearAll();
     m_points->SetMaxRows(10);
     UpdatePointsSummary();
+    SetDlgItemText(IDC_COUNTS, StrFormat("Total\nPoints:%d", m_points->GetDataRowCnt()));
     SetDlgItemText(IDC_HINT, kPointHint);
     m_nEditingExisting = 0;
 }
@@ -582,6 +596,7 @@ void CBrkEdit::OnContinue()
 void CBrkEdit::OnNewStormCancel()
 {
     ShowGroup(Group::Storms);
+    ShowStormCount();
     SetDlgItemText(IDC_HINT, kStormHint);
 }
 

@@ -65,6 +65,11 @@ public:
         IDC_NEW_CANCEL = 1486,
         IDC_COUNTS = 1475,
         IDC_HINT = 1487,
+        // The point group's labels, shown and hidden with it.
+        IDC_DATE_LABEL = 1488,
+        IDC_POINT_COUNT_LABEL = 1489,
+        IDC_DURATION_LABEL = 1490,
+        IDC_TOTAL_RAIN_LABEL = 1491,
     };
     explicit CBrkEdit(std::string path, QWidget* parent = nullptr);
 

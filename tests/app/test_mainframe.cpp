@@ -483,3 +483,33 @@ TEST_F(MainFrameTest, AGreyedMenuItemTellsWhyInItsToolTip)
     EXPECT_TRUE(popup->toolTipsVisible());
     EXPECT_NE(item->toolTip().toStdString().find("Not in this version"), std::string::npos);
 }
+
+// A new window inside the workbench goes where it covers none of the
+// others when there is room for it there (a scenario window beside the
+// project window on a wide screen, below it on a tall one); where there is
+// none it stays where it was put.
+TEST(MdiClientPlacement, ANewWindowGoesBesideTheOthersWhereThereIsRoom)
+{
+    struct Case {
+        QSize area;
+        QPoint expected;
+    };
+    for (const Case& c : {Case{{1300, 700}, {501, 0}}, Case{{900, 900}, {0, 471}}, Case{{1000, 700}, {0, 0}}}) {
+        CMdiClient area;
+        area.resize(c.area);
+        area.show();
+        QCoreApplication::processEvents();
+        area.resize(c.area + (area.size() - area.viewport()->size()));
+        QCoreApplication::processEvents();
+        auto add = [&](QSize size) {
+            QMdiSubWindow* w = area.addSubWindow(new QWidget);
+            w->setGeometry(QRect(QPoint(0, 0), size));
+            w->show();
+            return w;
+        };
+        add({501, 471});
+        QMdiSubWindow* second = add({700, 330});
+        area.PlaceBesideOthers(second);
+        EXPECT_EQ(second->pos(), c.expected) << c.area.width() << "x" << c.area.height();
+    }
+}

@@ -786,10 +786,9 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
     const std::string installed = runner.ExecutableDir();
     const std::string kept = JoinPath(m_scenario, "pest-failed-main.rec");
     ScriptedPrompter script;
-    // Nothing is written for a calibration that will not run: the only
-    // boxes are the failure and the put-back's word.
+    // Nothing is written for a calibration that will not run: the only box
+    // is the failure's, which tells the put-back after the record it kept.
     script.expectMessage(IDOK, "The weights were not balanced, so the calibration did not run.\n");
-    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from ");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
         Click(page, 1968);
@@ -798,10 +797,15 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
         runner.SetExecutableDir(installed);
         EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Failed);
     });
-    ASSERT_EQ(script.messages().size(), 2u);
+    ASSERT_EQ(script.messages().size(), 1u);
     const std::string box = script.messages()[0].text;
-    EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."), std::string::npos)
-        << box;
+    const std::size_t keptAt = box.find("What PEST wrote about this run is kept as " + kept + "; View shows it.");
+    EXPECT_NE(keptAt, std::string::npos) << box;
+    const std::size_t removedAt =
+        box.find("\n\nThe files named below were the run's working copies; the copies kept above stay.\n"
+                 "The run's own files that were not there before it were removed from ");
+    EXPECT_NE(removedAt, std::string::npos) << box;
+    EXPECT_GT(removedAt, keptAt) << box;
     const std::string record = Read(kept);
     EXPECT_NE(record.find("NOPTMAX: 0"), std::string::npos) << record;
     EXPECT_NE(record.find("model run failed: "), std::string::npos) << record;

@@ -28,6 +28,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +69,8 @@ protected:
         // The scenario window notes the folder the project window hands it.
         theApp.GetScenarioTemplate()->SetViewFactory([this](CDocTemplate&, const std::string& dir) {
             m_openedScenario = dir;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            m_cursorWhileOpening = cursor ? cursor->shape() : -1;
             auto* view = new QWidget;
             view->setMinimumSize(480, 320);
             return view;
@@ -110,6 +115,7 @@ protected:
                 List()->SetSelected(i);
     }
     std::string m_openedScenario; // the last folder a scenario window was opened on
+    int m_cursorWhileOpening = -2; // the pointer's shape then; -1 for none
 };
 
 using Names = std::vector<std::string>;
@@ -260,6 +266,9 @@ TEST_F(ProjectWindow, OpenScenarioOpensTheScenarioWindowOnce)
     Form()->GetDlgItemAs<CButton>(IDC_OPEN_SCENARIO)->Click();
     EXPECT_TRUE(theApp.IsScenarioOpen());
     EXPECT_EQ(m_openedScenario, Cwd() + "/Loam");
+    // The wait cursor while the scenario opens, gone once it is open.
+    EXPECT_EQ(m_cursorWhileOpening, int(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(theApp.Project().GetScenarioDir(), Cwd() + "/Loam");
     EXPECT_EQ(fs::current_path(), fs::path(Cwd())); // the window is given its folder; none is made current
     CChildFrame* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();

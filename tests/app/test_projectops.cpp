@@ -211,6 +211,10 @@ TEST(ProjectOps, SaveAsOfAScenarioWithAHugeSparseFileIsRefusedAtOnce)
               std::string::npos)
         << message;
     EXPECT_NE(message.find("\nNothing of the copy was kept."), std::string::npos) << message;
+    // The free space is told of the folder the copy was to go in, and no
+    // hidden folder the copy was built in (gone when this is read) is named.
+    EXPECT_NE(message.find(" bytes are free in " + root.path() + "; nothing was copied"), std::string::npos) << message;
+    EXPECT_EQ(message.find(root.path() + "/."), std::string::npos) << message;
     for (const auto& e : fs::directory_iterator(root.path()))
         EXPECT_EQ(e.path().filename(), "Proj") << e.path();
 }

@@ -367,7 +367,9 @@ TEST(WorkingBackup, ABackupThatCannotBeMadeWholeIsRemoved)
                             0),
               0u)
         << r.error;
-    EXPECT_NE(r.error.find(" bytes are free in " + fs.file(".~Field.making.")), std::string::npos) << r.error;
+    // The free space is told of the project's folder, not of the backup's
+    // hidden one, which is gone when the user reads this.
+    EXPECT_NE(r.error.find(" bytes are free in " + fs.path() + ";"), std::string::npos) << r.error;
     EXPECT_FALSE(fs::exists(fs.file("~Field")));
     EXPECT_TRUE(FindFilesToList(fs.path(), ".~*", FindKind::Both).empty());
     EXPECT_FALSE(ScenarioMatchesBackup(fs.path(), "Field"));

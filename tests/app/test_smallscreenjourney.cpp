@@ -20,6 +20,7 @@
 #include "crops/cropselection.h"
 #include "crops/dssatselection.h"
 #include "crops/mnghermescrops.h"
+#include "input/initialprofilepage.h"
 #include "input/nutrientspage.h"
 #include "input/petpage.h"
 #include "management/irrigationmanagement.h"
@@ -31,11 +32,14 @@
 #include "platform/screenfit.h"
 #include "resources/nivorresources.h"
 #include "runs/analysissummarypage.h"
+#include "weather/brkedit.h"
 #include "weather/metedit.h"
 
 #include "appfixture.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QPointer>
 #include <QApplication>
 #include <QDialog>
 #include <QMdiArea>
@@ -83,9 +87,11 @@ public:
     {
         return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r.style);
     }
+    // The weather file the editor's chooser takes: the daily one first.
+    std::string metFile = "Example.met";
     std::vector<std::string> chooseFiles(const FileRequest& r) override
     {
-        const std::string met = r.initialDir + "/Example.met";
+        const std::string met = r.initialDir + "/" + metFile;
         if (!r.save && r.filter.rfind("NIVOR2 Daily Meteorology Datafiles", 0) == 0 && QFileInfo::exists(ToQ(met)))
             return {met};
         return {};
@@ -201,6 +207,37 @@ void Settle()
         QApplication::processEvents();
 }
 
+// Every choice a page or dialog offers by its radio buttons and check
+// boxes, made in turn and then undone: what each shows or hides is looked
+// at as the first view is (`look` gets the choice's name).
+void MakeEveryChoice(QWidget* root, const std::function<void(const std::string&)>& look)
+{
+    std::vector<QPointer<QAbstractButton>> choices;
+    for (QWidget* c : Controls(root))
+        if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable())
+            choices.emplace_back(b);
+    for (const QPointer<QAbstractButton>& b : choices) {
+        const bool radio = b && (b->group() || b->autoExclusive());
+        if (!b || !b->isVisible() || !b->isEnabled() || (radio && b->isChecked()))
+            continue;
+        QPointer<QAbstractButton> before; // the radio button chosen before, put back after
+        if (radio) {
+            const QList<QAbstractButton*> others =
+                b->group() ? b->group()->buttons() : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly);
+            for (QAbstractButton* o : others)
+                if (o != b && o->isChecked())
+                    before = o;
+        }
+        const std::string name = b->text().simplified().toStdString();
+        b->click();
+        Settle();
+        look(" with \"" + name + "\"" + (radio ? "" : b && b->isChecked() ? " on" : " off"));
+        if (radio ? before && !before->isChecked() : b != nullptr)
+            (radio ? before : b)->click();
+        Settle();
+    }
+}
+
 struct Walk {
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<std::string> seen;
@@ -262,14 +299,63 @@ struct Walk {
             ADD_FAILURE() << what << ": " << covered;
     }
 
-    // Every page of a sheet in turn.
+    // A page as it shows now and after each choice it offers: the sheet
+    // still on the screen with its buttons, the page's controls in it.
+    void checkPageAndChoices(CPropertySheet& sheet, CPropertyPage& page)
+    {
+        checkPage(page, "");
+        MakeEveryChoice(&page, [&](const std::string& choice) {
+            check(&sheet, "page " + page.GetCaption() + choice);
+            checkPage(page, choice);
+        });
+    }
+
+    // Every page of a sheet in turn; a wizard's by its Next button, as
+    // the user goes through them.
     void checkControls(CPropertySheet& sheet)
     {
+        if (sheet.IsWizard()) {
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                CPropertyPage* page = sheet.GetActivePage();
+                ASSERT_NE(page, nullptr) << context << " step " << i;
+                check(&sheet, "step " + std::to_string(i + 1));
+                checkPageAndChoices(sheet, *page);
+                if (!sheet.PressButton(PSBTN_NEXT))
+                    break;
+                Settle();
+            }
+            return;
+        }
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
             EXPECT_TRUE(sheet.SetActivePage(i)) << context << " page " << i;
             Settle();
             if (CPropertyPage* page = sheet.GetActivePage())
-                checkPage(*page, "");
+                checkPageAndChoices(sheet, *page);
+        }
+    }
+
+    // A dialog as it shows now and after each choice it offers.
+    void checkDialogAndChoices(CDialog& d)
+    {
+        checkDialogControls(&d, "");
+        MakeEveryChoice(&d, [&](const std::string& choice) {
+            check(&d, choice);
+            checkDialogControls(&d, choice);
+        });
+    }
+
+    // One view of a dialog that shows its controls by turns: the dialog on
+    // the screen, the buttons that end the view seen whole, none covered.
+    void checkView(CDialog& d, const std::string& view, std::initializer_list<int> ends)
+    {
+        const std::string& what = view;
+        check(&d, what);
+        checkDialogControls(&d, what);
+        for (int id : ends) {
+            const QWidget* b = d.GetDlgItem(id)->widget();
+            EXPECT_TRUE(b->isVisible()) << context << " > " << what << ": button " << id << " not shown";
+            EXPECT_EQ(SeenRect(b), GlobalRect(b)) << context << " > " << what << ": button " << id << " cut";
+            EXPECT_TRUE(screen.contains(SeenRect(b))) << context << " > " << what << ": button " << id;
         }
     }
 
@@ -341,6 +427,62 @@ void AddCultivarByItsButton(CDialog& d, Walk& walk)
     }
 }
 
+// The breakpoint editor's views in every order a user can take them: a
+// storm's points and back by Cancel or Save, a new storm's date and back,
+// a new storm's date on to its points. Each view fits the screen with the
+// buttons that end it, and the storm list comes back no larger than it
+// was, telling its storms.
+void FollowEveryView(CBrkEdit& d, Walk& walk)
+{
+    using E = CBrkEdit;
+    if (d.StormGrid()->GetDataRowCnt() < 1)
+        return;
+    walk.seen.push_back(walk.context + " > breakpoint editor's views");
+    const QSize stormsSize = d.size();
+    const auto backToStorms = [&](const std::string& how) {
+        Settle();
+        EXPECT_EQ(d.ShownGroup(), E::Group::Storms) << how;
+        walk.checkView(d, "storms after " + how, {IDOK, IDCANCEL});
+        // Never larger than it first was (on a screen narrower than the list
+        // it scrolls, and may come back a scroll bar less tall).
+        EXPECT_TRUE(d.width() <= stormsSize.width() && d.height() <= stormsSize.height())
+            << walk.context << ": the storm list after " << how << " is " << d.width() << "x" << d.height()
+            << ", first " << stormsSize.width() << "x" << stormsSize.height();
+        EXPECT_EQ(d.GetDlgItemText(E::IDC_COUNTS).rfind("Total\nStorms:", 0), 0u)
+            << how << ": " << d.GetDlgItemText(E::IDC_COUNTS);
+    };
+    const auto editFirstStorm = [&] {
+        d.EditStormBreakpoints(1, 1);
+        Settle();
+        EXPECT_EQ(d.ShownGroup(), E::Group::Points);
+        EXPECT_EQ(d.GetDlgItemText(E::IDC_COUNTS).rfind("Total\nPoints:", 0), 0u) << d.GetDlgItemText(E::IDC_COUNTS);
+        walk.checkView(d, "points", {E::IDC_POINTS_SAVE, E::IDC_POINTS_CANCEL});
+    };
+    editFirstStorm();
+    Press(d, E::IDC_POINTS_CANCEL);
+    backToStorms("the points' Cancel");
+    editFirstStorm();
+    Press(d, E::IDC_POINTS_SAVE);
+    backToStorms("the points' Save");
+    d.StormGrid()->SetActiveCell(1, 1);
+    Press(d, E::IDC_INSERT_STORM);
+    Settle();
+    EXPECT_EQ(d.ShownGroup(), E::Group::NewStorm);
+    walk.checkView(d, "new storm", {E::IDC_CONTINUE, E::IDC_NEW_CANCEL});
+    Press(d, E::IDC_NEW_CANCEL);
+    backToStorms("the new storm's Cancel");
+    Press(d, E::IDC_APPEND_STORM);
+    Settle();
+    walk.checkView(d, "new last storm", {E::IDC_CONTINUE, E::IDC_NEW_CANCEL});
+    Press(d, E::IDC_CONTINUE);
+    Settle();
+    EXPECT_EQ(d.ShownGroup(), E::Group::Points);
+    EXPECT_EQ(d.GetDlgItemText(E::IDC_COUNTS), "Total\nPoints:0");
+    walk.checkView(d, "new storm's points", {E::IDC_POINTS_SAVE, E::IDC_POINTS_CANCEL});
+    Press(d, E::IDC_POINTS_CANCEL);
+    backToStorms("the new storm points' Cancel");
+}
+
 // The dialogs a dialog opens: the crop editors of the crop page, the phases
 // of a HERMES crop, DSSAT's simulation control, the irrigation rules, the
 // advanced nutrients, and what the PET page shows and opens with OMBER on.
@@ -359,6 +501,9 @@ void OpenWhatItOpens(CDialog& d, Walk& walk)
             } else if (auto* irrigation = dynamic_cast<CIrrigationManagement*>(page)) {
                 sheet->SetActivePage(i);
                 Press(*irrigation, CIrrigationManagement::IDC_EDIT_EVENTS);
+            } else if (auto* pools = dynamic_cast<CMyPropertyPage22*>(page)) {
+                sheet->SetActivePage(i);
+                Press(*pools, CMyPropertyPage22::IDC_INIT_WIZARD);
             } else if (auto* nutrients = dynamic_cast<CMyPropertyPage8*>(page)) {
                 sheet->SetActivePage(i);
                 Press(*nutrients, CMyPropertyPage8::IDC_EDIT_DETAILED);
@@ -472,7 +617,9 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
         if (auto* sheet = dynamic_cast<CPropertySheet*>(&d))
             walk.checkControls(*sheet);
         else
-            walk.checkDialogControls(&d, d.GetWindowText());
+            walk.checkDialogAndChoices(d);
+        if (auto* brk = dynamic_cast<CBrkEdit*>(&d))
+            FollowEveryView(*brk, walk);
         OpenWhatItOpens(d, walk);
         walk.context = outer;
         d.reject();
@@ -506,6 +653,10 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
             walk.checkWindows();
         }
     }
+    // The storm breakpoints' editor, whose views take turns.
+    closing.metFile = "Example.brk";
+    walk.context = "breakpoint editor";
+    EXPECT_TRUE(Choose(IDR_PROJECT, ID_MET_EDIT) || Choose(IDR_SCENARIO, ID_MET_EDIT));
     SetModalHook({});
     modal.stop();
 
@@ -517,10 +668,33 @@ TEST_F(SmallScreenJourney, EveryDialogTheMenusReachFitsTheScreenWithItsButtons)
                               "Management Options", "Program Output Control", "HERMES Crop Input",
                               "Development Phase Definitions", "DSSAT Simulation Control", "Irrigation Management",
                               "Observed Plant Data", "Advanced Nutrient Parameters", "page Nutrients",
-                              "page PET with OMBER", "Add Cultivar", "met editor's row"})
+                              "page PET with OMBER", "Add Cultivar", "met editor's row",
+                              "breakpoint editor's views", "Wizard > step 5"})
         EXPECT_NE(all.find(title), std::string::npos) << title << " not reached; seen:\n" << all;
     if (walk.screen.width() >= 1024) {
         for (const char* page : {"page Crop Selection", "page Crop Planting"})
             EXPECT_NE(all.find(page), std::string::npos) << page << " not reached; seen:\n" << all;
     }
+}
+
+// On a screen with room to spare (the test's wide screen) the workbench's
+// window takes the free part of it, and the scenario window opens beside
+// the project window instead of over its list and buttons.
+class WideScreenJourney : public SmallScreenJourney {};
+
+TEST_F(WideScreenJourney, TheWorkbenchTakesTheRoomAndTheScenarioOpensBesideTheProject)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.width() < 1366)
+        GTEST_SKIP() << "for a screen of 1366 or more across";
+    ASSERT_FALSE(StartOnExampleScenario().empty());
+    Settle();
+    CMainFrame* frame = theApp.m_pMainWnd;
+    EXPECT_EQ(frame->frameGeometry().size(), screen.size());
+    QMdiSubWindow* project = theApp.GetProjectTemplate()->GetFirstFrame();
+    QMdiSubWindow* scenario = theApp.GetScenarioTemplate()->GetFirstFrame();
+    ASSERT_TRUE(project && scenario);
+    EXPECT_FALSE(project->geometry().intersects(scenario->geometry()))
+        << "project " << project->geometry().width() << "x" << project->geometry().height() << ", scenario at "
+        << scenario->geometry().x() << "," << scenario->geometry().y();
 }

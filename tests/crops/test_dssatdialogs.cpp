@@ -95,10 +95,15 @@ TEST_F(DssatDialogTest, WithoutCultivarsTheControlsAreHiddenAndOkWithoutAChangeW
     EXPECT_TRUE(Tabs(*dlg).empty());
     for (int id : {int(D::IDC_ADD), int(D::IDC_REMOVE), int(D::IDC_CULTIVAR), int(D::IDC_ECOTYPE), 1385, 1384})
         EXPECT_FALSE(Shown(*dlg, id)) << id;
+    // Cultivars come only of the species whose cultivar file the database
+    // holds; a simulation control may be set for any named species.
     auto* species = dlg->GetDlgItemAs<CComboBox>(D::IDC_SPECIES);
-    ASSERT_EQ(species->GetCount(), 28) << "apple is no species to choose";
-    EXPECT_EQ(species->GetLBText(27), "oilcrop-sun");
-    EXPECT_EQ(dlg->GetDlgItemAs<CComboBox>(D::IDC_SIM_SPECIES)->GetCount(), 28);
+    ASSERT_EQ(species->GetCount(), 3);
+    EXPECT_EQ(species->GetLBText(0), "maize");
+    EXPECT_EQ(species->GetLBText(2), "wheat");
+    auto* simSpecies = dlg->GetDlgItemAs<CComboBox>(D::IDC_SIM_SPECIES);
+    ASSERT_EQ(simSpecies->GetCount(), 28) << "apple is no species to choose";
+    EXPECT_EQ(simSpecies->GetLBText(27), "oilcrop-sun");
 
     dlg->GetDlgItemAs<CButton>(IDOK)->Click();
     EXPECT_EQ(dlg->GetResult(), IDOK);
@@ -164,7 +169,12 @@ TEST_F(DssatDialogTest, ScenarioCultivarsAreTabsAndJoinTheDatabaseList)
 
 TEST_F(DssatDialogTest, AddWithNothingChosenAndASpeciesWithoutDatabaseFileAreReported)
 {
+    // A cultivar file there when the dialog opened and gone since: the
+    // species is offered, and its file is named when it is chosen.
+    dir.write("db/DSSAT/sgcer040.cul", "*SORGHUM\n");
     auto dlg = Open();
+    EXPECT_EQ(dlg->GetDlgItemAs<CComboBox>(D::IDC_SPECIES)->GetCount(), 4);
+    ASSERT_TRUE(nivor::DeleteOneFile(dir.file("db/DSSAT/sgcer040.cul")).ok);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "Couldn't find DSSAT Cultivar file at\n" + database + "/DSSAT/sgcer040.cul");
     ChooseSpecies(*dlg, "sorghum");

@@ -23,6 +23,10 @@ TEST(SuiteLog, QuotesTheErrorLinesOrElseTheLastLinesThatSaySomething)
           "BEOPEST is run using the command:", "   beopest32 case /H host:port", ""},
          "Error on line 27 of file main.pst:\nwrong number of tokens"},
         {{"x: error in the arguments", "", "usage: x <case>", "  <case> the control file"}, "x: error in the arguments"},
+        // The last error line is itself a usage line: it is the reason, and
+        // the usage text after it is not.
+        {{"starting", "Usage error: no case named main", "usage: x <case>", "  <case> the control file"},
+         "Usage error: no case named main"},
         {{"a", "b", "c", "d", "e", "=====", "***"}, "b\nc\nd\ne"},
         // A record that echoes a setting holding the letters "error" names
         // no error: its own closing lines are quoted.

@@ -1,3 +1,4 @@
+#include "platform/busywait.h"
 #include "platform/openboxes.h"
 #include "platform/prompter.h"
 #include "platform/qtprompter.h"
@@ -6,6 +7,8 @@
 #include "scripted_prompter.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -133,4 +136,31 @@ TEST(QtPrompter, ABoxNamingALongPathFitsTheScreenWithThePathWhole)
     EXPECT_EQ(CurrentPrompter().messageBox(r), IDNO);
     SetPrompter(previous);
     EXPECT_TRUE(seen);
+}
+
+// A question asked while the workbench is at work under the wait cursor (a
+// scenario's open) shows the usual pointer; the wait cursor is back after.
+TEST(QtPrompter, ABoxAskedDuringBusyWorkHasTheArrow)
+{
+    QtPrompter prompter;
+    Prompter* previous = SetPrompter(&prompter);
+    const BusyCursor busy;
+    int shape = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shape = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1;
+        box->reject();
+    });
+    poll.start(20);
+    MessageRequest r;
+    r.text = "Keep going?";
+    r.style = MB_OK;
+    CurrentPrompter().messageBox(r);
+    SetPrompter(previous);
+    EXPECT_EQ(shape, int(Qt::ArrowCursor));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }

@@ -92,7 +92,17 @@ TEST_F(SpreadSheet3Test, DesignTableShapesTheGrid)
     EXPECT_EQ(text(5, 0), "Porosity");
     EXPECT_EQ(grid.Model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Soil Type");
     EXPECT_EQ(grid.Model()->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), "3");
-    EXPECT_GT(grid.columnWidth(0), grid.columnWidth(1));
+    // A column is as wide as the design says (12 characters against 11,
+    // both titles short), and never narrower than its title, which would
+    // be cut at both ends.
+    EXPECT_GT(grid.columnWidth(0), grid.columnWidth(5));
+    QFont bold = grid.horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    for (int c = 0; c < 6; ++c) {
+        const QString title = grid.Model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(title)) << title.toStdString();
+    }
     grid.SetCol(5);
     grid.SetRow(3);
     EXPECT_TRUE(grid.GetLock());

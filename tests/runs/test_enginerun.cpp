@@ -524,10 +524,10 @@ TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
     EXPECT_EQ(StoredControls(dir).readStateBin, 0);
     EXPECT_EQ(StoredControls(dir).writeStateBin, 1);
     EXPECT_EQ(ControlFile(dir).readStateBin, 0);
-    // The cancelled pass's log is kept under the pass count.
+    // The cancelled pass's log is kept under its own number, not the count's.
     EXPECT_TRUE(PathExists(JoinPath(dir, "NIVOR2-1.log")));
-    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-2.log")));
-    EXPECT_NE(Read(JoinPath(dir, "NIVOR2-3.log")).find("restarting from STATE.BIN"), std::string::npos);
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR2-2.log")).find("restarting from STATE.BIN"), std::string::npos);
+    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-3.log")));
     // The queue stopped.
     EXPECT_EQ(Lines(JoinPath(next, "Scenario.qvp"))[4], "2   0");
     EXPECT_EQ(h.run->ScenarioName(), "Cancelled");

@@ -302,6 +302,13 @@ TEST(FileOps, AFileLargerThanTheFreeSpaceIsRefusedUnwritten)
     EXPECT_EQ(tree.error.rfind(dir.file("s/big.dat") + why, 0), 0u) << tree.error;
     EXPECT_NE(tree.error.find(" bytes are free in " + dir.file("copy") + ";"), std::string::npos) << tree.error;
     EXPECT_EQ(dir.read("copy/a.dat"), "a");
+    // Into a folder of the workbench's own (a copy built under a hidden
+    // name, removed when it fails): the free space is told of the folder
+    // above it, which the user can still look at.
+    const FileResult hidden = CopyFolderTree(dir.file("s"), dir.file(".~copy.a1B2c3/Field/sub"));
+    ASSERT_FALSE(hidden.ok);
+    EXPECT_NE(hidden.error.find(" bytes are free in " + dir.path() + "; nothing was copied"), std::string::npos)
+        << hidden.error;
     for (const char* folder : {"one", "copy"})
         for (const auto& e : fs::directory_iterator(dir.file(folder)))
             EXPECT_NE(e.path().filename(), "big.dat") << e.path();

@@ -99,7 +99,11 @@ TEST(HiddenCopy, EachFileAndFolderOfTheCopyIsSyncedBeforeItTakesItsPlace)
 
     const std::vector<std::string> expected = {"", "Empty", "a.txt", "sub", "sub/b.txt", "sub/deeper",
                                                "sub/deeper/c.txt"};
-    // Synced in the hidden folder, under the copy's own name there.
+    // Synced in the hidden folder, under the copy's own name there; then,
+    // the copy in place, the folder that holds its new name.
+    ASSERT_FALSE(synced().empty());
+    EXPECT_EQ(synced().back(), dir.path());
+    synced().pop_back();
     std::vector<std::string> seen;
     for (const std::string& path : synced()) {
         const std::size_t at = path.find("/Copy");
@@ -122,21 +126,48 @@ TEST(HiddenCopy, AWriteTheDiskRefusesRefusesTheCopyAndNamesTheFileAndTheReason)
     const SyncSeam seam(recordingSync, "b.txt");
     const FileResult r = MakeFolderWhole(dir.path(), "Copy", ".copy.", fillTree);
     ASSERT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("/Copy/sub/b.txt: cannot be written to the disk (Input/output error)"), std::string::npos)
-        << r.error;
-    EXPECT_NE(r.error.find("Nothing of the copy was kept."), std::string::npos) << r.error;
+    // Named as the copy the user asked for, not by the hidden folder it
+    // was built in, which is gone.
+    EXPECT_EQ(r.error, dir.file("Copy/sub/b.txt") + ": cannot be written to the disk (Input/output error)\n"
+                                                   "Nothing of the copy was kept.");
     EXPECT_TRUE(fs::is_empty(dir.path())); // neither the copy nor its hidden folder
 }
 
-TEST(HiddenCopy, AFileSystemThatCannotSyncStillGetsTheWholeCopy)
+// The copy is in place, but the folder's new name could not be put on the
+// disk: a crash could still lose it, so it is not told as made.
+TEST(HiddenCopy, ACopyWhoseNameCannotBeSyncedIsNotToldAsMade)
 {
     TempDir dir;
-    const SyncSeam seam([](int) {
-        errno = EINVAL;
-        return -1;
-    });
-    const FileResult r = MakeFolderWhole(dir.path(), "Copy", ".copy.", fillTree);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(dir.read("Copy/sub/deeper/c.txt"), "c");
-    EXPECT_EQ(listing(dir.file("Copy")).size(), 8u);
+    const std::string parent = dir.file("parent");
+    ASSERT_TRUE(MakeDirectory(parent).ok);
+    const SyncSeam seam(recordingSync, "parent");
+    const FileResult r = MakeFolderWhole(parent, "Copy", ".copy.", fillTree);
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(dir.file("parent/Copy") + ": the copy is in place, but its name could not be written "
+                                                      "to the disk: " + parent +
+                                ": cannot be written to the disk (Input/output error)",
+                            0),
+              0u)
+        << r.error;
+    EXPECT_EQ(r.error.find("Nothing of the copy was kept"), std::string::npos) << r.error;
+    EXPECT_EQ(listing(parent).size(), 9u); // the copy and its 8 entries, and no hidden folder
+}
+
+// A file system that has no sync for an entry (fsync's EINVAL or EROFS)
+// costs only that assurance.
+TEST(HiddenCopy, AFileSystemThatCannotSyncStillGetsTheWholeCopy)
+{
+    for (int error : {EINVAL, EROFS}) {
+        TempDir dir;
+        static int refusal;
+        refusal = error;
+        const SyncSeam seam([](int) {
+            errno = refusal;
+            return -1;
+        });
+        const FileResult r = MakeFolderWhole(dir.path(), "Copy", ".copy.", fillTree);
+        ASSERT_TRUE(r.ok) << error << ": " << r.error;
+        EXPECT_EQ(dir.read("Copy/sub/deeper/c.txt"), "c");
+        EXPECT_EQ(listing(dir.file("Copy")).size(), 8u);
+    }
 }
