@@ -81,7 +81,7 @@ public:
     // database's default is taken, so that the dialog is seen.
     int messageBox(const MessageRequest& r) override
     {
-        return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r.style);
+        return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r);
     }
     std::vector<std::string> chooseFiles(const FileRequest& r) override
     {

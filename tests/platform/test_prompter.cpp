@@ -4,10 +4,14 @@
 #include "shared/notify.h"
 
 #include "scripted_prompter.h"
+#include "tempdir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -133,4 +137,44 @@ TEST(QtPrompter, ABoxNamingALongPathFitsTheScreenWithThePathWhole)
     EXPECT_EQ(CurrentPrompter().messageBox(r), IDNO);
     SetPrompter(previous);
     EXPECT_TRUE(seen);
+}
+
+// The workbench's own file choosers show hidden folders on Ctrl+H, as the
+// messages naming a hidden folder (a scenario's files kept aside) say, and
+// hide them again on the next.
+TEST(QtPrompter, CtrlHShowsAndHidesHiddenFoldersInTheChoosers)
+{
+    TempDir dir;
+    dir.write(".~Loam Maize.saved.Ab12Cd/qvzzzz.000", "saved");
+    QtPrompter prompter;
+    Prompter* previous = SetPrompter(&prompter);
+    for (const bool folders : {false, true}) {
+        SCOPED_TRACE(folders ? "folder chooser" : "file chooser");
+        std::vector<bool> hidden;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            poll.stop();
+            hidden.push_back(dlg->filter().testFlag(QDir::Hidden));
+            for (int press = 0; press < 2; ++press) {
+                QTest::keyClick(dlg, Qt::Key_H, Qt::ControlModifier);
+                hidden.push_back(dlg->filter().testFlag(QDir::Hidden));
+            }
+            dlg->reject();
+        });
+        poll.start(20);
+        if (folders) {
+            FolderRequest r;
+            r.initialDir = dir.path();
+            EXPECT_EQ(CurrentPrompter().chooseFolder(r), "");
+        } else {
+            FileRequest r;
+            r.initialDir = dir.path();
+            EXPECT_TRUE(CurrentPrompter().chooseFiles(r).empty());
+        }
+        EXPECT_EQ(hidden, (std::vector<bool>{false, true, false}));
+    }
+    SetPrompter(previous);
 }
