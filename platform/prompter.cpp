@@ -2,6 +2,7 @@
 
 #include "platform/beforebox.h"
 #include "platform/qtprompter.h"
+#include "shared/fileops.h"
 #include "shared/filesteps.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
@@ -157,7 +158,10 @@ std::string ChooseSaveFile(const FileRequest& request)
             return path;
         // The chooser leaves the question to this path, so that it names
         // the answer that replaces (prompter.h) as every such question does.
-        const std::string other = nivor::EntryPresent(path) ? path : nivor::OtherCaseSpelling(path);
+        // A folder of that name is no file to replace: the write then fails
+        // and says so.
+        const bool present = nivor::EntryPresent(path) && !nivor::IsDirectory(path);
+        const std::string other = present ? path : nivor::OtherCaseSpelling(path);
         if (other.empty())
             return path;
         const std::string text = nivor::PathName(path) + " already exists" +

@@ -150,7 +150,7 @@ TEST_F(DestroyingQuestions, EscapeCloseAndEnterDestroyNothing)
     ASSERT_TRUE(StartApp());
     QCoreApplication::processEvents();
     const std::map<std::string, std::string> saved = Contents(users);
-    const std::string project = Read(JoinPath(Cwd(), "Project.qvp"));
+    std::string project; // as it is when the project's deletion is asked
     TempDir met;
     met.write("Example.met", "the user's weather\n");
     const std::string cul = JoinPath(users, "mine.cul");
@@ -182,7 +182,8 @@ TEST_F(DestroyingQuestions, EscapeCloseAndEnterDestroyNothing)
              EXPECT_FALSE(PathExists(Scenario("Spare " + std::to_string(k))));
              EXPECT_EQ(Read(JoinPath(Cwd(), "Analysis/Spare " + std::to_string(k) + ".ana")), "analysis\n");
          }},
-        {"Delete Current Project?", {"Delete Project", "Cancel"}, nullptr,
+        {"Delete Current Project?", {"Delete Project", "Cancel"},
+         [&](ScriptedPrompter&, int) { project = Read(JoinPath(Cwd(), "Project.qvp")); },
          [&](int) { ClickToolbar(ID_DELETE_PROJECT); },
          [&](int) {
              EXPECT_EQ(Read(JoinPath(Cwd(), "Project.qvp")), project);

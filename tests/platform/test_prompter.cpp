@@ -158,6 +158,9 @@ TEST(QtPrompter, CtrlHShowsAndHidesHiddenFoldersInTheChoosers)
                 return;
             poll.stop();
             hidden.push_back(dlg->filter().testFlag(QDir::Hidden));
+            // A shortcut of a window answers once that window is active, as the user's is.
+            dlg->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
             for (int press = 0; press < 2; ++press) {
                 QTest::keyClick(dlg, Qt::Key_H, Qt::ControlModifier);
                 hidden.push_back(dlg->filter().testFlag(QDir::Hidden));
