@@ -721,9 +721,9 @@ void CMainFrame::OnDeleteProject()
                             "it. Delete the project anyway?",
                             "Delete Project"))
         return;
-    // Enter keeps the project: only a click on OK deletes it.
-    if (NivorMessageBox(this, "Delete Current Project?\n" + dir, "Delete Project",
-                        MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+    // Enter keeps the project: only a click on Delete Project deletes it.
+    if (AskBeforeDestroying(this, "Delete Current Project?\n" + dir, "Delete Project",
+                            MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, IDOK, "Delete Project") != IDOK)
         return;
     theApp.GetProjectTemplate()->CloseAllDocuments();
     if (!CanEnter(dir))

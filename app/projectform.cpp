@@ -370,8 +370,8 @@ void CProjectForm::OnDeleteScenario()
     if (row >= 0)
         for (const std::string& beside : nivor::ScenarioSatellites(theApp.Project().GetFolder(), name))
             question += (question.find('\n') == std::string::npos ? "\n\nThese folders beside it go with it:\n" : "\n") + beside;
-    if (row >= 0 && NivorMessageBox(this, question, "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-        const bool ana = NivorMessageBox(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (row >= 0 && AskBeforeDestroying(this, question, "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION, IDOK, "Delete") == IDOK) {
+        const bool ana = AskBeforeDestroying(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION, IDYES, "Delete") == IDYES;
         const nivor::FileResult r = nivor::DeleteScenario(theApp.Project().GetFolder(), name, ana);
         if (r.ok)
             deleted = true;
@@ -524,11 +524,11 @@ void CProjectForm::OnCopyScenarioFromProject()
         browseFrom = nivor::PathFolder(path);
         const nivor::ClimateFileCopy state = nivor::CompareClimateFile(path, project.GetMetDir());
         if (state == nivor::ClimateFileCopy::AskReplace &&
-            NivorMessageBox(this,
-                            name + " already exists in " + project.GetMetDir() +
-                                " and differs from the chosen file.\nScenarios of this project that use it would "
-                                "run with the chosen file's data. Replace it?",
-                            kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+            AskBeforeDestroying(this,
+                                name + " already exists in " + project.GetMetDir() +
+                                    " and differs from the chosen file.\nScenarios of this project that use it would "
+                                    "run with the chosen file's data. Replace it?",
+                                kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES, "Replace") != IDYES) {
             ++copiedCount; // the project's own file of that name stays for this scenario
             continue;
         }

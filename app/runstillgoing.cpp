@@ -107,7 +107,7 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
     QWidget* boxOwner = owner;
     if (!owner || !owner->window()->isVisible())
         boxOwner = theApp.m_pMainWnd;
-    const int answer = NivorMessageBox(
+    const int answer = AskBeforeDestroying(
         boxOwner,
         "A run that a workbench which has ended started in the scenario " + name +
             " is still going: its programs may still write into the scenario's files. What the run set aside has "
@@ -117,7 +117,7 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
                                       "scenario's folder; they are not stopped:\n" +
                                           listed(holders.others)) +
             "\n\nStop those programs now? The scenario then opens with its files as they were before that run.",
-        "NIVOR2", MB_YESNO | MB_ICONWARNING);
+        "NIVOR2", MB_YESNO | MB_ICONWARNING, IDYES, "Stop Them");
     if (answer != IDYES)
         return "The scenario " + name + " was not opened, and nothing in it was changed: a run that a workbench "
                "which has ended started in it is still going. Open it again once that run has ended.";

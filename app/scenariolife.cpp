@@ -77,7 +77,13 @@ void CScenarioView::FinishCutStepsAtOpen()
 void CScenarioView::AskAboutKeptAside()
 {
     for (const std::string& kept : std::exchange(m_keptToAsk, {})) {
-        const bool keep = Ask(KeptAsideQuestion(m_strScenarioName, kept), MB_YESNO | MB_ICONQUESTION) != IDNO;
+        // Escape, a close and Enter never remove it: only its own button does.
+        const int answer = AskBeforeDestroying(this, KeptAsideQuestion(m_strScenarioName, kept), "NIVOR2",
+                                               MB_YESNOCANCEL | MB_ICONQUESTION, IDNO, kKeptAsideRemove,
+                                               {{IDYES, kKeptAsideKeep}, {IDCANCEL, kKeptAsideAskLater}});
+        if (answer == IDCANCEL)
+            continue; // left as it is, unmarked: the next open asks again
+        const bool keep = answer != IDNO;
         if (const FileResult r = AnswerKeptAside(m_strProjectDir, m_strScenarioName, kept, keep); !r.ok)
             Ask((keep ? "The choice to keep the folder could not be noted in it; the next open asks again:\n"
                       : "The folder could not be removed:\n") +
@@ -137,7 +143,8 @@ void CScenarioView::DropBackup(const std::string& name)
 int CScenarioView::AskSaveOrDiscard(const std::string& question)
 {
     if (m_bBackupWhole)
-        return Ask(question, MB_YESNOCANCEL | MB_ICONQUESTION);
+        return AskBeforeDestroying(this, question, "NIVOR2", MB_YESNOCANCEL | MB_ICONQUESTION, IDNO, "Discard",
+                                   {{IDYES, "Save"}});
     // One held elsewhere has the other workbench's backup, not this window's.
     std::string why = "its working backup could not be made";
     if (const std::string b = BackupFolder(m_strProjectDir, m_strScenarioName); m_bBackupLeft)

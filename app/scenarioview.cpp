@@ -795,7 +795,7 @@ void CScenarioView::OnDeleteExperimentalData()
 {
     if (RefuseWhileRunning())
         return;
-    if (Ask("Ok to delete Experimental data file?", MB_YESNO) != IDYES)
+    if (AskBeforeDestroying(this, "Ok to delete Experimental data file?", "NIVOR2", MB_YESNO, IDYES, "Delete") != IDYES)
         return;
     // Every file is tried; one that stays is told, so no stale comparison passes for deleted data.
     // "expdata.tmp" goes too: Run Scenario would otherwise copy a left-over of an unfinished
@@ -812,7 +812,7 @@ void CScenarioView::OnDeleteDssatFiles()
 {
     if (RefuseWhileRunning())
         return;
-    if (Ask("Ok to delete DSSAT cultivar and qvx files?", MB_YESNO) != IDYES)
+    if (AskBeforeDestroying(this, "Ok to delete DSSAT cultivar and qvx files?", "NIVOR2", MB_YESNO, IDYES, "Delete") != IDYES)
         return;
     FileResult r = RemoveAllMatching(GetScenarioDir(), "*.cul");
     if (const FileResult qvx = RemoveAllMatching(GetScenarioDir(), "*.qvx"); r.ok)

@@ -179,7 +179,8 @@ private:
     // What a crash cut of the folder's steps is finished before its records
     // are read; the notes are shown when the window is made.
     void FinishCutStepsAtOpen();
-    // Keep or remove each folder of m_keptToAsk, asked once (Yes keeps it).
+    // Keep or remove each folder of m_keptToAsk: Keep It marks it, asked no
+    // more; Remove It removes it; Escape or a close leaves it to the next open.
     void AskAboutKeptAside();
     // Holds the window's scenario (its lock) for as long as the window shows
     // it; false when another workbench holds it. A scenario that cannot be

@@ -366,9 +366,11 @@ std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const s
 std::string KeptAsideWhere(const std::string& kept)
 {
     // A file chooser does not show a folder whose name begins with ".":
-    // the words say so, and how to make it show one.
+    // the words say so, and how to make it show one. The workbench's own
+    // choosers take Ctrl+H, as the desktop's do.
     return kept + " (a hidden folder of the project, its name beginning with \".\": a file chooser shows it once "
-                  "it shows hidden files, with Ctrl+H in most, or \"Show Hidden Files\" in its menu)";
+                  "it shows hidden files, with Ctrl+H in the workbench's and in most others, or \"Show hidden "
+                  "files\" in the menu of its file list's right mouse button)";
 }
 
 std::vector<std::string> KeptAsideToAsk(const std::string& projectDir, const std::string& name)
@@ -386,8 +388,11 @@ std::string KeptAsideQuestion(const std::string& name, const std::string& kept)
                 : std::string("when it was opened or last saved, before a session that ended with changes that may "
                               "not have been saved,")) +
            " are kept in " + KeptAsideWhere(kept) +
-           ".\n\nKeep them? Yes keeps the folder, and this is not asked again: delete it when its files are no "
-           "longer needed (Delete Scenario removes it with the scenario). No removes the folder and its files now.";
+           ".\n\nKeep them? " + kKeptAsideKeep +
+           " keeps the folder, and this is not asked again: delete it when its files are no longer needed (Delete "
+           "Scenario removes it with the scenario). " +
+           kKeptAsideRemove + " removes the folder and its files now. " + kKeptAsideAskLater +
+           ", Escape or closing this box leaves the folder as it is, and the next open asks again.";
 }
 
 FileResult AnswerKeptAside(const std::string& projectDir, const std::string& name, const std::string& kept, bool keep)

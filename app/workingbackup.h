@@ -58,10 +58,15 @@ std::vector<std::string> KeptAsideFolders(const std::string& projectDir, const s
 std::string KeptAsideWhere(const std::string& kept);
 
 // The folders kept aside whose user has not said yet whether to keep them:
-// each is asked about once (KeptAsideQuestion, Yes keeps it), then answered
+// each is asked about at each open (KeptAsideQuestion) until it is answered
 // (AnswerKeptAside: kept, marked and asked about no more; or removed).
 std::vector<std::string> KeptAsideToAsk(const std::string& projectDir, const std::string& name);
 std::string KeptAsideQuestion(const std::string& name, const std::string& kept);
+// The question's buttons: Yes keeps it and marks it asked, No removes it,
+// Cancel (and Escape, and a close) leaves it to be asked at the next open.
+inline const std::string kKeptAsideKeep = "Keep It";
+inline const std::string kKeptAsideRemove = "Remove It";
+inline const std::string kKeptAsideAskLater = "Ask Later";
 [[nodiscard]] FileResult AnswerKeptAside(const std::string& projectDir, const std::string& name,
                                          const std::string& kept, bool keep);
 

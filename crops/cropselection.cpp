@@ -187,8 +187,8 @@ void CCropSelection::AddPerennial()
     const std::string entry = combo->GetLBText(combo->GetCurSel());
     const PerennialKind kind = PerennialOf(entry);
     if (kind != PerennialKind::Other &&
-        NivorMessageBox(this, kind == PerennialKind::QuickTurf ? kTurfQuestion : kTreeQuestion, "NIVOR2",
-                        MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        AskBeforeDestroying(this, kind == PerennialKind::QuickTurf ? kTurfQuestion : kTreeQuestion, "NIVOR2",
+                            MB_YESNO | MB_ICONQUESTION, IDYES, "Only This Plant") == IDYES) {
         Fill(IDC_SELECTED, {entry});
     }
     combo->SetCurSel(0);

@@ -247,8 +247,9 @@ void CQckCropEdit::OnDelete()
         return;
     }
     if (r1 < 1 || r2 < 1 || grid.GetMaxRows() < 2) {
-        if (NivorMessageBox(this, "Deleting the last plant will\nremove quickplant from this scenario\n\n"
-                                  "Do you wish to delete quickplant?", "NIVOR2", MB_YESNO) != IDYES)
+        if (AskBeforeDestroying(this, "Deleting the last plant will\nremove quickplant from this scenario\n\n"
+                                      "Do you wish to delete quickplant?",
+                                "NIVOR2", MB_YESNO, IDYES, "Delete Quickplant") != IDYES)
             return;
         // The file first: one that stays keeps the plants, and the editor stays open.
         if (const nivor::FileResult gone =
@@ -266,7 +267,7 @@ void CQckCropEdit::OnDelete()
         EndDialog(IDCANCEL);
         return;
     }
-    if (NivorMessageBox(this, "Ok to clear quick plant data?", "NIVOR2", MB_YESNO) != IDYES)
+    if (AskBeforeDestroying(this, "Ok to clear quick plant data?", "NIVOR2", MB_YESNO, IDYES, "Delete Rows") != IDYES)
         return;
     grid.Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
     grid.SetMaxRows(std::max(1, grid.GetMaxRows() - 1));

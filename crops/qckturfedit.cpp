@@ -195,8 +195,9 @@ void CQckTurfEdit::OnDeleteCutting()
         return;
     }
     if (r1 < 1 || r2 < 1 || grid.GetMaxRows() < 2) {
-        if (NivorMessageBox(this, "Deleting the last plant will\nremove quickturf from this scenario\n\n"
-                                  "Do you wish to delete quickturf?", "NIVOR2", MB_YESNO) != IDYES)
+        if (AskBeforeDestroying(this, "Deleting the last plant will\nremove quickturf from this scenario\n\n"
+                                      "Do you wish to delete quickturf?",
+                                "NIVOR2", MB_YESNO, IDYES, "Delete Quickturf") != IDYES)
             return;
         // One that stays keeps the cuttings, and the editor stays open.
         if (const nivor::FileResult gone = nivor::RemoveIfPresent(nivor::JoinPath(m_scenarioFolder, kQuickTurf.dataFile));
@@ -207,7 +208,7 @@ void CQckTurfEdit::OnDeleteCutting()
         EndDialog(IDCANCEL);
         return;
     }
-    if (NivorMessageBox(this, "Ok to clear cutting data?", "NIVOR2", MB_YESNO) != IDYES)
+    if (AskBeforeDestroying(this, "Ok to clear cutting data?", "NIVOR2", MB_YESNO, IDYES, "Delete Rows") != IDYES)
         return;
     grid.Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
     grid.SetMaxRows(std::max(1, grid.GetMaxRows() - 1));

@@ -177,8 +177,8 @@ bool CDISTINPUT_Edit_CustDist::SaveFile()
 
 void CDISTINPUT_Edit_CustDist::OnTranspose()
 {
-    if (NivorMessageBox(this, "Data will be lost performing this action!\nDo you wish to continue?", "NIVOR2",
-            MB_OKCANCEL | MB_ICONWARNING)
+    if (AskBeforeDestroying(this, "Data will be lost performing this action!\nDo you wish to continue?", "NIVOR2",
+                            MB_OKCANCEL | MB_ICONWARNING, IDOK, "Transpose")
         != IDOK)
         return;
     const int rows = m_grid->GetMaxRows();

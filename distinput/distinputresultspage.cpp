@@ -181,9 +181,9 @@ void CDistInputResultsPage::OnGenerateScenarios()
 
     nivor::CaseScenarioHooks hooks;
     hooks.askReplace = [this](int caseNumber) {
-        return NivorMessageBox(this,
-                               nivor::StrFormat("Scenario for case %d already exists\n Delete Scenario?", caseNumber),
-                               "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+        return AskBeforeDestroying(this,
+                                   nivor::StrFormat("Scenario for case %d already exists\n Delete Scenario?", caseNumber),
+                                   "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION, IDOK, "Delete Scenario") == IDOK;
     };
     // The engine runs in the case scenario's folder, which bears its name.
     hooks.runShown = [](const nivor::ProcessSpec& spec) {

@@ -378,7 +378,7 @@ void CCultivarRangePage::OnRemoveCrop()
         char text[200];
         std::snprintf(text, sizeof text,
             "Warning! All parameter bounds for crop %d will be lost.\nDo you still wish to delete crop %d?", s + 1, s + 1);
-        if (NivorMessageBox(this, text, "NIVOR2", MB_YESNO) == IDNO)
+        if (AskBeforeDestroying(this, text, "NIVOR2", MB_YESNO, IDYES, "Delete Crop") != IDYES)
             return;
     }
     const int n = tabs->GetItemCount();

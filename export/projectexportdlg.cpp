@@ -84,11 +84,11 @@ void CProjectExport::StartExport()
         m_strTargetDir = nivor::ExportFolder(m_projectDir);
         nivor::ExportCallbacks calls;
         calls.confirmReplace = [this](const std::string& folder) {
-            return NivorMessageBox(this,
-                                   "The folder \"" + folder
-                                       + "\" exists and was not made by an export.\nDelete it and everything in "
-                                         "it to export the project there?",
-                                   "NIVOR2", MB_YESNO | MB_ICONWARNING)
+            return AskBeforeDestroying(this,
+                                       "The folder \"" + folder
+                                           + "\" exists and was not made by an export.\nDelete it and everything in "
+                                             "it to export the project there?",
+                                       "NIVOR2", MB_YESNO | MB_ICONWARNING, IDYES, "Delete It")
                    == IDYES;
         };
         calls.retryCreate = [this] {

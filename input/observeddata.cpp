@@ -104,12 +104,12 @@ bool CObservedData::OnInitDialog()
             m_grid->Sort(1, 1, m_grid->GetMaxCols(), m_grid->GetDataRowCnt(), col, true);
     };
     OnClicked(IDC_DELETE_ALL, [this] {
-        if (NivorMessageBox(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
+        if (AskBeforeDestroying(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO, IDYES, "Clear All") == IDYES)
             m_grid->Core().clearAll();
     });
     OnClicked(IDC_DELETE_ENTRY, [this] {
         const int r1 = m_grid->GetSelBlockRow(), r2 = m_grid->GetSelBlockRow2();
-        if (r1 >= 1 && r2 >= r1 && NivorMessageBox(this, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
+        if (r1 >= 1 && r2 >= r1 && AskBeforeDestroying(this, "Ok to delete rows?", "NIVOR2", MB_YESNO, IDYES, "Delete Rows") == IDYES)
             m_grid->Core().deleteRows(r1, r2);
     });
     m_opened = OpenedState();

@@ -57,13 +57,13 @@ void CTileHeadGate::OnDeleteRow()
     const int r1 = m_grid->GetSelBlockRow(), r2 = m_grid->GetSelBlockRow2();
     if (r1 < 1 || r2 < r1)
         return;
-    if (NivorMessageBox(this, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
+    if (AskBeforeDestroying(this, "Ok to delete rows?", "NIVOR2", MB_YESNO, IDYES, "Delete Rows") == IDYES)
         m_grid->Core().deleteRows(r1, r2);
 }
 
 void CTileHeadGate::OnDeleteAll()
 {
-    if (NivorMessageBox(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
+    if (AskBeforeDestroying(this, "Ok to Clear All your data", "NIVOR2", MB_YESNO, IDYES, "Clear All") == IDYES)
         m_grid->Core().clearAll();
 }
 

@@ -108,13 +108,13 @@ void DeleteSelectedGridRows(QWidget* owner, CSpreadSheet3& grid)
     const int r1 = grid.GetSelBlockRow(), r2 = grid.GetSelBlockRow2();
     if (r1 < 1 || r2 < 1)
         return;
-    if (NivorMessageBox(owner, "Ok to delete rows?", "NIVOR2", MB_YESNO) == IDYES)
+    if (AskBeforeDestroying(owner, "Ok to delete rows?", "NIVOR2", MB_YESNO, IDYES, "Delete Rows") == IDYES)
         grid.Core().deleteRows(std::min(r1, r2), std::max(r1, r2));
 }
 
 void ClearGridData(QWidget* owner, CSpreadSheet3& grid)
 {
-    if (NivorMessageBox(owner, "Ok to Clear All your data", "NIVOR2", MB_YESNO) == IDYES)
+    if (AskBeforeDestroying(owner, "Ok to Clear All your data", "NIVOR2", MB_YESNO, IDYES, "Clear All") == IDYES)
         grid.Core().clearAll();
 }
 

@@ -14,7 +14,7 @@
 //   QMessageBox box(BoxParent(request.owner));        // in a prompter
 //   OpenBox open(&box, request.owner, [&box] { box.reject(); });
 //   box.exec();
-//   if (open.ClosedByWindow()) return ClosingAnswer(request.style);
+//   if (open.ClosedByWindow()) return ClosingAnswer(request);
 //
 //   CloseWindowWhenFree(this, [this] { DestroyWindow(); });  // a window's own end
 //

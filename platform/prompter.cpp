@@ -2,6 +2,8 @@
 
 #include "platform/beforebox.h"
 #include "platform/qtprompter.h"
+#include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
 
@@ -71,17 +73,66 @@ int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& 
     return ask(r);
 }
 
+int AskBeforeDestroying(QWidget* owner, const std::string& text, const std::string& caption, unsigned style,
+                        int destroys, const std::string& destroyWords, std::vector<ButtonWords> otherWords)
+{
+    MessageRequest r;
+    r.text = text;
+    r.caption = caption;
+    r.style = style;
+    r.owner = owner;
+    r.destroys = destroys;
+    r.words = std::move(otherWords);
+    r.words.push_back({destroys, destroyWords});
+    return ask(r);
+}
+
+std::vector<int> ButtonAnswers(unsigned style)
+{
+    switch (style & MB_BUTTONMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    default: return {IDOK};
+    }
+}
+
+std::vector<std::string> ButtonsShown(const MessageRequest& r)
+{
+    std::vector<std::string> shown;
+    for (const int answer : ButtonAnswers(r.style)) {
+        std::string text = answer == IDOK ? "OK" : answer == IDCANCEL ? "Cancel" : answer == IDYES ? "Yes" : "No";
+        for (const ButtonWords& w : r.words)
+            if (w.answer == answer && !w.text.empty())
+                text = w.text;
+        shown.push_back(std::move(text));
+    }
+    return shown;
+}
+
 int DefaultAnswer(unsigned style)
 {
-    std::vector<int> answers;
-    switch (style & MB_BUTTONMASK) {
-    case MB_OKCANCEL: answers = {IDOK, IDCANCEL}; break;
-    case MB_YESNOCANCEL: answers = {IDYES, IDNO, IDCANCEL}; break;
-    case MB_YESNO: answers = {IDYES, IDNO}; break;
-    default: answers = {IDOK}; break;
-    }
+    const std::vector<int> answers = ButtonAnswers(style);
     const std::size_t k = (style & MB_DEFMASK) >> 8;
     return answers[k < answers.size() ? k : 0];
+}
+
+int DefaultAnswer(const MessageRequest& r)
+{
+    const int answer = DefaultAnswer(r.style);
+    return answer == r.destroys && r.destroys != 0 ? ClosingAnswer(r) : answer;
+}
+
+int ClosingAnswer(const MessageRequest& r)
+{
+    const int answer = ClosingAnswer(r.style);
+    if (answer != r.destroys || r.destroys == 0)
+        return answer;
+    // The box's other answer: a question of one button cannot destroy.
+    for (const int other : ButtonAnswers(r.style))
+        if (other != r.destroys)
+            return other;
+    return answer;
 }
 
 int ClosingAnswer(unsigned style)
@@ -103,13 +154,21 @@ std::string ChooseSaveFile(const FileRequest& request)
         if (chosen.empty())
             return {};
         const std::string path = chosen.front();
-        const std::string other = r.overwritePrompt ? nivor::OtherCaseSpelling(path) : std::string();
+        if (!r.overwritePrompt)
+            return path;
+        // The chooser leaves the question to this path, so that it names
+        // the answer that replaces (prompter.h) as every such question does.
+        // A folder of that name is no file to replace: the write then fails
+        // and says so.
+        const bool present = nivor::EntryPresent(path) && !nivor::IsDirectory(path);
+        const std::string other = present ? path : nivor::OtherCaseSpelling(path);
         if (other.empty())
             return path;
-        const std::string text = nivor::PathName(path) + " already exists as " + nivor::PathName(other) +
+        const std::string text = nivor::PathName(path) + " already exists" +
+                                 (other == path ? std::string() : " as " + nivor::PathName(other)) +
                                  ".\nDo you want to replace it?";
-        if (NivorMessageBox(r.owner, text, r.title.empty() ? "NIVOR2" : r.title,
-                            MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
+        if (AskBeforeDestroying(r.owner, text, r.title.empty() ? "NIVOR2" : r.title,
+                                MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES, "Replace") == IDYES)
             return other;
         r.initialDir = nivor::PathFolder(path);
         r.initialName = nivor::PathName(path);

@@ -40,11 +40,22 @@ enum : unsigned {
 // Dialog results (also what DoModal returns).
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7, ID_WIZFINISH = 12325 };
 
+// A button's own words in place of "OK", "Cancel", "Yes" or "No".
+struct ButtonWords {
+    int answer = 0; // IDOK, IDCANCEL, IDYES or IDNO
+    std::string text;
+};
+
 struct MessageRequest {
     std::string text;
     std::string caption = "NIVOR2";
     unsigned style = MB_OK; // buttons | icon
     QWidget* owner = nullptr;
+    // The one answer that deletes, overwrites or discards (0: none). It is
+    // never what Escape, a close or Enter answers, and its button names
+    // what it does ("Remove It"): see AskBeforeDestroying.
+    int destroys = 0;
+    std::vector<ButtonWords> words{};
     unsigned buttons() const { return style & MB_BUTTONMASK; }
     unsigned icon() const { return style & MB_ICONMASK; }
 };
@@ -54,6 +65,14 @@ int DefaultAnswer(unsigned style);
 // What a box of this style answers when it is closed without a choice
 // (Escape, or its window going): No, else Cancel, else OK.
 int ClosingAnswer(unsigned style);
+// The same for a request: a box that destroys answers neither with its
+// destroying answer, but with the one that keeps (Cancel, else the other).
+int DefaultAnswer(const MessageRequest& r);
+int ClosingAnswer(const MessageRequest& r);
+// The answers of the box's buttons, in the order the style lists them
+// (OK, Cancel; Yes, No, Cancel), and the words each button shows.
+std::vector<int> ButtonAnswers(unsigned style);
+std::vector<std::string> ButtonsShown(const MessageRequest& r);
 
 // "desc|pat;pat|desc|pat||" as the original filters are written.
 struct FileRequest {
@@ -125,12 +144,22 @@ Prompter& CurrentPrompter();
 int AfxMessageBox(const std::string& text, unsigned style = MB_OK);
 int NivorMessageBox(QWidget* owner, const std::string& text, const std::string& caption, unsigned style);
 
-// The save chooser of every file the user names: asks first as Save As
-// does for the same name, and also when the folder holds the name spelled
+// Asks a question one answer of which, `destroys`, deletes, overwrites or
+// discards (a scenario, a file, rows of a grid, the edits since a save):
+// its button shows `destroyWords` ("Delete", "Overwrite", "Discard") in
+// place of OK or Yes, the other buttons may have words of their own, and
+// Escape, the title bar's close and Enter all answer another button: the
+// box's Cancel, else its other answer. Whatever the style's default button.
+int AskBeforeDestroying(QWidget* owner, const std::string& text, const std::string& caption, unsigned style,
+                        int destroys, const std::string& destroyWords, std::vector<ButtonWords> otherWords = {});
+
+// The save chooser of every file the user names: asks before replacing a
+// file of the chosen name, and also when the folder holds the name spelled
 // in another case ("Example.MET" beside "Example.met": two files here, one
-// on Windows), which Qt's own question does not see. Yes replaces that
-// file under its existing spelling, so that what names it still finds it;
-// No goes back to the chooser. "" when cancelled.
+// on Windows), which a chooser's own question does not see. Replace
+// replaces that file under its existing spelling, so that what names it
+// still finds it; No, Escape, a close and Enter go back to the chooser.
+// "" when cancelled.
 std::string ChooseSaveFile(const FileRequest& r);
 
 // Shows a message of the plain C++ code (nivor::Notify) as a message box:

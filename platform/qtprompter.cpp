@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QTreeView>
 
@@ -90,27 +92,37 @@ int QtPrompter::messageBox(const MessageRequest& r)
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    switch (r.buttons()) {
-    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-    default: box.setStandardButtons(QMessageBox::Ok); break;
+    const auto standard = [](int answer) {
+        switch (answer) {
+        case IDCANCEL: return QMessageBox::Cancel;
+        case IDYES: return QMessageBox::Yes;
+        case IDNO: return QMessageBox::No;
+        default: return QMessageBox::Ok;
+        }
+    };
+    const std::vector<int> answers = ButtonAnswers(r.style);
+    const std::vector<std::string> shown = ButtonsShown(r);
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        QPushButton* button = box.addButton(standard(answers[k]));
+        // Qt's own words keep their mnemonics ("&Yes"); others are the request's.
+        for (const ButtonWords& w : r.words)
+            if (w.answer == answers[k] && !w.text.empty())
+                button->setText(q(shown[k]));
     }
-    switch (DefaultAnswer(r.style)) {
-    case IDOK: box.setDefaultButton(QMessageBox::Ok); break;
-    case IDCANCEL: box.setDefaultButton(QMessageBox::Cancel); break;
-    case IDYES: box.setDefaultButton(QMessageBox::Yes); break;
-    case IDNO: box.setDefaultButton(QMessageBox::No); break;
-    default: break;
-    }
-    // Closed without a choice (Escape, or by the window going), it answers
-    // as a closed box does.
+    // Set, not left to Qt: it makes No the escape button of Yes and No,
+    // and a close answers as Escape does. A box whose one answer destroys
+    // takes neither Enter's nor Escape's answer from it (prompter.h).
+    box.setDefaultButton(standard(DefaultAnswer(r)));
+    box.setEscapeButton(box.button(standard(ClosingAnswer(r))));
+    // Closed without a choice (the window going), it answers as a closed
+    // box does.
     OpenBox open(&box, r.owner, [&box] { box.reject(); });
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
-    default: return ClosingAnswer(r.style);
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return ClosingAnswer(r);
     }
 }
 
@@ -133,6 +145,17 @@ void SizeFileDialog(QFileDialog& dlg)
     }
 }
 
+// Ctrl+H shows and hides the hidden files and folders, as in the desktop's
+// own choosers; the messages that name a hidden folder say so (a folder
+// kept aside with a scenario's saved files). Qt's own dialog offers it
+// only in its list's right-button menu.
+void ShowHiddenOnCtrlH(QFileDialog& dlg)
+{
+    auto* toggle = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &dlg);
+    toggle->setContext(Qt::WindowShortcut);
+    QObject::connect(toggle, &QShortcut::activated, &dlg, [&dlg] { dlg.setFilter(dlg.filter() ^ QDir::Hidden); });
+}
+
 } // namespace
 
 std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
@@ -140,6 +163,7 @@ std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
     const ArrowWhileAsking arrow;
     QFileDialog dlg(BoxParent(r.owner), q(r.title), q(r.initialDir), QtFilterFromWindowsFilter(r.filter));
     SizeFileDialog(dlg);
+    ShowHiddenOnCtrlH(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (r.save)
         dlg.setFileMode(QFileDialog::AnyFile);
@@ -147,8 +171,9 @@ std::vector<std::string> QtPrompter::chooseFiles(const FileRequest& r)
         dlg.setFileMode(QFileDialog::ExistingFiles);
     else
         dlg.setFileMode(r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!r.overwritePrompt)
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    // The question before replacing a file is ChooseSaveFile's, on the
+    // message-box path, where its button says "Replace".
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!r.defaultExt.empty())
         dlg.setDefaultSuffix(q(r.defaultExt));
     if (!r.initialName.empty())
@@ -170,6 +195,7 @@ std::string QtPrompter::chooseFolder(const FolderRequest& r)
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     SizeFileDialog(dlg);
+    ShowHiddenOnCtrlH(dlg);
     OpenBox open(&dlg, r.owner, [&dlg] { dlg.reject(); });
     return dlg.exec() == QDialog::Accepted && !open.ClosedByWindow() && !dlg.selectedFiles().isEmpty() ? dlg.selectedFiles().front().toStdString()
                                                                              : std::string();

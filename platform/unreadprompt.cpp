@@ -19,6 +19,7 @@ SaveStep AskBeforeSideFileSave(QWidget* owner, const nivor::UnreadRecords& u, bo
         break;
     }
     const int answer =
-        NivorMessageBox(owner, nivor::DropUnreadQuestion(u), "NIVOR2", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+        AskBeforeDestroying(owner, nivor::DropUnreadQuestion(u), "NIVOR2", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                            IDYES, "Save Anyway");
     return answer == IDYES ? SaveStep::Write : SaveStep::StayOpen;
 }

@@ -297,8 +297,8 @@ void CAnalysisSummaryPage::DeleteAnaFiles()
     CListBox* files = List(*this, IDC_ANA_FILES);
     if (files->GetSelCount() == 0)
         return;
-    if (AfxMessageBox("Are you sure you want to DELETE the selected analysis files?", MB_OKCANCEL | MB_ICONQUESTION) !=
-        IDOK)
+    if (AskBeforeDestroying(this, "Are you sure you want to DELETE the selected analysis files?", "NIVOR2",
+                            MB_OKCANCEL | MB_ICONQUESTION, IDOK, "Delete") != IDOK)
         return;
     std::string stayed;
     for (int i : files->GetSelItems())

@@ -130,8 +130,8 @@ bool CComputeDlg::AskToStop()
 {
     if (!m_run || !m_run->Running())
         return false;
-    return NivorMessageBox(this, "Stop the simulation run?\nThe scenario's results will not be complete.", "NIVOR2",
-                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    return AskBeforeDestroying(this, "Stop the simulation run?\nThe scenario's results will not be complete.",
+                               "NIVOR2", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES, "Stop Run") == IDYES;
 }
 
 void CComputeDlg::keyPressEvent(QKeyEvent* event)

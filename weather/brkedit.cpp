@@ -423,13 +423,13 @@ void CBrkEdit::OnDeletePoints()
     }
     GridCore& g = m_points->Core();
     if (c1 == -1 && c2 == -1 && r1 >= 1) {
-        if (NivorMessageBox(this, "Ok to delete break points?", kCaption, MB_YESNO) != IDYES)
+        if (AskBeforeDestroying(this, "Ok to delete break points?", kCaption, MB_YESNO, IDYES, "Delete Points") != IDYES)
             return;
         g.deleteRows(r1, r2);
         m_points->SetMaxRows(std::max(1, m_points->GetMaxRows() - (r2 - r1 + 1)));
         m_points->SetAction(CSpreadSheet3::ActionDeselect);
     } else if (c1 > 1 && c2 > 1) {
-        if (NivorMessageBox(this, "Ok to clear column data?", kCaption, MB_YESNO) != IDYES)
+        if (AskBeforeDestroying(this, "Ok to clear column data?", kCaption, MB_YESNO, IDYES, "Clear Columns") != IDYES)
             return;
         g.clear({c1, -1, c2, -1});
     }
@@ -438,7 +438,7 @@ void CBrkEdit::OnDeletePoints()
 
 void CBrkEdit::OnClearAll()
 {
-    if (NivorMessageBox(this, "Ok to Clear All your data", kCaption, MB_YESNO) != IDYES)
+    if (AskBeforeDestroying(this, "Ok to Clear All your data", kCaption, MB_YESNO, IDYES, "Clear All") != IDYES)
         return;
     m_points->Core().clearAll();
     UpdatePointsSummary();
@@ -466,7 +466,7 @@ void CBrkEdit::OnDeleteStorm()
     const int row = m_storms->GetSelBlockRow() > 0 ? m_storms->GetSelBlockRow() : m_storms->GetActiveRow();
     if (row < 1 || row > StormRows())
         return;
-    if (NivorMessageBox(this, "Ok to delete Storm events?", kCaption, MB_YESNO) != IDYES)
+    if (AskBeforeDestroying(this, "Ok to delete Storm events?", kCaption, MB_YESNO, IDYES, "Delete Storm") != IDYES)
         return;
     m_storms->Core().deleteRows(row, row);
     m_storms->SetMaxRows(std::max(1, m_storms->GetMaxRows() - 1));
@@ -615,8 +615,9 @@ void CBrkEdit::OnSmoothAbnormalIntensity()
     const std::string out = NormalizedPath();
     std::string existing;
     if (nivor::ReadFileBytes(out, existing).ok &&
-        NivorMessageBox(this, "A normalized breakpoint file for this scenario already exists.\n Do you wish to continue?",
-                        kCaption, MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+        AskBeforeDestroying(this,
+                            "A normalized breakpoint file for this scenario already exists.\n Do you wish to continue?",
+                            kCaption, MB_OKCANCEL | MB_ICONWARNING, IDOK, "Overwrite") != IDOK)
         return;
     BrkPointNormalize normalizer(bounds.GetMinIntensity(), bounds.GetMaxIntensity());
     if (normalizer.NormalizeBrkFile(out, m_stormsAsRead))

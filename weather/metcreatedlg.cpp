@@ -181,10 +181,10 @@ void CCreateMetFile::CopySnowTemplate()
     // parameters: replaced only when the user says so.
     const std::string existing = nivor::FindPathNoCase(snow);
     if (!existing.empty() &&
-        NivorMessageBox(this,
-                        "The snow file " + nivor::PathName(existing) +
-                            " already exists.\nReplace it with the default snow parameters?",
-                        kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        AskBeforeDestroying(this,
+                            "The snow file " + nivor::PathName(existing) +
+                                " already exists.\nReplace it with the default snow parameters?",
+                            kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES, "Replace") != IDYES)
         return;
     // A missing template only means no snow file.
     const std::string from = nivor::FindPathNoCase(nivor::JoinPath(m_startupDir, "NIVOR2MetData.SNO"));

@@ -287,7 +287,7 @@ void CWeatherEditor::OnDelete()
     }
     GridCore& g = m_gridData->Core();
     if (c1 == -1 && c2 == -1) {
-        if (r1 < 1 || NivorMessageBox(this, "Ok to delete rows?", kCaption, MB_YESNO) != IDYES)
+        if (r1 < 1 || AskBeforeDestroying(this, "Ok to delete rows?", kCaption, MB_YESNO, IDYES, "Delete Rows") != IDYES)
             return;
         g.deleteRows(r1, r2);
         m_nRowCount = std::max(0, m_nRowCount - (r2 - r1 + 1));
@@ -297,7 +297,7 @@ void CWeatherEditor::OnDelete()
         ShowTotal();
         SetDlgItemText(m_layout.deleteId, "Delete");
     } else if (c1 > 1 && c2 > 1) {
-        if (NivorMessageBox(this, "Ok to clear column data?", kCaption, MB_YESNO) != IDYES)
+        if (AskBeforeDestroying(this, "Ok to clear column data?", kCaption, MB_YESNO, IDYES, "Clear Columns") != IDYES)
             return;
         g.clear({c1, -1, c2, -1});
     }
@@ -384,12 +384,13 @@ void CWeatherEditor::Save(bool toNewName)
     const bool valid =
         m_gridData->Core().generation() == m_verifiedGeneration ? m_verifiedOk : ValidateGrid();
     // Asked before anything is written: No leaves the file as it is.
-    if (!valid && NivorMessageBox(this,
-                                  "The data for " + m_strPath +
-                                      " has errors (marked in the grid); the first:\n" + m_verifiedProblem +
-                                      "\n\nSave it with these errors?\nNo leaves the file as it is, so that you can "
-                                      "correct the marked cells first.",
-                                  kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (!valid && AskBeforeDestroying(this,
+                                      "The data for " + m_strPath +
+                                          " has errors (marked in the grid); the first:\n" + m_verifiedProblem +
+                                          "\n\nSave it with these errors?\nNo leaves the file as it is, so that you "
+                                          "can correct the marked cells first.",
+                                      kCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDYES,
+                                      "Save With Errors") != IDYES)
         return;
     std::vector<std::string> pieces;
     if (!BuildFileText(pieces))

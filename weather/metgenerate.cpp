@@ -133,9 +133,10 @@ void CMetGenerate::OnOK()
     for (const std::string& path : GeneratedFilePaths(m_metDir, baseName))
         if (const std::string found = nivor::FindPathNoCase(path); !found.empty())
             existing += "\n" + nivor::PathName(found);
-    if (!existing.empty() && AfxMessageBox("These meteorology files already exist:" + existing +
-                                               "\nReplace them with the generated climate?",
-                                           MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+    if (!existing.empty() && AskBeforeDestroying(this, "These meteorology files already exist:" + existing +
+                                                         "\nReplace them with the generated climate?",
+                                                 "NIVOR2", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES,
+                                                 "Replace") != IDYES)
         return;
 
     // The generator deletes and writes fixed names ("NIVOR.MET", "zep90.inp",

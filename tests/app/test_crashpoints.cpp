@@ -568,7 +568,7 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedOnceAskedAboutOnceAndGoesWithItsScena
     EXPECT_EQ(KeptAsideToAsk(project, "Loam Maize"), kept);
     const std::string question = KeptAsideQuestion("Loam Maize", kept[0]);
     EXPECT_NE(question.find("are kept in " + kept[0] + " (a hidden folder"), std::string::npos) << question;
-    EXPECT_NE(question.find("Keep them? Yes keeps the folder, and this is not asked again"), std::string::npos);
+    EXPECT_NE(question.find("Keep them? Keep It keeps the folder, and this is not asked again"), std::string::npos);
     ASSERT_TRUE(AnswerKeptAside(project, "Loam Maize", kept[0], true).ok);
     for (int open = 0; open < 2; ++open) {
         ASSERT_TRUE(MakeScenarioBackup(project, "Loam Maize").ok);

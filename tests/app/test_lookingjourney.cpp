@@ -62,7 +62,7 @@ public:
     int messageBox(const MessageRequest& r) override
     {
         texts.push_back(r.text);
-        return DefaultAnswer(r.style);
+        return DefaultAnswer(r);
     }
     std::vector<std::string> chooseFiles(const FileRequest& r) override
     {

@@ -85,7 +85,7 @@ public:
     // database's default is taken, so that the dialog is seen.
     int messageBox(const MessageRequest& r) override
     {
-        return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r.style);
+        return r.text.find("load a default one") != std::string::npos ? IDYES : ClosingAnswer(r);
     }
     // The weather file the editor's chooser takes: the daily one first.
     std::string metFile = "Example.met";

@@ -8,6 +8,7 @@
 
 #include "pumpuntil.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -199,6 +201,63 @@ TEST(OpenBoxes, EscapeAnswersAsTheWindowGoingDoes)
         });
         EXPECT_EQ(NivorMessageBox(&window, "Sure?", "NIVOR2", style), ClosingAnswer(style));
     }
+}
+
+// A question one answer of which destroys, in the program's own box: the
+// destroying button bears its own words, and Escape, the title bar's close
+// and Enter all give the answer that keeps, whatever the default button.
+TEST(OpenBoxes, EscapeCloseAndEnterNeverGiveTheAnswerThatDestroys)
+{
+    RealBoxes real;
+    QWidget window;
+    window.show();
+    const struct {
+        unsigned style;
+        int destroys;
+        std::vector<ButtonWords> others;
+        std::vector<std::string> shown; // sorted
+        int closing, enter;
+    } cases[] = {
+        // No destroys: Qt would make it the escape button.
+        {MB_YESNO, IDNO, {{IDYES, "Keep It"}}, {"Keep It", "Remove It"}, IDYES, IDYES},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO, {{IDYES, "Keep It"}, {IDCANCEL, "Ask Later"}},
+         {"Ask Later", "Keep It", "Remove It"}, IDCANCEL, IDCANCEL},
+        // OK or Yes destroys and is the default button of its style.
+        {MB_OKCANCEL, IDOK, {}, {"Cancel", "Remove It"}, IDCANCEL, IDCANCEL},
+        {MB_YESNO, IDYES, {}, {"No", "Remove It"}, IDNO, IDNO},
+        {MB_YESNOCANCEL, IDNO, {{IDYES, "Save"}}, {"Cancel", "Remove It", "Save"}, IDCANCEL, IDYES},
+    };
+    enum Way { Escape, Close, Enter };
+    for (const auto& c : cases)
+        for (const Way way : {Escape, Close, Enter}) {
+            SCOPED_TRACE(testing::Message() << "style " << c.style << ", way " << way);
+            std::vector<std::string> shown;
+            QTimer::singleShot(0, &window, [&window, &shown, way] {
+                auto* box = window.findChild<QMessageBox*>();
+                ASSERT_NE(box, nullptr);
+                for (QAbstractButton* b : box->buttons())
+                    shown.push_back(b->text().remove('&').toStdString());
+                std::sort(shown.begin(), shown.end());
+                if (way == Close) {
+                    box->close();
+                    return;
+                }
+                QKeyEvent key(QEvent::KeyPress, way == Escape ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &key);
+            });
+            const int answer =
+                AskBeforeDestroying(&window, "Remove the folder?", "NIVOR2", c.style, c.destroys, "Remove It", c.others);
+            EXPECT_EQ(shown, c.shown);
+            EXPECT_NE(answer, c.destroys);
+            EXPECT_EQ(answer, way == Enter ? c.enter : c.closing);
+        }
+    // Its own button still destroys.
+    QTimer::singleShot(0, &window, [&window] {
+        auto* box = window.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(AskBeforeDestroying(&window, "Remove the folder?", "NIVOR2", MB_YESNO, IDNO, "Remove It"), IDNO);
 }
 
 // A box asked for by a window not yet shown (a scenario window during its

@@ -5,12 +5,16 @@
 #include "shared/notify.h"
 
 #include "scripted_prompter.h"
+#include "tempdir.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -163,4 +167,47 @@ TEST(QtPrompter, ABoxAskedDuringBusyWorkHasTheArrow)
     EXPECT_EQ(shape, int(Qt::ArrowCursor));
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+// The workbench's own file choosers show hidden folders on Ctrl+H, as the
+// messages naming a hidden folder (a scenario's files kept aside) say, and
+// hide them again on the next.
+TEST(QtPrompter, CtrlHShowsAndHidesHiddenFoldersInTheChoosers)
+{
+    TempDir dir;
+    dir.write(".~Loam Maize.saved.Ab12Cd/qvzzzz.000", "saved");
+    QtPrompter prompter;
+    Prompter* previous = SetPrompter(&prompter);
+    for (const bool folders : {false, true}) {
+        SCOPED_TRACE(folders ? "folder chooser" : "file chooser");
+        std::vector<bool> hidden;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            poll.stop();
+            hidden.push_back(dlg->filter().testFlag(QDir::Hidden));
+            // A shortcut of a window answers once that window is active, as the user's is.
+            dlg->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+            for (int press = 0; press < 2; ++press) {
+                QTest::keyClick(dlg, Qt::Key_H, Qt::ControlModifier);
+                hidden.push_back(dlg->filter().testFlag(QDir::Hidden));
+            }
+            dlg->reject();
+        });
+        poll.start(20);
+        if (folders) {
+            FolderRequest r;
+            r.initialDir = dir.path();
+            EXPECT_EQ(CurrentPrompter().chooseFolder(r), "");
+        } else {
+            FileRequest r;
+            r.initialDir = dir.path();
+            EXPECT_TRUE(CurrentPrompter().chooseFiles(r).empty());
+        }
+        EXPECT_EQ(hidden, (std::vector<bool>{false, true, false}));
+    }
+    SetPrompter(previous);
 }

@@ -56,14 +56,36 @@ int ScriptedPrompter::holdOpen(const MessageRequest& r, const MessageAnswer& a)
     });
     box.exec();
     if (!open.ClosedByWindow())
-        return a.answer == kEnter ? DefaultAnswer(r.style) : a.answer;
+        return answerTo(r, a.answer);
     m_messages[record].closedByWindow = true;
-    return ClosingAnswer(r.style);
+    return ClosingAnswer(r);
+}
+
+int ScriptedPrompter::answerTo(const MessageRequest& r, int answer)
+{
+    switch (answer) {
+    case kEnter: return DefaultAnswer(r);
+    case kEscape:
+    case kClose: return ClosingAnswer(r);
+    default: return answer;
+    }
 }
 
 ScriptedPrompter& ScriptedPrompter::expectEnter(const std::string& textContains)
 {
     m_messageAnswers.push_back({kEnter, textContains});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectEscape(const std::string& textContains)
+{
+    m_messageAnswers.push_back({kEscape, textContains});
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectClose(const std::string& textContains)
+{
+    m_messageAnswers.push_back({kClose, textContains});
     return *this;
 }
 
@@ -99,7 +121,7 @@ ScriptedPrompter& ScriptedPrompter::expectViewer(bool opens)
 
 int ScriptedPrompter::messageBox(const MessageRequest& r)
 {
-    m_messages.push_back({r.text, r.caption, r.style});
+    m_messages.push_back({r.text, r.caption, r.style, ButtonsShown(r), r.destroys, DefaultAnswer(r), ClosingAnswer(r)});
     if (m_messageAnswers.empty()) {
         ADD_FAILURE() << "unexpected message box [" << r.caption << "]: " << r.text;
         return r.buttons() == MB_OK ? IDOK : IDCANCEL;
@@ -110,7 +132,7 @@ int ScriptedPrompter::messageBox(const MessageRequest& r)
         ADD_FAILURE() << "message box \"" << r.text << "\" does not contain \"" << a.textContains << "\"";
     if (a.whileOpen)
         return holdOpen(r, a);
-    return a.answer == kEnter ? DefaultAnswer(r.style) : a.answer;
+    return answerTo(r, a.answer);
 }
 
 std::vector<std::string> ScriptedPrompter::chooseFiles(const FileRequest& r)

@@ -22,6 +22,12 @@ struct ScriptedMessage {
     std::string text;
     std::string caption;
     unsigned style = 0;
+    // The words of its buttons (ButtonsShown), the answer that destroys
+    // (0: none), and what Enter and Escape or a close would answer.
+    std::vector<std::string> buttons{};
+    int destroys = 0;
+    int enterAnswer = 0;
+    int closingAnswer = 0;
     // Held open (expectMessageWhileOpen) and closed because its window went.
     bool closedByWindow = false;
 };
@@ -36,6 +42,9 @@ public:
     ScriptedPrompter& expectMessage(int answer, const std::string& textContains = {});
     // Answered as Enter answers it: with the box's default button.
     ScriptedPrompter& expectEnter(const std::string& textContains = {});
+    // Answered as Escape, or the title bar's close, answers it.
+    ScriptedPrompter& expectEscape(const std::string& textContains = {});
+    ScriptedPrompter& expectClose(const std::string& textContains = {});
     // The box stays open, in a loop of its own as a child of the window it
     // is over, while `whileOpen` runs (a run ending, a timer firing); then
     // it answers `answer`, unless its window closed it meanwhile: then it
@@ -66,6 +75,9 @@ public:
 
 private:
     static constexpr int kEnter = -1;
+    static constexpr int kEscape = -2;
+    static constexpr int kClose = -3;
+    static int answerTo(const MessageRequest& r, int answer);
     static constexpr int kDesktop = -1;
     struct MessageAnswer {
         int answer;

@@ -254,6 +254,9 @@ TEST_F(CreateMetDialogTest, PastedGridsAreWrittenByteForByte)
         const std::string name = std::string("Farm") + (c.daily ? ".MET" : ".HMT");
         ScriptedPrompter script;
         script.expectFiles({m_met.file(name)});
+        // A file of that name from an earlier case is replaced when the user says so.
+        if (nivor::PathExists(m_met.file(name)))
+            script.expectMessage(IDYES, name + " already exists.\nDo you want to replace it?");
         // The cases share the base name: from the second on, its snow file is there.
         if (&c != &cases[0])
             script.expectMessage(IDYES, "The snow file Farm.SNO already exists.");
@@ -277,7 +280,7 @@ TEST_F(CreateMetDialogTest, PastedGridsAreWrittenByteForByte)
         EXPECT_EQ(dlg.GetResult(), IDOK);
         EXPECT_EQ(script.fileRequests().at(0).filter, c.daily ? "NIVOR2 Meteorology Files (*.MET)|*.MET||"
                                                               : "NIVOR2 Meteorology Files (*.HMT)|*.HMT||");
-        EXPECT_EQ(script.messages().at(0).caption, "NIVOR2-MetFileCreator");
+        EXPECT_EQ(script.messages().back().caption, "NIVOR2-MetFileCreator");
     }
 }
 
