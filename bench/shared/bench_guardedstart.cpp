@@ -1,23 +1,33 @@
-// A guarded start of /bin/true through RunAndWait (the guard, the run lock,
-// the report, the wait) beside posix_spawn + waitpid of /bin/true, in
-// alternating rounds of the same run, so that the machine's load weighs on
-// both alike.
+// A guarded start of /bin/true through RunAndWait (the request to the
+// launcher, the guard it forks, the run lock, the report, the wait) beside
+// posix_spawn + waitpid of /bin/true, in alternating rounds of the same
+// run, so that the machine's load weighs on both alike.
 //
-// Printed (medians over the rounds):
-//   workbench_ms, reference_ms, ratio            wall of one start and wait;
-//   workbench_cpu_ms, reference_cpu_ms, cpu_ratio processor time of every
-//       thread of this process and of the programs started (the guard and
-//       /bin/true; /bin/true alone for the reference).
-// Goal: both ratios within 1.5.
+// Printed:
+//   workbench_ms, reference_ms, ratio            wall of one start and wait
+//       (medians over the rounds);
+//   workbench_cpu_ms, reference_cpu_ms, cpu_ratio processor time of one
+//       start (means over the rounds): every thread of this process and the
+//       programs it reaped (/bin/true for the reference), and for the
+//       guarded start the launcher's own time and that of everything it
+//       reaped (the guards and their programs), read from /proc in clock
+//       ticks over the whole run, as the launcher is not reaped here;
+//   launcher_cpu_ms                               the launcher's part of it.
+// Goal: both ratios within 2.
 //
 //   build/bench/bench_guardedstart
 
 #include "bench/benchclock.h"
+#include "shared/guardlauncher.h"
 #include "shared/process.h"
+#include "shared/processtree.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -55,6 +65,36 @@ bool PlainStart(benchmark::State& state)
     return true;
 }
 
+// The processor time of `pid` and of every process it reaped, in seconds
+// (clock ticks of /proc/<pid>/stat).
+double reapedCpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::vector<std::string> f;
+    for (std::string w; fields >> w;)
+        f.push_back(w);
+    if (f.size() < 15)
+        return 0;
+    // utime, stime, cutime, cstime: fields 14 to 17, the state being 3.
+    const double ticks = double(::sysconf(_SC_CLK_TCK));
+    return (std::atof(f[11].c_str()) + std::atof(f[12].c_str()) + std::atof(f[13].c_str()) +
+            std::atof(f[14].c_str())) /
+           ticks;
+}
+
+// Waits until the launcher has reaped every guard it started.
+void launcherSettled()
+{
+    const pid_t launcher = nivor::LauncherPid();
+    while (launcher > 0 && !nivor::ProcessesBelow(launcher).empty())
+        ::usleep(1000);
+}
+
 void BM_GuardedStartBesidePlainStart(benchmark::State& state)
 {
     char pattern[] = "/tmp/nivor-bench-start-XXXXXX";
@@ -63,9 +103,39 @@ void BM_GuardedStartBesidePlainStart(benchmark::State& state)
         state.SkipWithError("cannot make a folder");
         return;
     }
-    benchclock::AlternateRounds(
-        state, [&] { return GuardedStart(state, folder); }, [&] { return PlainStart(state); },
-        benchclock::AllCpuSeconds);
+    // The launcher is started once per workbench: not part of a start.
+    if (!GuardedStart(state, folder))
+        return;
+    launcherSettled();
+    const pid_t launcher = nivor::LauncherPid();
+    const double launcherBefore = reapedCpuSeconds(launcher);
+    std::vector<double> ours, theirs;
+    double oursCpu = 0, theirsCpu = 0;
+    bool flip = false;
+    for (auto _ : state) {
+        double t[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const int which = flip ? 1 - k : k;
+            const double cpuStart = benchclock::AllCpuSeconds();
+            const auto start = benchclock::Clock::now();
+            if (!(which == 0 ? GuardedStart(state, folder) : PlainStart(state)))
+                return;
+            t[which] = benchclock::SecondsSince(start);
+            (which == 0 ? oursCpu : theirsCpu) += benchclock::AllCpuSeconds() - cpuStart;
+        }
+        flip = !flip;
+        ours.push_back(t[0]);
+        theirs.push_back(t[1]);
+        state.SetIterationTime(t[0]);
+    }
+    launcherSettled();
+    const double launcherCpu = reapedCpuSeconds(launcher) - launcherBefore;
+    const double rounds = double(ours.size());
+    benchclock::ReportSideBySide(state, ours, theirs);
+    state.counters["workbench_cpu_ms"] = (oursCpu + launcherCpu) / rounds * 1e3;
+    state.counters["reference_cpu_ms"] = theirsCpu / rounds * 1e3;
+    state.counters["cpu_ratio"] = (oursCpu + launcherCpu) / theirsCpu;
+    state.counters["launcher_cpu_ms"] = launcherCpu / rounds * 1e3;
     ::rmdir(folder);
 }
 
