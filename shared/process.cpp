@@ -550,8 +550,10 @@ bool Process::reap(bool block)
         if (!readReports(block))
             return false;
         m_status = ExitStatus{};
-        if (!m_end && (!m_done || ParentOf(m_pid) == ::getpid()))
+        if (!m_end && (!m_done || ParentOf(m_pid) == ::getpid())) {
             reapOrphanedGuard();
+            LauncherPid(); // reaps the launcher too, when it has ended
+        }
         if (m_done) {
             if (WIFEXITED(m_programStatus)) {
                 m_status.exited = true;
