@@ -508,9 +508,9 @@ bool Process::readReports(bool block)
         if (r == 0)
             break;
         if (record.kind == NIVOR_REPORT_DONE) {
-            // Nothing of the run is left: the guard ends now, and is the
-            // launcher's to reap (or this process's, should the launcher
-            // have been ended).
+            // Nothing of the run is left: the guard waits for its next run
+            // (or, should the launcher have been ended, ends, and is this
+            // process's to reap).
             m_done = true;
             m_programStatus = record.a;
             break;
@@ -526,9 +526,9 @@ bool Process::readReports(bool block)
 
 void Process::reapOrphanedGuard()
 {
-    // The launcher ended before it could reap the guard: the guard came
-    // here. It said its last word, or its report ended as it closed its
-    // descriptors, a moment before it is a zombie to reap.
+    // The launcher was ended: the guard came here. It said its last word
+    // and ends as it finds the launcher gone, or its report ended as it
+    // closed its descriptors, a moment before it is a zombie to reap.
     for (int tries = 0; tries < 200; ++tries) {
         int st = 0;
         const pid_t r = ::waitpid(m_pid, &st, WNOHANG);

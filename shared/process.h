@@ -71,8 +71,9 @@ struct ExitStatus {
 };
 
 // One child process. Not copyable; one thread uses an object at a time.
-// The program runs below a guard of its own (processguard.h), which Pid()
-// names: it ends everything the program started, in whatever process group
+// The program runs below a guard (processguard.h), which Pid() names while
+// the run goes (a guard serves later runs once this one has ended): it
+// ends everything the program started, in whatever process group
 // or session, when Terminate asks, when the object is destroyed and when the
 // workbench itself ends however it ends (killed with -9 too), and says so
 // only once nothing of it is left. The status told is the program's.

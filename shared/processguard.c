@@ -1,6 +1,7 @@
-/* nivorguard: the launcher a workbench starts once, and the guard of each
- * run it forks (processguard.h says who does what). Plain C over the C
- * library, so that it builds wherever the workbench does.
+/* nivorguard: the launcher a workbench starts once, and the guards it
+ * forks, each serving one run at a time (processguard.h says who does
+ * what). Plain C over the C library, so that it builds wherever the
+ * workbench does.
  *
  *   nivorguard        with the launcher's end of the socket pair at
  *                     descriptor 3 (NIVOR_GUARD_SOCKET)
@@ -112,12 +113,137 @@ static int watchedSignals(sigset_t* set)
     return signalfd(-1, set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
-/* ---- The guard of one run ------------------------------------------------- */
+/* ---- Requests ---------------------------------------------------------------- */
 
-/* The guard's watch over what is below it, and its own end. */
+/* Reads exactly n bytes; 0, or -1 at the socket's end or on an error. */
+static int readAll(int fd, char* buf, size_t n)
+{
+    while (n) {
+        const ssize_t r = read(fd, buf, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return -1;
+        buf += r;
+        n -= (size_t)r;
+    }
+    return 0;
+}
+
+/* One request read whole from `sock`, its descriptors in fds (*fdCount of
+ * them) and its strings in *strings (malloc'd); -1 at the socket's end or
+ * when what came is no request (the socket then carries no whole requests
+ * any more), with nothing left open. */
+static int readRequest(int sock, struct nivor_guard_request* req, char** strings, int* fds, int* fdCount)
+{
+    *fdCount = 0;
+    *strings = NULL;
+    union {
+        struct cmsghdr align;
+        char buf[CMSG_SPACE(sizeof(int) * NIVOR_GUARD_DESCRIPTORS)];
+    } control;
+    struct iovec iov = {req, sizeof *req};
+    struct msghdr msg;
+    memset(&msg, 0, sizeof msg);
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.buf;
+    msg.msg_controllen = sizeof control.buf;
+    ssize_t n;
+    do {
+        n = recvmsg(sock, &msg, MSG_CMSG_CLOEXEC);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return -1;
+    for (struct cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+            const size_t got = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < got; ++i) {
+                int fd;
+                memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+                if (*fdCount < NIVOR_GUARD_DESCRIPTORS)
+                    fds[(*fdCount)++] = fd;
+                else
+                    close(fd);
+            }
+        }
+    int bad = (size_t)n < sizeof *req && readAll(sock, (char*)req + n, sizeof *req - (size_t)n) != 0;
+    const int wanted = (!bad && (req->flags & NIVOR_GUARD_HAS_LOCK)) ? NIVOR_GUARD_DESCRIPTORS : NIVOR_GUARD_LOCK;
+    bad = bad || req->magic != NIVOR_GUARD_MAGIC || req->bytes == 0 || req->bytes > NIVOR_GUARD_MAX_BYTES ||
+          *fdCount != wanted || req->cpusSize > sizeof req->cpus;
+    char* text = bad ? NULL : (char*)malloc(req->bytes + 1);
+    if (!bad && (!text || readAll(sock, text, req->bytes) != 0))
+        bad = 1;
+    if (!bad) {
+        /* Every string the head counts must be there, each ended. */
+        text[req->bytes] = '\0';
+        size_t ends = 0;
+        for (uint32_t i = 0; i < req->bytes; ++i)
+            ends += text[i] == '\0';
+        bad = ends != (size_t)req->argc + req->envc + 2 || text[req->bytes - 1] != '\0';
+    }
+    if (bad) {
+        for (int i = 0; i < *fdCount; ++i)
+            close(fds[i]);
+        *fdCount = 0;
+        free(text);
+        return -1;
+    }
+    *strings = text;
+    return 0;
+}
+
+/* Writes a request whole, its descriptors with its first byte; 0 or -1. */
+static int sendRequest(int sock, const struct nivor_guard_request* req, const char* strings, const int* fds,
+                       int fdCount)
+{
+    union {
+        struct cmsghdr align;
+        char buf[CMSG_SPACE(sizeof(int) * NIVOR_GUARD_DESCRIPTORS)];
+    } control;
+    memset(&control, 0, sizeof control);
+    struct iovec iov[2] = {{(void*)req, sizeof *req}, {(void*)strings, req->bytes}};
+    struct msghdr msg;
+    memset(&msg, 0, sizeof msg);
+    msg.msg_iov = iov;
+    msg.msg_iovlen = 2;
+    msg.msg_control = control.buf;
+    msg.msg_controllen = CMSG_SPACE(sizeof(int) * (size_t)fdCount);
+    struct cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int) * (size_t)fdCount);
+    memcpy(CMSG_DATA(c), fds, sizeof(int) * (size_t)fdCount);
+    ssize_t n;
+    do {
+        n = sendmsg(sock, &msg, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return -1;
+    size_t done = (size_t)n;
+    const size_t total = sizeof *req + req->bytes;
+    while (done < total) {
+        const char* from = done < sizeof *req ? (const char*)req + done : strings + (done - sizeof *req);
+        const size_t len = done < sizeof *req ? sizeof *req - done : total - done;
+        do {
+            n = send(sock, from, len, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return -1;
+        done += (size_t)n;
+    }
+    return 0;
+}
+
+/* ---- The guard of a run ------------------------------------------------------- */
+
+/* A guard's own descriptors, above what a run uses. */
+enum { GUARD_SOCKET = 30, GUARD_SIGNALS = 31, GUARD_TEMP = 32 };
+
+/* The guard's watch over what is below it during one run. */
 struct Watch {
     pid_t program;
-    int signals, life;
+    int life, report;
     int ended, stopping, killing, status;
     long deadline;
     struct Asked asked;
@@ -130,9 +256,8 @@ static void stop(struct Watch* w, int graceMs)
     w->stopping = 1;
 }
 
-/* Reaps what has ended; once nothing is left below, says so with the
- * program's status and ends. */
-static void reapEnded(struct Watch* w, int report)
+/* Reaps what has ended; 1 once nothing is left below. */
+static int reapEnded(struct Watch* w)
 {
     for (;;) {
         int st = 0;
@@ -146,21 +271,14 @@ static void reapEnded(struct Watch* w, int report)
         }
         if (r < 0 && errno == EINTR)
             continue;
-        if (r < 0) { /* nothing is left below */
-            /* The run lock goes first: once DONE is read, nothing of the
-             * run holds it. */
-            close(SLOT_FIRST + NIVOR_GUARD_LOCK);
-            sendReport(report, NIVOR_REPORT_DONE, w->ended ? w->status : (127 << 8), 0, 0);
-            _exit(0);
-        }
-        return;
+        return r < 0; /* ECHILD: nothing is left below */
     }
 }
 
 static void readSignals(struct Watch* w)
 {
     struct signalfd_siginfo info[8];
-    const ssize_t n = read(w->signals, info, sizeof info);
+    const ssize_t n = read(GUARD_SIGNALS, info, sizeof info);
     for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k) {
         if (info[k].ssi_signo == SIGCHLD)
             continue;
@@ -173,10 +291,12 @@ static void readSignals(struct Watch* w)
     }
 }
 
-static void watch(struct Watch* w, int report)
+/* Watches the run until nothing of it is left below the guard. */
+static void watch(struct Watch* w)
 {
     for (;;) {
-        reapEnded(w, report);
+        if (reapEnded(w))
+            return;
         if (w->ended)
             stop(w, LEFTOVER_GRACE_MS);
         if (w->stopping && !w->killing && monotonicMs() >= w->deadline)
@@ -190,7 +310,7 @@ static void watch(struct Watch* w, int report)
             const long left = w->deadline - monotonicMs();
             timeout = left < 0 ? 0 : left < 50 ? left : 50;
         }
-        struct pollfd waits[2] = {{w->signals, POLLIN, 0}, {w->life, POLLIN, 0}};
+        struct pollfd waits[2] = {{GUARD_SIGNALS, POLLIN, 0}, {w->life, POLLIN, 0}};
         if (poll(waits, w->life >= 0 ? 2 : 1, (int)timeout) <= 0)
             continue;
         if (waits[0].revents & POLLIN)
@@ -204,26 +324,34 @@ static void watch(struct Watch* w, int report)
     }
 }
 
-/* Puts the request's descriptors at the guard's slots, each close-on-exec
- * (the program gets its own copies at 0 to 3), and closes every other one
- * the fork copied: among them are the launcher's socket and the pipes of
- * other runs, whose ends must not be held here. Each goes above the slots
- * first, so that no move overwrites one still to be moved. 0 or errno. */
+/* Puts a run's descriptors at the guard's slots, each close-on-exec (the
+ * program gets its own copies at 0 to 3), closing the numbers they came
+ * at. Each goes above the slots first, so that no move overwrites one still
+ * to be moved. 0 or errno, with nothing of the run left open. */
 static int takeSlots(const int* fds, int count)
 {
     int high[NIVOR_GUARD_DESCRIPTORS];
+    int failed = 0;
     for (int i = 0; i < count; ++i) {
-        high[i] = fcntl(fds[i], F_DUPFD_CLOEXEC, SLOT_FREE);
-        if (high[i] < 0)
-            return errno;
+        high[i] = fcntl(fds[i], F_DUPFD_CLOEXEC, GUARD_TEMP);
+        if (high[i] < 0 && !failed)
+            failed = errno;
+        close(fds[i]);
     }
-    for (int i = 0; i < count; ++i)
-        if (dup3(high[i], SLOT_FIRST + i, O_CLOEXEC) < 0)
-            return errno;
-    for (int fd = 0; fd < SLOT_FIRST; ++fd)
-        close(fd);
-    closefrom(SLOT_FIRST + count);
-    return 0;
+    for (int i = 0; i < count; ++i) {
+        if (!failed && dup3(high[i], SLOT_FIRST + i, O_CLOEXEC) < 0)
+            failed = errno;
+        if (high[i] >= 0)
+            close(high[i]);
+    }
+    return failed;
+}
+
+/* Drops the slots of a run. */
+static void dropSlots(void)
+{
+    for (int i = 0; i < NIVOR_GUARD_DESCRIPTORS; ++i)
+        close(SLOT_FIRST + i);
 }
 
 /* The program, started with its streams at 0, 1 and 2, the run lock at 3
@@ -299,75 +427,145 @@ static int startProgram(pid_t* pid, const struct nivor_guard_request* req, char*
     return 0;
 }
 
-/* The guard's life, in the child the launcher forked: never returns. */
-static void runGuard(const struct nivor_guard_request* req, char* strings, const int* fds, int fdCount)
+/* Tells the launcher that this guard takes a next run, before the run's
+ * last word: the workbench may ask for the next one as soon as it has read
+ * that word, and should find this guard free. */
+static void sayFree(void)
 {
-    int failed = takeSlots(fds, fdCount);
-    const int report = failed ? fds[NIVOR_GUARD_REPORT] : SLOT_FIRST + NIVOR_GUARD_REPORT;
-    if (failed) {
-        sendReport(report, NIVOR_REPORT_START, getpid(), 0, failed);
-        _exit(127);
+    const char word = 'f';
+    ssize_t n;
+    do {
+        n = write(GUARD_SOCKET, &word, 1);
+    } while (n < 0 && errno == EINTR);
+}
+
+/* One run: the program started, watched until nothing of it is left, and
+ * DONE said; or START says why it could not start. */
+static void runOne(const struct nivor_guard_request* req, char* strings, const int* fds, int fdCount)
+{
+    const int failedSlots = takeSlots(fds, fdCount);
+    const int report = SLOT_FIRST + NIVOR_GUARD_REPORT;
+    /* What a Terminate of an earlier run sent late is not this run's. */
+    struct signalfd_siginfo stale[8];
+    while (read(GUARD_SIGNALS, stale, sizeof stale) > 0) {
+    }
+    if (failedSlots) {
+        dropSlots();
+        sayFree();
+        return; /* the report's slot may be what failed: the run's end tells */
     }
     /* The strings: program, folder, arguments, environment. */
     char** argv = (char**)calloc(req->argc + 2, sizeof *argv);
     char** envp = (char**)calloc(req->envc + 1, sizeof *envp);
-    if (!argv || !envp) {
-        sendReport(report, NIVOR_REPORT_START, getpid(), 0, ENOMEM);
-        _exit(127);
+    int failed = !argv || !envp ? ENOMEM : 0;
+    if (!failed) {
+        char* at = strings;
+        argv[0] = at;
+        at += strlen(at) + 1;
+        const char* workDir = at;
+        at += strlen(at) + 1;
+        for (uint32_t i = 0; i < req->argc; ++i, at += strlen(at) + 1)
+            argv[i + 1] = at;
+        for (uint32_t i = 0; i < req->envc; ++i, at += strlen(at) + 1)
+            envp[i] = at;
+        if (chdir(workDir) != 0)
+            failed = errno;
     }
-    char* at = strings;
-    argv[0] = at;
-    at += strlen(at) + 1;
-    const char* workDir = at;
-    at += strlen(at) + 1;
-    for (uint32_t i = 0; i < req->argc; ++i, at += strlen(at) + 1)
-        argv[i + 1] = at;
-    for (uint32_t i = 0; i < req->envc; ++i, at += strlen(at) + 1)
-        envp[i] = at;
-    if (chdir(workDir) != 0) {
-        sendReport(report, NIVOR_REPORT_START, getpid(), 0, errno);
-        _exit(127);
+    /* The program runs on the processors of the workbench's thread that
+     * asked for it, as a program that thread started itself would. */
+    if (!failed && (req->flags & NIVOR_GUARD_HAS_CPUS))
+        sched_setaffinity(0, req->cpusSize, (const cpu_set_t*)req->cpus);
+    struct Watch w;
+    memset(&w, 0, sizeof w);
+    w.life = SLOT_FIRST + NIVOR_GUARD_LIFE;
+    w.report = report;
+    if (!failed)
+        failed = startProgram(&w.program, req, argv, envp);
+    free(argv);
+    free(envp);
+    if (failed)
+        sayFree();
+    sendReport(report, NIVOR_REPORT_START, getpid(), failed ? 0 : w.program, failed);
+    if (!failed) {
+        close(SLOT_FIRST + NIVOR_GUARD_IN);
+        close(SLOT_FIRST + NIVOR_GUARD_OUT);
+        close(SLOT_FIRST + NIVOR_GUARD_ERR);
+        watch(&w);
+        /* The run lock goes first: once DONE is read, nothing of the run
+         * holds it. */
+        close(SLOT_FIRST + NIVOR_GUARD_LOCK);
+        sayFree();
+        sendReport(report, NIVOR_REPORT_DONE, w.ended ? w.status : (127 << 8), 0, 0);
     }
+    free(w.asked.pids);
+    if (w.life >= 0)
+        close(w.life);
+    dropSlots();
+    /* In no folder of the user's while it waits. */
+    if (chdir("/") != 0) {
+    }
+}
+
+/* The guard's life, in the child the launcher forked: a run for each
+ * request the launcher hands it, then a word back that it is free again;
+ * it ends when the launcher's end closes (or when told to, between runs).
+ * Never returns. */
+static void runGuard(int sock)
+{
+    if (dup3(sock, GUARD_SOCKET, O_CLOEXEC) < 0)
+        _exit(127);
+    /* Nothing of the launcher's: not its socket, nor the pipes of other runs. */
+    closefrom(GUARD_SOCKET + 1);
+    for (int fd = 0; fd < GUARD_SOCKET; ++fd)
+        close(fd);
     /* Its own group, so that a signal to the launcher's group leaves it. */
     setpgid(0, 0);
     /* Whatever leaves its parent below the guard comes to the guard, not to
      * the launcher: nothing the program starts gets out of reach. */
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    /* The program runs on the processors of the workbench's thread that
-     * asked for it, as a program that thread started itself would. */
-    if (req->flags & NIVOR_GUARD_HAS_CPUS)
-        sched_setaffinity(0, req->cpusSize, (const cpu_set_t*)req->cpus);
-
-    struct Watch w;
-    memset(&w, 0, sizeof w);
+    signal(SIGPIPE, SIG_IGN);
     sigset_t watched;
-    w.signals = watchedSignals(&watched);
-    w.life = SLOT_FIRST + NIVOR_GUARD_LIFE;
-    if (w.signals < 0) {
-        sendReport(report, NIVOR_REPORT_START, getpid(), 0, errno);
+    const int signals = watchedSignals(&watched);
+    if (signals < 0 || dup3(signals, GUARD_SIGNALS, O_CLOEXEC) < 0)
         _exit(127);
+    close(signals);
+    if (chdir("/") != 0) {
     }
-    failed = startProgram(&w.program, req, argv, envp);
-    sendReport(report, NIVOR_REPORT_START, getpid(), failed ? 0 : w.program, failed);
-    if (failed)
-        _exit(127);
-    free(argv);
-    free(envp);
-    free(strings);
-    close(SLOT_FIRST + NIVOR_GUARD_IN);
-    close(SLOT_FIRST + NIVOR_GUARD_OUT);
-    close(SLOT_FIRST + NIVOR_GUARD_ERR);
-    watch(&w, report);
+    for (;;) {
+        struct pollfd waits[2] = {{GUARD_SOCKET, POLLIN, 0}, {GUARD_SIGNALS, POLLIN, 0}};
+        if (poll(waits, 2, -1) <= 0)
+            continue;
+        if (waits[1].revents & POLLIN) {
+            /* Told to end while it has no run: it ends. */
+            struct signalfd_siginfo info[8];
+            const ssize_t n = read(GUARD_SIGNALS, info, sizeof info);
+            for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k)
+                if (info[k].ssi_signo != SIGCHLD && info[k].ssi_signo != SIGUSR1)
+                    _exit(0);
+        }
+        if (!waits[0].revents)
+            continue;
+        struct nivor_guard_request req;
+        char* strings = NULL;
+        int fds[NIVOR_GUARD_DESCRIPTORS];
+        int fdCount = 0;
+        if (readRequest(GUARD_SOCKET, &req, &strings, fds, &fdCount) != 0)
+            _exit(0);
+        runOne(&req, strings, fds, fdCount);
+        free(strings);
+    }
 }
 
 /* ---- The launcher ----------------------------------------------------------- */
 
-/* A guard the launcher started, and its copy of the run's report. */
+/* A guard the launcher started, and its copy of the report of its run. */
 struct Guard {
     pid_t pid;
-    int report;
+    int socket;      /* the launcher's end of the guard's socket pair */
+    int busy;        /* it has a run */
+    int report;      /* the report of its last run, till its next (or -1) */
     int ended;       /* reaped */
-    int sent;        /* its END was sent */
+    int sent;        /* its run's END was sent, or it had none */
     int status;
 };
 
@@ -384,8 +582,11 @@ struct Launcher {
 
 static void sendEnd(struct Guard* g, int leftovers)
 {
-    sendReport(g->report, NIVOR_REPORT_END, g->status, leftovers, 0);
-    close(g->report);
+    if (g->report >= 0) {
+        sendReport(g->report, NIVOR_REPORT_END, g->status, leftovers, 0);
+        close(g->report);
+        g->report = -1;
+    }
     g->sent = 1;
 }
 
@@ -400,13 +601,16 @@ static pid_t* liveGuards(struct Launcher* l, size_t* count)
     return pids;
 }
 
-/* Drops the guards whose END was sent. */
+/* Drops the guards that ended and whose END was sent. */
 static void forgetEnded(struct Launcher* l)
 {
     size_t kept = 0;
-    for (size_t i = 0; i < l->count; ++i)
-        if (!l->guards[i].sent)
+    for (size_t i = 0; i < l->count; ++i) {
+        if (!l->guards[i].ended || !l->guards[i].sent)
             l->guards[kept++] = l->guards[i];
+        else if (l->guards[i].socket >= 0)
+            close(l->guards[i].socket);
+    }
     l->count = kept;
 }
 
@@ -419,9 +623,8 @@ static struct Guard* guardOf(struct Launcher* l, pid_t pid)
 }
 
 /* Reaps whatever ended below the launcher: guards, and what ended guards
- * left. A guard that ended without its program's end having been seen (a
- * signal from outside) may have left programs, which are stopped before
- * its END is sent. */
+ * left. A guard ended from outside during a run may have left programs,
+ * which are stopped before its run's END is sent. */
 static void reapChildren(struct Launcher* l)
 {
     for (;;) {
@@ -436,8 +639,8 @@ static void reapChildren(struct Launcher* l)
             continue; /* something an ended guard left */
         g->ended = 1;
         g->status = st;
-        if (!WIFSIGNALED(st)) {
-            sendEnd(g, 0); /* it saw everything below it end */
+        if (g->report < 0 || !WIFSIGNALED(st)) {
+            sendEnd(g, 0); /* no run, or it saw everything below it end */
         } else if (!l->stopping) {
             l->stopping = 1;
             l->killing = 0;
@@ -446,7 +649,7 @@ static void reapChildren(struct Launcher* l)
     }
 }
 
-/* Stops what ended guards left; once none of it is left, each ended
+/* Stops what ended guards left; once none of it is left, each such
  * guard's END is sent. */
 static void stopLeftovers(struct Launcher* l)
 {
@@ -461,117 +664,96 @@ static void stopLeftovers(struct Launcher* l)
     for (size_t i = 0; i < l->count; ++i)
         if (l->guards[i].ended && !l->guards[i].sent)
             sendEnd(&l->guards[i], 1);
-    forgetEnded(l);
     l->stopping = 0;
     l->killing = 0;
     l->asked.count = 0;
 }
 
-/* Reads exactly n bytes; 0, or -1 at the socket's end or on an error. */
-static int readAll(int fd, char* buf, size_t n)
+/* A guard free for a run: one waiting, or a new one. NULL when none can be made. */
+static struct Guard* freeGuard(struct Launcher* l)
 {
-    while (n) {
-        const ssize_t r = read(fd, buf, n);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return -1;
-        buf += r;
-        n -= (size_t)r;
-    }
-    return 0;
-}
-
-/* Takes one request and forks its guard; -1 when the workbench's end is
- * closed or the request cannot be read. */
-static int takeRequest(struct Launcher* l)
-{
-    struct nivor_guard_request req;
-    int fds[NIVOR_GUARD_DESCRIPTORS];
-    int fdCount = 0;
-    union {
-        struct cmsghdr align;
-        char buf[CMSG_SPACE(sizeof fds)];
-    } control;
-    struct iovec iov = {&req, sizeof req};
-    struct msghdr msg;
-    memset(&msg, 0, sizeof msg);
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control.buf;
-    msg.msg_controllen = sizeof control.buf;
-    ssize_t n;
-    do {
-        n = recvmsg(l->socket, &msg, MSG_CMSG_CLOEXEC);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0)
-        return -1;
-    for (struct cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
-        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
-            const size_t got = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-            for (size_t i = 0; i < got; ++i) {
-                int fd;
-                memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-                if (fdCount < NIVOR_GUARD_DESCRIPTORS)
-                    fds[fdCount++] = fd;
-                else
-                    close(fd);
-            }
-        }
-    int bad = (size_t)n < sizeof req && readAll(l->socket, (char*)&req + n, sizeof req - (size_t)n) != 0;
-    const int wanted = (!bad && (req.flags & NIVOR_GUARD_HAS_LOCK)) ? NIVOR_GUARD_DESCRIPTORS : NIVOR_GUARD_LOCK;
-    bad = bad || req.magic != NIVOR_GUARD_MAGIC || req.bytes > NIVOR_GUARD_MAX_BYTES || fdCount != wanted ||
-          req.cpusSize > sizeof req.cpus;
-    char* strings = bad ? NULL : (char*)malloc(req.bytes + 1);
-    if (!bad && (!strings || readAll(l->socket, strings, req.bytes) != 0))
-        bad = 1;
-    if (!bad) {
-        /* Every string the head counts must be there, each ended. */
-        strings[req.bytes] = '\0';
-        size_t ends = 0;
-        for (uint32_t i = 0; i < req.bytes; ++i)
-            ends += strings[i] == '\0';
-        bad = ends != (size_t)req.argc + req.envc + 2 || strings[req.bytes - 1] != '\0';
-    }
-    if (bad) {
-        /* A request the workbench never sends: the socket no longer
-         * carries whole requests. */
-        for (int i = 0; i < fdCount; ++i)
-            close(fds[i]);
-        free(strings);
-        return -1;
-    }
+    for (size_t i = 0; i < l->count; ++i)
+        if (!l->guards[i].ended && !l->guards[i].busy && l->guards[i].socket >= 0)
+            return &l->guards[i];
     if (l->count == l->cap) {
         const size_t cap = l->cap ? 2 * l->cap : 16;
         struct Guard* more = (struct Guard*)realloc(l->guards, cap * sizeof *more);
-        if (!more) {
-            sendReport(fds[NIVOR_GUARD_REPORT], NIVOR_REPORT_START, 0, 0, ENOMEM);
-            for (int i = 0; i < fdCount; ++i)
-                close(fds[i]);
-            free(strings);
-            return 0;
-        }
+        if (!more)
+            return NULL;
         l->guards = more;
         l->cap = cap;
     }
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+        return NULL;
     const pid_t pid = fork();
     if (pid == 0) {
         /* The guard takes its signals its own way. */
         close(l->signals);
-        runGuard(&req, strings, fds, fdCount);
+        runGuard(sv[1]);
     }
+    close(sv[1]);
     if (pid < 0) {
-        sendReport(fds[NIVOR_GUARD_REPORT], NIVOR_REPORT_START, 0, 0, errno);
-    } else {
-        struct Guard g = {pid, fds[NIVOR_GUARD_REPORT], 0, 0, 0};
-        l->guards[l->count++] = g;
-        fds[NIVOR_GUARD_REPORT] = -1;
+        close(sv[0]);
+        return NULL;
     }
+    struct Guard g = {pid, sv[0], 0, -1, 0, 0, 0};
+    l->guards[l->count++] = g;
+    return &l->guards[l->count - 1];
+}
+
+/* Takes one request and hands it to a free guard; -1 when the workbench's
+ * end is closed or the request cannot be read. */
+static int takeRequest(struct Launcher* l)
+{
+    struct nivor_guard_request req;
+    char* strings = NULL;
+    int fds[NIVOR_GUARD_DESCRIPTORS];
+    int fdCount = 0;
+    if (readRequest(l->socket, &req, &strings, fds, &fdCount) != 0)
+        return -1;
+    /* A guard that went while it waited is found at the hand-over: the
+     * next one is tried. */
+    int handed = 0;
+    for (int attempt = 0; attempt < 3 && !handed; ++attempt) {
+        struct Guard* g = freeGuard(l);
+        if (!g)
+            break;
+        if (sendRequest(g->socket, &req, strings, fds, fdCount) == 0) {
+            if (g->report >= 0)
+                close(g->report);
+            g->report = fds[NIVOR_GUARD_REPORT];
+            fds[NIVOR_GUARD_REPORT] = -1;
+            g->busy = 1;
+            handed = 1;
+        } else {
+            close(g->socket);
+            g->socket = -1;
+        }
+    }
+    if (!handed)
+        sendReport(fds[NIVOR_GUARD_REPORT], NIVOR_REPORT_START, 0, 0, errno ? errno : EAGAIN);
     for (int i = 0; i < fdCount; ++i)
         if (fds[i] >= 0)
             close(fds[i]);
     free(strings);
     return 0;
+}
+
+/* A guard's word that its run is over: it is free again. */
+static void takeWord(struct Launcher* l, struct Guard* g)
+{
+    char word;
+    const ssize_t n = read(g->socket, &word, 1);
+    if (n == 1) {
+        /* Its run's report is kept: should the guard be ended before it
+         * said the run's last word, END still tells. */
+        g->busy = 0;
+    } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        close(g->socket); /* it is ending: its end is reaped */
+        g->socket = -1;
+    }
+    (void)l;
 }
 
 static int runLauncher(void)
@@ -593,28 +775,51 @@ static int runLauncher(void)
     l.signals = watchedSignals(&watched);
     if (l.signals < 0)
         return 127;
+    struct pollfd* waits = NULL;
+    size_t waitsCap = 0;
     for (;;) {
         reapChildren(&l);
         if (l.stopping)
             stopLeftovers(&l);
         forgetEnded(&l);
-        /* The workbench is gone and every guard has ended: its runs are over. */
-        if (l.workbenchGone && l.count == 0 && !l.stopping) {
-            size_t left = 0;
-            free(nivor_processes_below(getpid(), &left));
-            if (left == 0)
-                return 0;
-            l.stopping = 1;
-            l.deadline = monotonicMs() + LEFTOVER_GRACE_MS;
+        if (l.workbenchGone) {
+            /* Guards without a run end at their socket's end; those with
+             * one end theirs first (the workbench's life pipes closed). */
+            for (size_t i = 0; i < l.count; ++i)
+                if (l.guards[i].socket >= 0 && !l.guards[i].busy) {
+                    close(l.guards[i].socket);
+                    l.guards[i].socket = -1;
+                }
+            if (l.count == 0 && !l.stopping) {
+                size_t left = 0;
+                free(nivor_processes_below(getpid(), &left));
+                if (left == 0)
+                    return 0;
+                l.stopping = 1;
+                l.deadline = monotonicMs() + LEFTOVER_GRACE_MS;
+            }
         }
-        struct pollfd waits[2] = {{l.signals, POLLIN, 0}, {l.socket, POLLIN, 0}};
+        if (waitsCap < l.count + 2) {
+            waitsCap = 2 * (l.count + 2);
+            struct pollfd* more = (struct pollfd*)realloc(waits, waitsCap * sizeof *waits);
+            if (!more)
+                return 127;
+            waits = more;
+        }
+        size_t n = 0;
+        waits[n++] = (struct pollfd){l.signals, POLLIN, 0};
+        if (!l.workbenchGone)
+            waits[n++] = (struct pollfd){l.socket, POLLIN, 0};
+        const size_t firstGuard = n;
+        for (size_t i = 0; i < l.count; ++i)
+            waits[n++] = (struct pollfd){l.guards[i].socket, POLLIN, 0}; /* -1 is skipped */
         const int timeout = l.killing ? 10 : l.stopping ? 50 : -1;
-        if (poll(waits, l.workbenchGone ? 1 : 2, timeout) <= 0)
+        if (poll(waits, n, timeout) <= 0)
             continue;
         if (waits[0].revents & POLLIN) {
             struct signalfd_siginfo info[8];
-            const ssize_t n = read(l.signals, info, sizeof info);
-            for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k)
+            const ssize_t got = read(l.signals, info, sizeof info);
+            for (ssize_t k = 0; k < got / (ssize_t)sizeof info[0]; ++k)
                 if (info[k].ssi_signo != SIGCHLD && !l.workbenchGone) {
                     /* Told to end: it takes no more requests (the workbench
                      * starts another launcher) and ends once its guards
@@ -623,7 +828,11 @@ static int runLauncher(void)
                     close(l.socket);
                 }
         }
-        if (!l.workbenchGone && waits[1].revents && takeRequest(&l) != 0) {
+        const size_t guards = l.count;
+        for (size_t i = 0; i < guards; ++i)
+            if (l.guards[i].socket >= 0 && waits[firstGuard + i].revents)
+                takeWord(&l, &l.guards[i]);
+        if (!l.workbenchGone && firstGuard == 2 && waits[1].revents && takeRequest(&l) != 0) {
             l.workbenchGone = 1;
             close(l.socket);
         }

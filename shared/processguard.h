@@ -7,8 +7,10 @@
  *
  * One of them per workbench, the launcher, is started once (guardlauncher.h)
  * and asked over a socket pair to start each program: a request (below)
- * with the program's descriptors passed alongside. For each it forks a
- * guard of the run, which starts the program and ends everything below it
+ * with the program's descriptors passed alongside. It hands each to a guard
+ * that waits for a run (forking one when none waits; a guard serves one run
+ * at a time and then waits for the next), which starts the program and ends
+ * everything below it
  * when told to (SIGTERM: gently, SIGKILL after a grace; SIGUSR1: at once),
  * when the workbench's end of the run's life pipe closes (the Process object
  * or the whole workbench is gone, killed with -9 included), and when the
@@ -25,9 +27,9 @@
  * The run's report pipe carries records (struct nivor_guard_report): the
  * guard's START once the program runs or could not start, the guard's DONE
  * with the program's wait status once nothing below it is left (the guard
- * has let go of the run lock then, and ends), and the launcher's END with
- * the guard's own wait status once it has reaped the guard and, for a guard
- * ended from outside, stopped what it left. DONE ends the run; a report
+ * has let go of the run lock then, and waits for its next run), and, for
+ * a guard ended from outside during the run, the launcher's END with the
+ * guard's wait status once it has stopped what the guard left. DONE ends the run; a report
  * that ends without DONE and END lost both its guard and the launcher: the
  * workbench then stops what it finds of the run, by the run mark
  * (NIVOR_RUN_MARK, a list of run tokens joined by ':', the innermost last)
@@ -36,9 +38,11 @@
  * A program of its own rather than a clone of the workbench, so that
  * neither shares the other's memory, name or command line (a kill by name
  * or pattern meant for one never ends the other), and it builds on every
- * processor; started once, so that a start costs a fork of a small process
- * beside the program's own start. This header is read by the guard (C) and
- * by the workbench (C++). */
+ * processor; started once, and its guards kept for later runs, so that a
+ * start costs two messages beside the program's own start (a guard forked
+ * for each run made a start cost 1.4 to 1.8 times a plain one, as a fork
+ * costs nearly what a program's start does on a virtual machine). This
+ * header is read by the guard (C) and by the workbench (C++). */
 
 #include <stdint.h>
 

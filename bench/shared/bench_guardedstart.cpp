@@ -9,10 +9,10 @@
 //   workbench_cpu_ms, reference_cpu_ms, cpu_ratio processor time of one
 //       start (means over the rounds): every thread of this process and the
 //       programs it reaped (/bin/true for the reference), and for the
-//       guarded start the launcher's own time and that of everything it
-//       reaped (the guards and their programs), read from /proc in clock
-//       ticks over the whole run, as the launcher is not reaped here;
-//   launcher_cpu_ms                               the launcher's part of it.
+//       guarded start the time of the launcher and its guards and of
+//       everything they reaped (the programs), read from /proc in clock
+//       ticks over the whole run, as none of them is reaped here;
+//   launcher_cpu_ms                               their part of it.
 // Goal: both ratios within 2.
 //
 //   build/bench/bench_guardedstart
@@ -87,12 +87,17 @@ double reapedCpuSeconds(pid_t pid)
            ticks;
 }
 
-// Waits until the launcher has reaped every guard it started.
-void launcherSettled()
+// The processor time of the launcher and of its guards, each with what it
+// reaped: a guard serves many runs and reaps their programs.
+double launcherCpuSeconds()
 {
     const pid_t launcher = nivor::LauncherPid();
-    while (launcher > 0 && !nivor::ProcessesBelow(launcher).empty())
-        ::usleep(1000);
+    if (launcher <= 0)
+        return 0;
+    double all = reapedCpuSeconds(launcher);
+    for (pid_t guard : nivor::ProcessesBelow(launcher))
+        all += reapedCpuSeconds(guard);
+    return all;
 }
 
 void BM_GuardedStartBesidePlainStart(benchmark::State& state)
@@ -106,9 +111,7 @@ void BM_GuardedStartBesidePlainStart(benchmark::State& state)
     // The launcher is started once per workbench: not part of a start.
     if (!GuardedStart(state, folder))
         return;
-    launcherSettled();
-    const pid_t launcher = nivor::LauncherPid();
-    const double launcherBefore = reapedCpuSeconds(launcher);
+    const double launcherBefore = launcherCpuSeconds();
     std::vector<double> ours, theirs;
     double oursCpu = 0, theirsCpu = 0;
     bool flip = false;
@@ -128,8 +131,7 @@ void BM_GuardedStartBesidePlainStart(benchmark::State& state)
         theirs.push_back(t[1]);
         state.SetIterationTime(t[0]);
     }
-    launcherSettled();
-    const double launcherCpu = reapedCpuSeconds(launcher) - launcherBefore;
+    const double launcherCpu = launcherCpuSeconds() - launcherBefore;
     const double rounds = double(ours.size());
     benchclock::ReportSideBySide(state, ours, theirs);
     state.counters["workbench_cpu_ms"] = (oursCpu + launcherCpu) / rounds * 1e3;
