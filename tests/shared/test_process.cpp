@@ -437,9 +437,9 @@ std::string allowedLine(const std::string& statusFile)
 
 } // namespace
 
-// A guard keeps to the processor of the thread that started it, but neither
-// that thread nor the program stays there: both run on the thread's own
-// processors, as a user who confined the workbench set them.
+// The program runs on the processors of the thread that started it, as a
+// user who confined the workbench (or that thread) set them, whatever the
+// guard that serves the run ran on before; the thread keeps its own.
 TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
 {
     TempDir dir;
@@ -476,7 +476,7 @@ TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
 }
 
 // A live run's guard holds the run lock beside its program: both are the
-// run's (the guard shows the workbench's environment, not the run mark),
+// run's (the guard shows the launcher's environment, not the run mark),
 // the guard named as such, and stopping the holders ends the run.
 TEST(Process, ALiveGuardIsTheRunsHolderOfItsLock)
 {
