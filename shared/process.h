@@ -67,7 +67,7 @@ struct ExitStatus {
     // processes that came to it from there and still run ("pid  command"
     // a line).
     bool launcherEnded = false;
-    std::string leftRunning;
+    std::string leftRunning{};
 };
 
 // One child process. Not copyable; one thread uses an object at a time.

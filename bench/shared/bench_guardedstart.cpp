@@ -18,20 +18,17 @@
 //   build/bench/bench_guardedstart
 
 #include "bench/benchclock.h"
-#include "shared/guardlauncher.h"
+#include "bench/guardcpu.h"
 #include "shared/process.h"
-#include "shared/processtree.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <vector>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -65,41 +62,6 @@ bool PlainStart(benchmark::State& state)
     return true;
 }
 
-// The processor time of `pid` and of every process it reaped, in seconds
-// (clock ticks of /proc/<pid>/stat).
-double reapedCpuSeconds(pid_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::vector<std::string> f;
-    for (std::string w; fields >> w;)
-        f.push_back(w);
-    if (f.size() < 15)
-        return 0;
-    // utime, stime, cutime, cstime: fields 14 to 17, the state being 3.
-    const double ticks = double(::sysconf(_SC_CLK_TCK));
-    return (std::atof(f[11].c_str()) + std::atof(f[12].c_str()) + std::atof(f[13].c_str()) +
-            std::atof(f[14].c_str())) /
-           ticks;
-}
-
-// The processor time of the launcher and of its guards, each with what it
-// reaped: a guard serves many runs and reaps their programs.
-double launcherCpuSeconds()
-{
-    const pid_t launcher = nivor::LauncherPid();
-    if (launcher <= 0)
-        return 0;
-    double all = reapedCpuSeconds(launcher);
-    for (pid_t guard : nivor::ProcessesBelow(launcher))
-        all += reapedCpuSeconds(guard);
-    return all;
-}
-
 void BM_GuardedStartBesidePlainStart(benchmark::State& state)
 {
     char pattern[] = "/tmp/nivor-bench-start-XXXXXX";
@@ -111,7 +73,7 @@ void BM_GuardedStartBesidePlainStart(benchmark::State& state)
     // The launcher is started once per workbench: not part of a start.
     if (!GuardedStart(state, folder))
         return;
-    const double launcherBefore = launcherCpuSeconds();
+    const double launcherBefore = guardcpu::LauncherCpuSeconds();
     std::vector<double> ours, theirs;
     double oursCpu = 0, theirsCpu = 0;
     bool flip = false;
@@ -131,7 +93,7 @@ void BM_GuardedStartBesidePlainStart(benchmark::State& state)
         theirs.push_back(t[1]);
         state.SetIterationTime(t[0]);
     }
-    const double launcherCpu = launcherCpuSeconds() - launcherBefore;
+    const double launcherCpu = guardcpu::LauncherCpuSeconds() - launcherBefore;
     const double rounds = double(ours.size());
     benchclock::ReportSideBySide(state, ours, theirs);
     state.counters["workbench_cpu_ms"] = (oursCpu + launcherCpu) / rounds * 1e3;
