@@ -2,7 +2,7 @@
 
 #include "shared/cancelevent.h"
 #include "shared/fileio.h"
-#include "shared/guardclone.h"
+#include "shared/guardlauncher.h"
 #include "shared/paths.h"
 #include "shared/processguard.h"
 #include "shared/runlock.h"
@@ -20,7 +20,6 @@
 #include <map>
 #include <poll.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -89,17 +88,6 @@ int remainingMs(Clock::time_point deadline)
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
-int pidfdOpen(pid_t pid)
-{
-#ifdef SYS_pidfd_open
-    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-#else
-    (void)pid;
-    errno = ENOSYS;
-    return -1;
-#endif
-}
-
 // Reads fd until its end or an error, handing each chunk to sink; an
 // interrupted read is tried again. The caller closes fd.
 template <typename Sink>
@@ -116,14 +104,65 @@ void readToEnd(int fd, Sink&& sink)
     }
 }
 
-// The next word of the guard's report; false at its end.
-bool readReport(int fd, int& word)
+// The next record of the run's report: 1, 0 at its end, -1 when none is
+// there yet (without `block`).
+int readReport(int fd, nivor_guard_report& record, bool block)
 {
+    if (!block) {
+        pollfd p{fd, POLLIN, 0};
+        int r;
+        do {
+            r = ::poll(&p, 1, 0);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0)
+            return -1;
+    }
+    // Records are written whole, each far below a pipe's atomic size.
     ssize_t n;
     do {
-        n = ::read(fd, &word, sizeof word);
+        n = ::read(fd, &record, sizeof record);
     } while (n < 0 && errno == EINTR);
-    return n == static_cast<ssize_t>(sizeof word);
+    return n == static_cast<ssize_t>(sizeof record) ? 1 : 0;
+}
+
+// Now in the kernel's boot-time clock, as /proc gives a process's start.
+long long bootNs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_BOOTTIME, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// Fields of /proc/<pid>/stat after the name: state, then from the parent on
+// (1-based as the manual counts them, the state being field 3).
+std::vector<std::string> statFields(pid_t pid)
+{
+    std::string stat;
+    if (!ReadFileBytes("/proc/" + std::to_string(pid) + "/stat", stat).ok)
+        return {};
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return {};
+    std::vector<std::string> fields;
+    std::size_t at = close + 2;
+    while (at < stat.size()) {
+        std::size_t end = stat.find(' ', at);
+        if (end == std::string::npos)
+            end = stat.size();
+        fields.push_back(stat.substr(at, end - at));
+        at = end + 1;
+    }
+    return fields;
+}
+
+// Reaps `pid` when it is this process's own child and has ended: what a
+// killed guard or launcher left came here, this process being a child
+// subreaper, and is reaped once stopped.
+void reapIfOurs(pid_t pid)
+{
+    const std::vector<std::string> f = statFields(pid);
+    if (f.size() > 1 && f[0] == "Z" && f[1] == std::to_string(::getpid()))
+        ::waitpid(pid, nullptr, WNOHANG);
 }
 
 // A token no other run of any workbench on this computer carries.
@@ -167,16 +206,41 @@ bool notYetEnded(pid_t pid)
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z' && stat[close + 2] != 'X';
 }
 
+// The run's programs still alive: those carrying its mark, the program
+// itself while it is this process's child (what a killed guard and
+// launcher left comes here), and everything below any of them.
+std::vector<pid_t> runProgramsLeft(const std::string& token, pid_t program)
+{
+    std::vector<pid_t> roots = ProcessesOfRun(token);
+    if (program > 0 && ParentOf(program) == ::getpid() &&
+        std::find(roots.begin(), roots.end(), program) == roots.end())
+        roots.push_back(program);
+    std::vector<pid_t> all = roots;
+    for (pid_t root : roots)
+        for (pid_t below : ProcessesBelow(root))
+            if (std::find(all.begin(), all.end(), below) == all.end())
+                all.push_back(below);
+    std::erase_if(all, [](pid_t pid) {
+        const std::vector<std::string> f = statFields(pid);
+        return f.empty() || f[0] == "Z" || f[0] == "X";
+    });
+    return all;
+}
+
 // Asks the run's programs still alive to end (each once with SIGTERM, and
 // SIGCONT so that a stopped one sees it), with SIGKILL once `killAt` has
 // come; with `block`, until none is left. True when none is left. One asked
-// before that no longer shows its run mark is waited for (never signalled:
-// its number may have gone to another process) until it is a zombie, for
-// a while after `killAt` at most.
-bool stopRunPrograms(const std::string& token, Clock::time_point killAt, std::vector<pid_t>& asked, bool block)
+// before that is no longer found is waited for (never signalled: its
+// number may have gone to another process) until it is a zombie, for a
+// while after `killAt` at most; those that are this process's children are
+// reaped.
+bool stopRunPrograms(const std::string& token, pid_t program, Clock::time_point killAt, std::vector<pid_t>& asked,
+                     bool block)
 {
     for (;;) {
-        const std::vector<pid_t> left = ProcessesOfRun(token);
+        for (pid_t pid : asked)
+            reapIfOurs(pid);
+        const std::vector<pid_t> left = runProgramsLeft(token, program);
         const bool ending = Clock::now() < killAt + std::chrono::seconds(2) &&
                             std::any_of(asked.begin(), asked.end(), notYetEnded);
         if (left.empty() && !ending)
@@ -197,6 +261,37 @@ bool stopRunPrograms(const std::string& token, Clock::time_point killAt, std::ve
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// The processes that came to this process since `sinceNs` (boot time) and
+// still run, other than its launcher and guards: with a killed guard and
+// launcher, what the run started that carried no mark (a program that
+// cleared its environment and left its parent) is among them. Not stopped,
+// as a program the user opened from the workbench may be too: named, a
+// line each.
+std::string adoptedSince(long long sinceNs)
+{
+    const pid_t self = ::getpid();
+    const std::string selfText = std::to_string(self);
+    const std::vector<std::string> own = statFields(self);
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    std::string named;
+    for (pid_t pid : ProcessesBelow(self)) {
+        const std::vector<std::string> f = statFields(pid);
+        // state 3, parent 4, group 5, start 22 in the manual's counting.
+        if (f.size() < 20 || f[1] != selfText || f[0] == "Z" || pid == LauncherPid() || own.size() < 3 ||
+            f[2] == own[2])
+            continue;
+        const long long startNs = std::atoll(f[19].c_str()) * (1000000000LL / (ticks > 0 ? ticks : 100));
+        std::string comm;
+        ReadFileBytes("/proc/" + std::to_string(pid) + "/comm", comm);
+        if (startNs + 1000000000LL / (ticks > 0 ? ticks : 100) < sinceNs || comm == std::string(kGuardProgram) + "\n")
+            continue;
+        const std::string command = CommandLineOf(pid);
+        named += (named.empty() ? "" : "\n") + std::string("    ") + std::to_string(pid) + "  " +
+                 (command.empty() ? std::string("(its command line cannot be read)") : command);
+    }
+    return named;
 }
 
 // The program's path as the caller means it, checked; "" with `error` set.
@@ -290,10 +385,10 @@ bool openGuardPipes(Fds& fds, const std::string& prefix, std::string& error)
     return true;
 }
 
-// Clones the guard with each of the program's descriptors named for its
-// slot (processguard.h); its pid, or -errno.
-pid_t cloneGuard(const std::string& program, const ProcessSpec& spec, const std::string& workDir,
-                 const std::string& token, Fds& fds, GuardMemory& memory)
+// Asks the launcher for the run's guard, with each of the program's
+// descriptors in the order processguard.h gives; false with `error` set.
+bool askForGuard(const std::string& program, const ProcessSpec& spec, const std::string& workDir,
+                 const std::string& token, Fds& fds, std::string& error)
 {
     // Standard streams left to the workbench's own are the workbench's 1
     // and 2 (a workbench started with one of them closed gives /dev/null).
@@ -306,9 +401,9 @@ pid_t cloneGuard(const std::string& program, const ProcessSpec& spec, const std:
     request.env = markedEnvironment(token);
     request.workDir = workDir;
     request.descriptors = {fds.in,       fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1,
-                     fds.err >= 0 ? fds.err : 2, fds.lifeRead, fds.reportWrite, fds.lock};
+                           fds.err >= 0 ? fds.err : 2, fds.lifeRead, fds.reportWrite, fds.lock};
     request.errToOut = spec.err == StreamTarget::Stdout;
-    return CloneGuard(request, memory);
+    return SendGuardRequest(request, error);
 }
 
 } // namespace
@@ -334,18 +429,22 @@ int Process::TakeOutputPipe()
 bool Process::Start(const ProcessSpec& spec)
 {
     m_error.clear();
-    m_program = spec.program;
+    m_programName = spec.program;
     if (Started()) {
         m_error = "Cannot start " + quoted(spec.program) + ": this process object is in use";
         return false;
     }
     const std::string prefix = "Cannot start " + quoted(spec.program) + ": ";
     std::error_code ec;
-    const std::string workDir = spec.workDir.empty() ? std::string() : FindPathNoCase(spec.workDir);
+    std::string workDir = spec.workDir.empty() ? std::string() : FindPathNoCase(spec.workDir);
     if (workDir.empty() || !fs::is_directory(workDir, ec)) {
         m_error = prefix + "the working folder " + quoted(spec.workDir) + " does not exist";
         return false;
     }
+    // The guard is in a folder of its own: a relative folder means the
+    // caller's.
+    if (workDir.front() != '/')
+        workDir = fs::absolute(workDir, ec).string();
     const std::string program = checkedProgram(spec, prefix, m_error);
     if (program.empty())
         return false;
@@ -353,26 +452,40 @@ bool Process::Start(const ProcessSpec& spec)
     if (!openStreams(spec, workDir, prefix, fds, m_error))
         return false;
 
-    // The guard (processguard.h) starts the program, holds the run lock and
-    // ends whatever the program leaves when it is told to, or when this
-    // object or the whole workbench is gone.
+    // The run's guard (processguard.h) starts the program, holds the run
+    // lock and ends whatever the program leaves when it is told to, or when
+    // this object or the whole workbench is gone.
     if (!openGuardPipes(fds, prefix, m_error))
         return false;
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
     const std::string token = newRunToken();
-    GuardMemory memory;
-    const pid_t pid = cloneGuard(program, spec, workDir, token, fds, memory);
-    if (pid < 0) {
-        m_error = prefix + "its guard cannot be started (" + errnoText(-pid) + ")";
+    const long long startNs = bootNs();
+    std::string error;
+    if (!askForGuard(program, spec, workDir, token, fds, error)) {
+        m_error = prefix + error;
         return false;
     }
-    m_guardMemory = memory;
+    // Only the launcher and the guard hold their ends now: the report ends
+    // when both are done with it.
     fds.closeGuardsOwn();
 
-    // The report's first word: the program runs, or why it could not start.
-    m_pid = pid;
+    // The report's first record: the program runs, or why it could not start.
+    nivor_guard_report start{};
+    if (readReport(fds.reportRead, start, true) != 1 || start.kind != NIVOR_REPORT_START || start.c != 0) {
+        // Nothing of the run is left to wait for: a guard that could not
+        // start its program ends at once, and one that ended before it
+        // could say is the launcher's to stop.
+        m_error = prefix + (start.kind == NIVOR_REPORT_START && start.c > 0
+                                ? errnoText(start.c)
+                                : "its guard \"" + std::string(kGuardProgram) + "\" ended before it could start it");
+        return false;
+    }
+    m_pid = start.a;
+    m_program = start.b;
     m_token = token;
-    m_guardGone = false;
+    m_startTicks = startNs;
+    m_reportEnded = m_done = m_end = m_strays = false;
+    m_programStatus = m_guardStatus = 0;
     m_askedStrays.clear();
     m_finished = false;
     m_status = ExitStatus{};
@@ -380,68 +493,96 @@ bool Process::Start(const ProcessSpec& spec)
     fds.reportRead = -1;
     m_life = fds.lifeWrite;
     fds.lifeWrite = -1;
-    int word = 0;
-    if (!readReport(m_report, word) || word != 0) {
-        // A guard ended before it could say may have started the program:
-        // the wait stops it.
-        Wait();
-        m_error = prefix + (word > 0 ? errnoText(word) : "its guard \"" + std::string(kGuardProgram) + "\" ended");
-        m_pid = -1;
-        return false;
-    }
     m_pipe = fds.pipeRead;
     fds.pipeRead = -1;
     return true;
 }
 
-bool Process::reapGuard(bool block)
+bool Process::readReports(bool block)
 {
-    int st = 0;
-    pid_t r;
-    do {
-        r = ::waitpid(m_pid, &st, block ? 0 : WNOHANG);
-    } while (r < 0 && errno == EINTR);
-    if (r == 0)
-        return false;
-    m_guardGone = true;
-    m_status = ExitStatus{};
-    if (r == m_pid) {
-        if (WIFEXITED(st)) {
-            m_status.exited = true;
-            m_status.code = WEXITSTATUS(st);
-        } else if (WIFSIGNALED(st)) {
-            m_status.signal = WTERMSIG(st);
+    nivor_guard_report record{};
+    for (;;) {
+        const int r = readReport(m_report, record, block);
+        if (r < 0)
+            return false;
+        if (r == 0)
+            break;
+        if (record.kind == NIVOR_REPORT_DONE) {
+            // Nothing of the run is left: the guard waits for its next run
+            // (or, should the launcher have been ended, ends, and is this
+            // process's to reap).
+            m_done = true;
+            m_programStatus = record.a;
+            break;
+        } else if (record.kind == NIVOR_REPORT_END) {
+            m_end = true;
+            m_guardStatus = record.a;
         }
     }
-    // r < 0 (ECHILD): reaped elsewhere; its report still says how it ended.
-    // Without its last word the guard was ended from outside, and what it
-    // started may run on, holding the run lock: stopped before the end is
-    // told, so that nothing is put back while one of them may write.
-    int word = 0;
-    while (readReport(m_report, word) && word != kGuardDone) {
-    }
-    if (word != kGuardDone) {
-        m_status.exited = false;
-        m_status.guardEnded = true;
-        m_killStrays = Clock::now() + std::chrono::milliseconds(kStrayGraceMs);
-    }
+    m_reportEnded = true;
+    closeFd(m_report);
     return true;
+}
+
+void Process::reapOrphanedGuard()
+{
+    // The launcher was ended: the guard came here. It said its last word
+    // and ends as it finds the launcher gone, or its report ended as it
+    // closed its descriptors, a moment before it is a zombie to reap.
+    for (int tries = 0; tries < 200; ++tries) {
+        int st = 0;
+        const pid_t r = ::waitpid(m_pid, &st, WNOHANG);
+        if (r == m_pid) {
+            m_guardStatus = st;
+            return;
+        }
+        if (r < 0 && errno != EINTR)
+            return; // not this process's to reap
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool Process::reap(bool block)
 {
     if (m_finished || !Started())
         return true;
-    if (!m_guardGone && !reapGuard(block))
-        return false;
-    if (m_status.guardEnded && !stopRunPrograms(m_token, m_killStrays, m_askedStrays, block))
-        return false;
+    if (!m_reportEnded) {
+        if (!readReports(block))
+            return false;
+        m_status = ExitStatus{};
+        if (!m_end && (!m_done || ParentOf(m_pid) == ::getpid())) {
+            reapOrphanedGuard();
+            LauncherPid(); // reaps the launcher too, when it has ended
+        }
+        if (m_done) {
+            if (WIFEXITED(m_programStatus)) {
+                m_status.exited = true;
+                m_status.code = WEXITSTATUS(m_programStatus);
+            } else if (WIFSIGNALED(m_programStatus)) {
+                m_status.signal = WTERMSIG(m_programStatus);
+            }
+        } else {
+            // Without the guard's last word it was ended from outside.
+            // The launcher stops what it left before it says so; without
+            // the launcher's word, it was ended too, and what the run left
+            // came here: stopped before the end is told, so that nothing
+            // is put back while one of them may write.
+            m_status.guardEnded = true;
+            m_status.launcherEnded = !m_end;
+            if (WIFSIGNALED(m_guardStatus))
+                m_status.signal = WTERMSIG(m_guardStatus);
+            m_strays = !m_end;
+            m_killStrays = Clock::now() + std::chrono::milliseconds(kStrayGraceMs);
+        }
+    }
+    if (m_strays) {
+        if (!stopRunPrograms(m_token, m_program, m_killStrays, m_askedStrays, block))
+            return false;
+        m_strays = false;
+        m_status.leftRunning = adoptedSince(m_startTicks);
+    }
     m_finished = true;
     closeFd(m_life);
-    closeFd(m_report);
-    if (!m_status.guardEnded)
-        ReleaseGuardMemory(m_guardMemory);
-    m_guardMemory = GuardMemory{};
     return true;
 }
 
@@ -453,28 +594,19 @@ bool Process::Wait(int timeoutMs)
         return true;
     if (timeoutMs < 0)
         return reap(true);
-    if (reap(false))
-        return true;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    if (!m_guardGone) {
-        if (const int pfd = pidfdOpen(m_pid); pfd >= 0) {
-            pollfd p{pfd, POLLIN, 0};
-            int r;
-            do {
-                r = ::poll(&p, 1, remainingMs(deadline));
-            } while (r < 0 && errno == EINTR);
-            ::close(pfd);
-            if (reap(false))
-                return true;
-        }
-    }
-    // Kernels without pidfd, and the run's programs an ended guard left:
-    // looked at in short steps.
+    // The report ends when the run has: waited for on its pipe; the run's
+    // programs a killed guard and launcher left are looked at in short steps.
     while (!reap(false)) {
         const int left = remainingMs(deadline);
         if (left == 0)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
+        if (!m_reportEnded) {
+            pollfd p{m_report, POLLIN, 0};
+            ::poll(&p, 1, left);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
+        }
     }
     return true;
 }
@@ -483,7 +615,7 @@ void Process::Terminate(int graceMs)
 {
     if (!Started() || reap(false))
         return;
-    if (m_guardGone) {
+    if (m_reportEnded) {
         // The guard is gone; the programs it left are being stopped already.
         m_killStrays = std::min(m_killStrays, Clock::now() + std::chrono::milliseconds(std::max(graceMs, 0)));
         reap(true);
@@ -560,11 +692,23 @@ std::string ReadPipeAll(int fd)
 
 std::string DescribeExit(const std::string& program, const ExitStatus& status)
 {
-    if (status.guardEnded)
-        return quoted(program) + " was stopped: its guard \"" + kGuardProgram + "\" was ended from outside" +
-               (status.signal != 0 ? " by signal " + std::to_string(status.signal) + " (" + strsignal(status.signal) + ")"
-                                   : std::string()) +
-               ", and the programs of its run were stopped with it";
+    if (status.guardEnded) {
+        const std::string how = " was ended from outside" +
+                                (status.signal != 0 ? " by signal " + std::to_string(status.signal) + " (" +
+                                                          strsignal(status.signal) + ")"
+                                                    : std::string());
+        if (!status.launcherEnded)
+            return quoted(program) + " was stopped: its guard \"" + kGuardProgram + "\"" + how +
+                   ", and the programs of its run were stopped with it";
+        return quoted(program) + " was stopped: its guard \"" + kGuardProgram + "\"" + how +
+               ", and so was the launcher above it; the programs of its run that carried its mark or ran below it "
+               "were stopped" +
+               (status.leftRunning.empty()
+                    ? std::string()
+                    : ".\nThese processes came to the workbench from there and were left running; they may still "
+                      "write into the run's folder:\n" +
+                          status.leftRunning);
+    }
     if (status.exited)
         return status.code == 0 ? std::string() : quoted(program) + " ended with exit code " + std::to_string(status.code);
     if (status.signal != 0)

@@ -5,7 +5,7 @@
 // calibration suite, poolinit) without a shell: the program gets its
 // arguments exactly as given, so names holding "$ ; & % ( )" or blanks reach
 // it literally. Plain C++ over a guard process per program (processguard.h)
-// and waitpid, so the GUI thread, the run workers and the case pools all
+// and its report, so the GUI thread, the run workers and the case pools all
 // use the same code.
 //
 // Every start names its working directory: the process's current directory
@@ -20,7 +20,6 @@
 
 #include <sys/types.h>
 
-#include "shared/guardclone.h"
 #include "shared/processtree.h"
 
 class CEvent;
@@ -62,18 +61,28 @@ struct ExitStatus {
     // The guard was ended from outside (`signal` says how) before the
     // program's end: the run's programs that outlived it were stopped.
     bool guardEnded = false;
+    // So was the launcher above it, which would have stopped them: the
+    // workbench stopped those it could tell to be the run's (by the run
+    // mark, or below the program), and names in `leftRunning` the
+    // processes that came to it from there and still run ("pid  command"
+    // a line).
+    bool launcherEnded = false;
+    std::string leftRunning{};
 };
 
 // One child process. Not copyable; one thread uses an object at a time.
-// The program runs below a guard of its own (processguard.h), a process
-// cloned from the workbench that Pid() names: it ends everything the program started, in whatever process group
+// The program runs below a guard (processguard.h), which Pid() names while
+// the run goes (a guard serves later runs once this one has ended): it
+// ends everything the program started, in whatever process group
 // or session, when Terminate asks, when the object is destroyed and when the
-// workbench itself ends however it ends (killed with -9 too), and is reaped
-// only once nothing of it is left. Its exit status is the program's.
+// workbench itself ends however it ends (killed with -9 too), and says so
+// only once nothing of it is left. The status told is the program's.
 // Should the guard itself be ended from outside, the run's programs that
-// outlive it (found by the run mark, processguard.h) are stopped, SIGKILL
-// after a grace, before IsRunning or Wait say the child has ended: an end
-// is told only once no program of the run is left to write.
+// outlive it are stopped (by the launcher, or, should it have been ended
+// too, here: found by the run mark and below the program), SIGKILL after a
+// grace, before IsRunning or Wait say the child has ended: an end is told
+// only once no program of the run is left to write, or what may still
+// write is named (ExitStatus::leftRunning).
 class Process {
 public:
     Process() = default;
@@ -115,25 +124,29 @@ public:
 
 private:
     bool reap(bool block);
-    bool reapGuard(bool block);
+    bool readReports(bool block);
+    void reapOrphanedGuard();
     void closePipe();
 
     pid_t m_pid = -1;
+    pid_t m_program = -1;
     int m_pipe = -1;
     int m_life = -1;   // the guard's life pipe: closed, the guard ends the run
-    int m_report = -1; // the guard's report: its last word says all has ended
+    int m_report = -1; // the run's report (processguard.h), read to its end
     std::string m_token; // this run's token in the run mark
-    // The guard's stack and start, released once it is reaped; kept when
-    // it was ended from outside, as a program it was starting may still be
-    // on that stack.
-    GuardMemory m_guardMemory;
-    bool m_guardGone = false; // the guard is reaped
+    long long m_startTicks = 0; // when the run started, in the kernel's clock ticks since boot
+    bool m_reportEnded = false; // the report was read to its end
+    bool m_done = false;        // the guard said nothing of the run is left
+    int m_programStatus = 0;    // the program's wait status, from the guard
+    bool m_end = false;         // the launcher said it reaped the guard
+    int m_guardStatus = 0;      // the guard's wait status, from the launcher or here
+    bool m_strays = false;      // the run's programs are being stopped here
     std::chrono::steady_clock::time_point m_killStrays; // programs left by an ended guard get SIGKILL from then
     std::vector<pid_t> m_askedStrays;
     bool m_finished = false;
     ExitStatus m_status;
     std::string m_error;
-    std::string m_program;
+    std::string m_programName;
 };
 
 // The engine run's watch: waits for the child's end, and every pollMs looks

@@ -1,42 +1,63 @@
-/* The guard below which every program of the workbench runs
- * (processguard.h). It runs in the workbench's memory, cloned from one of
- * its threads: everything here is on the guard's own stack or in mappings
- * of its own, and every call is a system call (guardsys.h). */
+/* nivorguard: the launcher a workbench starts once, and the guards it
+ * forks, each serving one run at a time (processguard.h says who does
+ * what). Plain C over the C library, so that it builds wherever the
+ * workbench does.
+ *
+ *   nivorguard        with the launcher's end of the socket pair at
+ *                     descriptor 3 (NIVOR_GUARD_SOCKET)
+ */
 
-#include "shared/guardsys.h"
+#define _GNU_SOURCE
+
 #include "shared/processguard.h"
 #include "shared/processtreewalk.h"
 
-/* What is left below once the program ended, or once the workbench went,
- * gets this long to end by itself; after a plain SIGTERM that no SIGUSR1
- * follows, a little longer. */
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+/* What is left below once the program ended, once the workbench went, or
+ * once a guard was ended from outside, gets this long to end by itself;
+ * after a plain SIGTERM that no SIGUSR1 follows, a little longer. */
 enum { LEFTOVER_GRACE_MS = 1000, STOP_GRACE_MS = 2000 };
 
-/* The signals the guard takes through its signal descriptor, and those a
- * program starts with at their default whatever the workbench set. */
-static const int kWatched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGCHLD};
-static const int kDefaults[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2};
+/* Where a guard keeps the request's descriptors: above the program's 0 to
+ * 3, so that placing them for the program overwrites none still to come. */
+enum { SLOT_FIRST = 10, SLOT_FREE = SLOT_FIRST + NIVOR_GUARD_DESCRIPTORS };
+
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))
 
-static void reportTo(int fd, int word)
+/* The signals a guard takes through its signal descriptor, and those a
+ * program starts with at their default whatever the launcher set. */
+static const int kWatched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGCHLD};
+static const int kDefaults[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2};
+
+static long monotonicMs(void)
 {
-    ssize_t n;
-    do {
-        n = write(fd, &word, sizeof word);
-    } while (n == -EINTR);
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-static void report(int word) { reportTo(NIVOR_GUARD_REPORT, word); }
-
-static void closeFrom(int first)
+static void sendReport(int fd, int kind, int a, int b, int c)
 {
-    if (close_range((unsigned)first, ~0U, 0) == 0)
-        return;
-    unsigned long long top = guard_rlimit(RLIMIT_NOFILE);
-    if (top == 0 || top > 65536)
-        top = 65536;
-    for (unsigned long long fd = (unsigned long long)first; fd < top; ++fd)
-        close((int)fd);
+    const struct nivor_guard_report r = {kind, a, b, c};
+    ssize_t n;
+    do {
+        n = write(fd, &r, sizeof r);
+    } while (n < 0 && errno == EINTR);
 }
 
 /* The processes asked to end with SIGTERM, each asked once. */
@@ -52,7 +73,7 @@ static int askedBefore(struct Asked* asked, pid_t pid)
             return 1;
     if (asked->count == asked->cap) {
         const size_t cap = asked->cap ? 2 * asked->cap : 64;
-        pid_t* more = (pid_t*)guard_realloc(asked->pids, cap * sizeof *more);
+        pid_t* more = (pid_t*)realloc(asked->pids, cap * sizeof *more);
         if (!more)
             return 0; /* asked again rather than never */
         asked->pids = more;
@@ -62,14 +83,15 @@ static int askedBefore(struct Asked* asked, pid_t pid)
     return 0;
 }
 
-/* SIGTERM once to each process below (and SIGCONT, so a stopped one sees
- * it), or SIGKILL to each, listed afresh every time: one may have started
- * another since the last look. Being the reaper of all of it, the guard
- * finds every descendant by its parents, whatever group it is in. */
-static void signalBelow(struct Asked* asked, int killing)
+/* SIGTERM once to each process below this one, outside the `skip` ones'
+ * trees (and SIGCONT, so a stopped one sees it), or SIGKILL to each, listed
+ * afresh every time: one may have started another since the last look.
+ * Being the reaper of all of it, this process finds every descendant by
+ * its parents, whatever group or session it is in. The number signalled. */
+static size_t signalBelow(struct Asked* asked, int killing, const pid_t* skip, size_t skipCount)
 {
     size_t count = 0;
-    pid_t* below = nivor_processes_below(getpid(), &count);
+    pid_t* below = nivor_processes_below_except(getpid(), skip, skipCount, &count);
     for (size_t i = 0; i < count; ++i) {
         if (killing) {
             kill(below[i], SIGKILL);
@@ -78,91 +100,150 @@ static void signalBelow(struct Asked* asked, int killing)
             kill(below[i], SIGCONT);
         }
     }
-    guard_free(below);
+    free(below);
+    return count;
 }
 
-/* Ends the guard as the program ended, so the workbench reads the
- * program's own status, having said that nothing below it is left. Its
- * mappings go first: they are in the workbench's address space. */
-static void endAs(struct Asked* asked, int status)
+static int watchedSignals(sigset_t* set)
 {
-    guard_free(asked->pids);
-    report(NIVOR_GUARD_DONE);
-    if (guard_exited(status))
-        _exit(guard_exit_code(status));
-    const int sig = guard_signalled(status) ? guard_term_signal(status) : SIGKILL;
-    guard_set_rlimit(RLIMIT_CORE, 0, 0);
-    guard_set_disposition(sig, GUARD_SIG_DFL);
-    guard_unblock_signal(sig);
-    kill(getpid(), sig);
-    _exit(128 + sig);
+    sigemptyset(set);
+    for (size_t i = 0; i < COUNT(kWatched); ++i)
+        sigaddset(set, kWatched[i]);
+    sigprocmask(SIG_SETMASK, set, NULL);
+    return signalfd(-1, set, SFD_CLOEXEC | SFD_NONBLOCK);
 }
 
-/* What the program's start needs, and what it found. */
-struct Start {
-    const struct nivor_guard_start* start;
-    int lock;
-    int error; /* the errno of a failed start, written by the child */
-};
+/* ---- Requests ---------------------------------------------------------------- */
 
-/* In the child, on a stack of its own while the guard waits: the program's
- * streams at 0, 1 and 2, the run lock at 3 (or nothing there), no other
- * descriptor, default signal handling and no blocked signal. Returns only
- * when the program could not be started. */
-static int startInChild(void* arg)
+/* Reads exactly n bytes; 0, or -1 at the socket's end or on an error. */
+static int readAll(int fd, char* buf, size_t n)
 {
-    struct Start* s = (struct Start*)arg;
-    const struct nivor_guard_start* start = s->start;
-    /* The run lock stays with the program (descriptor 3), and with what it
-     * starts unless that closes it: held while any of them lives. */
-    int r = dup3(NIVOR_GUARD_IN, 0, 0);
-    if (r >= 0)
-        r = dup3(NIVOR_GUARD_OUT, 1, 0);
-    if (r >= 0)
-        r = dup3(start->errToOut ? 1 : NIVOR_GUARD_ERR, 2, 0);
-    if (r >= 0)
-        r = s->lock ? dup3(NIVOR_GUARD_LOCK, 3, 0) : close(3);
-    if (r < 0) {
-        s->error = -r;
-        return 127;
-    }
-    closeFrom(4);
-    for (size_t i = 0; i < COUNT(kDefaults); ++i)
-        guard_set_disposition(kDefaults[i], GUARD_SIG_DFL);
-    /* Started beside the guard, on the processor the guard keeps to, the
-     * program takes all of the workbench thread's processors for its
-     * execve, which places it as it places a plain start. Should this
-     * fail, the program merely runs on the guard's one. */
-    if (start->affinitySize)
-        guard_set_affinity(start->affinity, start->affinitySize);
-    guard_set_sigmask(0);
-    s->error = -execve(start->argv[0], start->argv, start->envp);
-    return 127;
-}
-
-/* Starts the program; 0 or the errno of the failed start. Shares the
- * guard's memory until the program's execve, as posix_spawn does, so that
- * nothing is copied for a program that replaces it at once. */
-static int startProgram(pid_t* pid, const struct nivor_guard_start* start, int lock)
-{
-    struct Start s = {start, lock, 0};
-    const long r = guard_vfork_call(startInChild, &s, start->programStackTop);
-    if (r < 0)
-        return (int)-r;
-    *pid = (pid_t)r;
-    if (s.error) {
-        int st;
-        while (waitpid(*pid, &st, 0) == -EINTR) {
-        }
-        return s.error;
+    while (n) {
+        const ssize_t r = read(fd, buf, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return -1;
+        buf += r;
+        n -= (size_t)r;
     }
     return 0;
 }
 
-/* The guard's watch over what is below it, and its own end. */
+/* One request read whole from `sock`, its descriptors in fds (*fdCount of
+ * them) and its strings in *strings (malloc'd); -1 at the socket's end or
+ * when what came is no request (the socket then carries no whole requests
+ * any more), with nothing left open. */
+static int readRequest(int sock, struct nivor_guard_request* req, char** strings, int* fds, int* fdCount)
+{
+    *fdCount = 0;
+    *strings = NULL;
+    union {
+        struct cmsghdr align;
+        char buf[CMSG_SPACE(sizeof(int) * NIVOR_GUARD_DESCRIPTORS)];
+    } control;
+    struct iovec iov = {req, sizeof *req};
+    struct msghdr msg;
+    memset(&msg, 0, sizeof msg);
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control.buf;
+    msg.msg_controllen = sizeof control.buf;
+    ssize_t n;
+    do {
+        n = recvmsg(sock, &msg, MSG_CMSG_CLOEXEC);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return -1;
+    for (struct cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+            const size_t got = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < got; ++i) {
+                int fd;
+                memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
+                if (*fdCount < NIVOR_GUARD_DESCRIPTORS)
+                    fds[(*fdCount)++] = fd;
+                else
+                    close(fd);
+            }
+        }
+    int bad = (size_t)n < sizeof *req && readAll(sock, (char*)req + n, sizeof *req - (size_t)n) != 0;
+    const int wanted = (!bad && (req->flags & NIVOR_GUARD_HAS_LOCK)) ? NIVOR_GUARD_DESCRIPTORS : NIVOR_GUARD_LOCK;
+    bad = bad || req->magic != NIVOR_GUARD_MAGIC || req->bytes == 0 || req->bytes > NIVOR_GUARD_MAX_BYTES ||
+          *fdCount != wanted || req->cpusSize > sizeof req->cpus;
+    char* text = bad ? NULL : (char*)malloc(req->bytes + 1);
+    if (!bad && (!text || readAll(sock, text, req->bytes) != 0))
+        bad = 1;
+    if (!bad) {
+        /* Every string the head counts must be there, each ended. */
+        text[req->bytes] = '\0';
+        size_t ends = 0;
+        for (uint32_t i = 0; i < req->bytes; ++i)
+            ends += text[i] == '\0';
+        bad = ends != (size_t)req->argc + req->envc + 2 || text[req->bytes - 1] != '\0';
+    }
+    if (bad) {
+        for (int i = 0; i < *fdCount; ++i)
+            close(fds[i]);
+        *fdCount = 0;
+        free(text);
+        return -1;
+    }
+    *strings = text;
+    return 0;
+}
+
+/* Writes a request whole, its descriptors with its first byte; 0 or -1. */
+static int sendRequest(int sock, const struct nivor_guard_request* req, const char* strings, const int* fds,
+                       int fdCount)
+{
+    union {
+        struct cmsghdr align;
+        char buf[CMSG_SPACE(sizeof(int) * NIVOR_GUARD_DESCRIPTORS)];
+    } control;
+    memset(&control, 0, sizeof control);
+    struct iovec iov[2] = {{(void*)req, sizeof *req}, {(void*)strings, req->bytes}};
+    struct msghdr msg;
+    memset(&msg, 0, sizeof msg);
+    msg.msg_iov = iov;
+    msg.msg_iovlen = 2;
+    msg.msg_control = control.buf;
+    msg.msg_controllen = CMSG_SPACE(sizeof(int) * (size_t)fdCount);
+    struct cmsghdr* c = CMSG_FIRSTHDR(&msg);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int) * (size_t)fdCount);
+    memcpy(CMSG_DATA(c), fds, sizeof(int) * (size_t)fdCount);
+    ssize_t n;
+    do {
+        n = sendmsg(sock, &msg, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return -1;
+    size_t done = (size_t)n;
+    const size_t total = sizeof *req + req->bytes;
+    while (done < total) {
+        const char* from = done < sizeof *req ? (const char*)req + done : strings + (done - sizeof *req);
+        const size_t len = done < sizeof *req ? sizeof *req - done : total - done;
+        do {
+            n = send(sock, from, len, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        if (n <= 0)
+            return -1;
+        done += (size_t)n;
+    }
+    return 0;
+}
+
+/* ---- The guard of a run ------------------------------------------------------- */
+
+/* A guard's own descriptors, above what a run uses. */
+enum { GUARD_SOCKET = 30, GUARD_SIGNALS = 31, GUARD_TEMP = 32 };
+
+/* The guard's watch over what is below it during one run. */
 struct Watch {
     pid_t program;
-    int signals, life;
+    int life, report;
     int ended, stopping, killing, status;
     long deadline;
     struct Asked asked;
@@ -171,12 +252,12 @@ struct Watch {
 static void stop(struct Watch* w, int graceMs)
 {
     if (!w->stopping)
-        w->deadline = guard_monotonic_ms() + graceMs;
+        w->deadline = monotonicMs() + graceMs;
     w->stopping = 1;
 }
 
-/* Reaps what has ended; ends the guard once nothing is left below. */
-static void reapEnded(struct Watch* w)
+/* Reaps what has ended; 1 once nothing is left below. */
+static int reapEnded(struct Watch* w)
 {
     for (;;) {
         int st = 0;
@@ -188,18 +269,16 @@ static void reapEnded(struct Watch* w)
             }
             continue;
         }
-        if (r == -EINTR)
+        if (r < 0 && errno == EINTR)
             continue;
-        if (r < 0) /* nothing is left below */
-            endAs(&w->asked, w->ended ? w->status : (127 << 8));
-        return;
+        return r < 0; /* ECHILD: nothing is left below */
     }
 }
 
 static void readSignals(struct Watch* w)
 {
     struct signalfd_siginfo info[8];
-    const ssize_t n = read(w->signals, info, sizeof info);
+    const ssize_t n = read(GUARD_SIGNALS, info, sizeof info);
     for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k) {
         if (info[k].ssi_signo == SIGCHLD)
             continue;
@@ -212,25 +291,27 @@ static void readSignals(struct Watch* w)
     }
 }
 
+/* Watches the run until nothing of it is left below the guard. */
 static void watch(struct Watch* w)
 {
     for (;;) {
-        reapEnded(w);
+        if (reapEnded(w))
+            return;
         if (w->ended)
             stop(w, LEFTOVER_GRACE_MS);
-        if (w->stopping && !w->killing && guard_monotonic_ms() >= w->deadline)
+        if (w->stopping && !w->killing && monotonicMs() >= w->deadline)
             w->killing = 1;
         if (w->stopping)
-            signalBelow(&w->asked, w->killing);
+            signalBelow(&w->asked, w->killing, NULL, 0);
         long timeout = -1;
         if (w->killing) {
             timeout = 10;
         } else if (w->stopping) {
-            const long left = w->deadline - guard_monotonic_ms();
+            const long left = w->deadline - monotonicMs();
             timeout = left < 0 ? 0 : left < 50 ? left : 50;
         }
-        struct pollfd waits[2] = {{w->signals, POLLIN, 0}, {w->life, POLLIN, 0}};
-        if (poll(waits, 2, (int)timeout) <= 0)
+        struct pollfd waits[2] = {{GUARD_SIGNALS, POLLIN, 0}, {w->life, POLLIN, 0}};
+        if (poll(waits, w->life >= 0 ? 2 : 1, (int)timeout) <= 0)
             continue;
         if (waits[0].revents & POLLIN)
             readSignals(w);
@@ -243,117 +324,523 @@ static void watch(struct Watch* w)
     }
 }
 
-/* Handlers are the workbench's code: a signal that reached one here would
- * run it on the guard's stack, over the workbench's data. Ignored signals
- * stay ignored, for the program, as posix_spawn leaves them. */
-static void dropHandlers(void)
+/* Puts a run's descriptors at the guard's slots, each close-on-exec (the
+ * program gets its own copies at 0 to 3), closing the numbers they came
+ * at. Each goes above the slots first, so that no move overwrites one still
+ * to be moved. 0 or errno, with nothing of the run left open. */
+static int takeSlots(const int* fds, int count)
 {
-    for (int sig = 1; sig <= 64; ++sig) {
-        if (sig == SIGKILL || sig == SIGSTOP)
-            continue;
-        if (guard_disposition(sig) > GUARD_SIG_IGN)
-            guard_set_disposition(sig, GUARD_SIG_DFL);
+    int high[NIVOR_GUARD_DESCRIPTORS];
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        high[i] = fcntl(fds[i], F_DUPFD_CLOEXEC, GUARD_TEMP);
+        if (high[i] < 0 && !failed)
+            failed = errno;
+        close(fds[i]);
     }
+    for (int i = 0; i < count; ++i) {
+        if (!failed && dup3(high[i], SLOT_FIRST + i, O_CLOEXEC) < 0)
+            failed = errno;
+        if (high[i] >= 0)
+            close(high[i]);
+    }
+    return failed;
 }
 
-/* Puts the workbench's descriptors for the program at their slots and
- * closes every other one the clone copied: among them are the pipes of
- * other runs, whose ends must not be held here. Each goes above the slots
- * first, so that no move overwrites one still to be moved. 0 or -errno. */
-static int takeSlots(const struct nivor_guard_start* start)
+/* Drops the slots of a run. */
+static void dropSlots(void)
 {
-    int high[COUNT(start->descriptors)];
-    for (size_t i = 0; i < COUNT(high); ++i) {
-        high[i] = start->descriptors[i] < 0 ? -1 : fcntl(start->descriptors[i], F_DUPFD, NIVOR_GUARD_FIRST_FREE);
-        if (start->descriptors[i] >= 0 && high[i] < 0)
-            return high[i];
+    for (int i = 0; i < NIVOR_GUARD_DESCRIPTORS; ++i)
+        close(SLOT_FIRST + i);
+}
+
+/* The program, started with its streams at 0, 1 and 2, the run lock at 3
+ * (or nothing there), no other descriptor, default handling of the signals
+ * the launcher took, and no blocked signal. 0 or the errno of the start.
+ * The child borrows the guard's memory until its execve (vfork), so that
+ * nothing is copied or mapped for a program that replaces it at once; it
+ * only places descriptors, sets signals and calls execve, and says why it
+ * failed through a pipe that its execve closes (where vfork is a plain fork,
+ * as under an emulator, its memory is its own). */
+static int startProgram(pid_t* pid, const struct nivor_guard_request* req, char* const* argv, char* const* envp)
+{
+    const int errToOut = (req->flags & NIVOR_GUARD_ERR_TO_OUT) != 0;
+    const int lock = (req->flags & NIVOR_GUARD_HAS_LOCK) != 0;
+    int said[2], low[2];
+    if (pipe2(low, O_CLOEXEC) != 0)
+        return errno;
+    /* Above the slots: the program's 0 to 3 are placed over whatever is
+     * below them. */
+    said[0] = fcntl(low[0], F_DUPFD_CLOEXEC, SLOT_FREE);
+    said[1] = fcntl(low[1], F_DUPFD_CLOEXEC, SLOT_FREE);
+    close(low[0]);
+    close(low[1]);
+    if (said[0] < 0 || said[1] < 0) {
+        const int e = errno;
+        close(said[0]);
+        close(said[1]);
+        return e;
     }
-    for (size_t i = 0; i < COUNT(high); ++i) {
-        const int slot = NIVOR_GUARD_IN + (int)i;
-        const int r = high[i] >= 0 ? dup3(high[i], slot, 0) : close(slot);
-        if (r < 0 && high[i] >= 0)
-            return r;
+    const pid_t child = vfork();
+    if (child == 0) {
+        int r = dup2(SLOT_FIRST + NIVOR_GUARD_IN, 0);
+        if (r >= 0)
+            r = dup2(SLOT_FIRST + NIVOR_GUARD_OUT, 1);
+        if (r >= 0)
+            r = dup2(errToOut ? 1 : SLOT_FIRST + NIVOR_GUARD_ERR, 2);
+        /* The run lock stays with the program (descriptor 3), and with
+         * what it starts unless that closes it: held while any of them
+         * lives. */
+        if (r >= 0 && lock)
+            r = dup2(SLOT_FIRST + NIVOR_GUARD_LOCK, 3);
+        if (r >= 0) {
+            for (size_t i = 0; i < COUNT(kDefaults); ++i)
+                signal(kDefaults[i], SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, NULL);
+            execve(argv[0], argv, envp);
+        }
+        const int failed = errno;
+        while (write(said[1], &failed, sizeof failed) < 0 && errno == EINTR) {
+        }
+        _exit(127);
     }
-    closeFrom(NIVOR_GUARD_FIRST_FREE);
+    const int forkError = errno;
+    close(said[1]);
+    if (child < 0) {
+        close(said[0]);
+        return forkError;
+    }
+    int failed = 0;
+    ssize_t n;
+    do {
+        n = read(said[0], &failed, sizeof failed);
+    } while (n < 0 && errno == EINTR);
+    close(said[0]);
+    if (n == (ssize_t)sizeof failed && failed) {
+        while (waitpid(child, NULL, 0) < 0 && errno == EINTR) {
+        }
+        return failed;
+    }
+    *pid = child;
     return 0;
 }
 
-int nivor_guard_main(void* arg)
+/* Tells the launcher that this guard takes a next run, before the run's
+ * last word: the workbench may ask for the next one as soon as it has read
+ * that word, and should find this guard free. */
+static void sayFree(void)
 {
-    const struct nivor_guard_start* start = (const struct nivor_guard_start*)arg;
-    dropHandlers();
-    int failed = takeSlots(start);
-    if (failed < 0) {
-        /* The report is still at the workbench's number. */
-        reportTo(start->descriptors[NIVOR_GUARD_REPORT - NIVOR_GUARD_IN], -failed);
-        _exit(127);
-    }
-    prctl(PR_SET_NAME, (long)NIVOR_GUARD_PROGRAM);
-    if ((failed = chdir(start->workDir)) < 0) {
-        report(-failed);
-        _exit(127);
-    }
-
-    setpgid(0, 0);
-    /* Whatever leaves its parent below the guard comes to the guard, not to
-     * init: nothing the program starts gets out of reach. */
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
-    guard_sigset watched = 0;
-    for (size_t i = 0; i < COUNT(kWatched); ++i) {
-        watched |= guard_sigbit(kWatched[i]);
-        guard_set_disposition(kWatched[i], GUARD_SIG_DFL);
-    }
-    guard_set_disposition(SIGPIPE, GUARD_SIG_IGN);
-    guard_set_sigmask(watched);
-    /* Above the slots, so that the program's descriptors are only its own. */
-    const int signals = guard_signalfd(-1, watched, SFD_CLOEXEC);
-    if (signals < 0) {
-        report(-signals);
-        _exit(127);
-    }
-
-    struct Watch w = {0};
-    w.signals = signals;
-    w.life = NIVOR_GUARD_LIFE;
-    failed = startProgram(&w.program, start, start->descriptors[NIVOR_GUARD_LOCK - NIVOR_GUARD_IN] >= 0);
-    report(failed);
-    if (failed)
-        _exit(127);
-    close(NIVOR_GUARD_IN);
-    close(NIVOR_GUARD_OUT);
-    close(NIVOR_GUARD_ERR);
-    watch(&w);
-    return 127;
+    const char word = 'f';
+    ssize_t n;
+    do {
+        n = write(GUARD_SOCKET, &word, 1);
+    } while (n < 0 && errno == EINTR);
 }
 
-/* The child starts on its own stack with fn and arg on top; the parent
- * returns the clone's result. (Sharing the caller's stack, as vfork()
- * would, lets the child overwrite what the parent reads on its return.) */
-__asm__(".text\n"
-        ".globl guard_vfork_call\n"
-        ".hidden guard_vfork_call\n"
-        ".type guard_vfork_call, @function\n"
-        "guard_vfork_call:\n"
-        "  sub $16, %rdx\n"
-        "  mov %rdi, 0(%rdx)\n"
-        "  mov %rsi, 8(%rdx)\n"
-        "  mov %rdx, %rsi\n"
-        "  mov $0x4111, %edi\n" /* CLONE_VM | CLONE_VFORK | SIGCHLD */
-        "  xor %edx, %edx\n"
-        "  xor %r10d, %r10d\n"
-        "  xor %r8d, %r8d\n"
-        "  mov $56, %eax\n" /* __NR_clone */
-        "  syscall\n"
-        "  test %rax, %rax\n"
-        "  jnz 1f\n"
-        "  xor %ebp, %ebp\n"
-        "  pop %rax\n"
-        "  pop %rdi\n"
-        "  call *%rax\n"
-        "  mov %eax, %edi\n"
-        "  mov $231, %eax\n" /* __NR_exit_group */
-        "  syscall\n"
-        "  hlt\n"
-        "1:\n"
-        "  ret\n"
-        ".size guard_vfork_call, .-guard_vfork_call\n");
+/* One run: the program started, watched until nothing of it is left, and
+ * DONE said; or START says why it could not start. */
+static void runOne(const struct nivor_guard_request* req, char* strings, const int* fds, int fdCount)
+{
+    const int failedSlots = takeSlots(fds, fdCount);
+    const int report = SLOT_FIRST + NIVOR_GUARD_REPORT;
+    /* What a Terminate of an earlier run sent late is not this run's. */
+    struct signalfd_siginfo stale[8];
+    while (read(GUARD_SIGNALS, stale, sizeof stale) > 0) {
+    }
+    if (failedSlots) {
+        dropSlots();
+        sayFree();
+        return; /* the report's slot may be what failed: the run's end tells */
+    }
+    /* The strings: program, folder, arguments, environment. */
+    char** argv = (char**)calloc(req->argc + 2, sizeof *argv);
+    char** envp = (char**)calloc(req->envc + 1, sizeof *envp);
+    int failed = !argv || !envp ? ENOMEM : 0;
+    if (!failed) {
+        char* at = strings;
+        argv[0] = at;
+        at += strlen(at) + 1;
+        const char* workDir = at;
+        at += strlen(at) + 1;
+        for (uint32_t i = 0; i < req->argc; ++i, at += strlen(at) + 1)
+            argv[i + 1] = at;
+        for (uint32_t i = 0; i < req->envc; ++i, at += strlen(at) + 1)
+            envp[i] = at;
+        if (chdir(workDir) != 0)
+            failed = errno;
+    }
+    /* The program runs on the processors of the workbench's thread that
+     * asked for it, as a program that thread started itself would. */
+    if (!failed && (req->flags & NIVOR_GUARD_HAS_CPUS))
+        sched_setaffinity(0, req->cpusSize, (const cpu_set_t*)req->cpus);
+    struct Watch w;
+    memset(&w, 0, sizeof w);
+    w.life = SLOT_FIRST + NIVOR_GUARD_LIFE;
+    w.report = report;
+    if (!failed)
+        failed = startProgram(&w.program, req, argv, envp);
+    free(argv);
+    free(envp);
+    if (failed)
+        sayFree();
+    sendReport(report, NIVOR_REPORT_START, getpid(), failed ? 0 : w.program, failed);
+    if (!failed) {
+        close(SLOT_FIRST + NIVOR_GUARD_IN);
+        close(SLOT_FIRST + NIVOR_GUARD_OUT);
+        close(SLOT_FIRST + NIVOR_GUARD_ERR);
+        watch(&w);
+        /* The run lock goes first: once DONE is read, nothing of the run
+         * holds it. */
+        close(SLOT_FIRST + NIVOR_GUARD_LOCK);
+        sayFree();
+        sendReport(report, NIVOR_REPORT_DONE, w.ended ? w.status : (127 << 8), 0, 0);
+    }
+    free(w.asked.pids);
+    if (w.life >= 0)
+        close(w.life);
+    dropSlots();
+    /* In no folder of the user's while it waits. */
+    if (chdir("/") != 0) {
+    }
+}
+
+/* The guard's life, in the child the launcher forked: a run for each
+ * request the launcher hands it, then a word back that it is free again;
+ * it ends when the launcher's end closes (or when told to, between runs).
+ * Never returns. */
+static void runGuard(int sock)
+{
+    if (dup3(sock, GUARD_SOCKET, O_CLOEXEC) < 0)
+        _exit(127);
+    /* Nothing of the launcher's: not its socket, nor the pipes of other runs. */
+    closefrom(GUARD_SOCKET + 1);
+    for (int fd = 0; fd < GUARD_SOCKET; ++fd)
+        close(fd);
+    /* Its own group, so that a signal to the launcher's group leaves it. */
+    setpgid(0, 0);
+    /* Whatever leaves its parent below the guard comes to the guard, not to
+     * the launcher: nothing the program starts gets out of reach. */
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t watched;
+    const int signals = watchedSignals(&watched);
+    if (signals < 0 || dup3(signals, GUARD_SIGNALS, O_CLOEXEC) < 0)
+        _exit(127);
+    close(signals);
+    if (chdir("/") != 0) {
+    }
+    for (;;) {
+        struct pollfd waits[2] = {{GUARD_SOCKET, POLLIN, 0}, {GUARD_SIGNALS, POLLIN, 0}};
+        if (poll(waits, 2, -1) <= 0)
+            continue;
+        if (waits[1].revents & POLLIN) {
+            /* Told to end while it has no run: it ends. */
+            struct signalfd_siginfo info[8];
+            const ssize_t n = read(GUARD_SIGNALS, info, sizeof info);
+            for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k)
+                if (info[k].ssi_signo != SIGCHLD && info[k].ssi_signo != SIGUSR1)
+                    _exit(0);
+        }
+        if (!waits[0].revents)
+            continue;
+        struct nivor_guard_request req;
+        char* strings = NULL;
+        int fds[NIVOR_GUARD_DESCRIPTORS];
+        int fdCount = 0;
+        if (readRequest(GUARD_SOCKET, &req, &strings, fds, &fdCount) != 0)
+            _exit(0);
+        runOne(&req, strings, fds, fdCount);
+        free(strings);
+    }
+}
+
+/* ---- The launcher ----------------------------------------------------------- */
+
+/* A guard the launcher started, and its copy of the report of its run. */
+struct Guard {
+    pid_t pid;
+    int socket;      /* the launcher's end of the guard's socket pair */
+    int busy;        /* it has a run */
+    int report;      /* the report of its last run, till its next (or -1) */
+    int ended;       /* reaped */
+    int sent;        /* its run's END was sent, or it had none */
+    int status;
+};
+
+struct Launcher {
+    int socket, signals;
+    int workbenchGone;
+    struct Guard* guards;
+    size_t count, cap;
+    /* What ended guards left, being stopped. */
+    int stopping, killing;
+    long deadline;
+    struct Asked asked;
+};
+
+static void sendEnd(struct Guard* g, int leftovers)
+{
+    if (g->report >= 0) {
+        sendReport(g->report, NIVOR_REPORT_END, g->status, leftovers, 0);
+        close(g->report);
+        g->report = -1;
+    }
+    g->sent = 1;
+}
+
+/* The pids of the guards that still run, the ones whose trees are theirs. */
+static pid_t* liveGuards(struct Launcher* l, size_t* count)
+{
+    pid_t* pids = (pid_t*)malloc((l->count ? l->count : 1) * sizeof *pids);
+    *count = 0;
+    for (size_t i = 0; pids && i < l->count; ++i)
+        if (!l->guards[i].ended)
+            pids[(*count)++] = l->guards[i].pid;
+    return pids;
+}
+
+/* Drops the guards that ended and whose END was sent. */
+static void forgetEnded(struct Launcher* l)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < l->count; ++i) {
+        if (!l->guards[i].ended || !l->guards[i].sent)
+            l->guards[kept++] = l->guards[i];
+        else if (l->guards[i].socket >= 0)
+            close(l->guards[i].socket);
+    }
+    l->count = kept;
+}
+
+static struct Guard* guardOf(struct Launcher* l, pid_t pid)
+{
+    for (size_t i = 0; i < l->count; ++i)
+        if (l->guards[i].pid == pid && !l->guards[i].ended)
+            return &l->guards[i];
+    return NULL;
+}
+
+/* Reaps whatever ended below the launcher: guards, and what ended guards
+ * left. A guard ended from outside during a run may have left programs,
+ * which are stopped before its run's END is sent. */
+static void reapChildren(struct Launcher* l)
+{
+    for (;;) {
+        int st = 0;
+        const pid_t r = waitpid(-1, &st, WNOHANG);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return;
+        struct Guard* g = guardOf(l, r);
+        if (!g)
+            continue; /* something an ended guard left */
+        g->ended = 1;
+        g->status = st;
+        if (g->report < 0 || !WIFSIGNALED(st)) {
+            sendEnd(g, 0); /* no run, or it saw everything below it end */
+        } else if (!l->stopping) {
+            l->stopping = 1;
+            l->killing = 0;
+            l->deadline = monotonicMs() + LEFTOVER_GRACE_MS;
+        }
+    }
+}
+
+/* Stops what ended guards left; once none of it is left, each such
+ * guard's END is sent. */
+static void stopLeftovers(struct Launcher* l)
+{
+    size_t live = 0;
+    pid_t* guards = liveGuards(l, &live);
+    if (l->stopping && !l->killing && monotonicMs() >= l->deadline)
+        l->killing = 1;
+    const size_t left = guards ? signalBelow(&l->asked, l->killing, guards, live) : 1;
+    free(guards);
+    if (left)
+        return;
+    for (size_t i = 0; i < l->count; ++i)
+        if (l->guards[i].ended && !l->guards[i].sent)
+            sendEnd(&l->guards[i], 1);
+    l->stopping = 0;
+    l->killing = 0;
+    l->asked.count = 0;
+}
+
+/* A guard free for a run: one waiting, or a new one. NULL when none can be made. */
+static struct Guard* freeGuard(struct Launcher* l)
+{
+    for (size_t i = 0; i < l->count; ++i)
+        if (!l->guards[i].ended && !l->guards[i].busy && l->guards[i].socket >= 0)
+            return &l->guards[i];
+    if (l->count == l->cap) {
+        const size_t cap = l->cap ? 2 * l->cap : 16;
+        struct Guard* more = (struct Guard*)realloc(l->guards, cap * sizeof *more);
+        if (!more)
+            return NULL;
+        l->guards = more;
+        l->cap = cap;
+    }
+    int sv[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+        return NULL;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        /* The guard takes its signals its own way. */
+        close(l->signals);
+        runGuard(sv[1]);
+    }
+    close(sv[1]);
+    if (pid < 0) {
+        close(sv[0]);
+        return NULL;
+    }
+    struct Guard g = {pid, sv[0], 0, -1, 0, 0, 0};
+    l->guards[l->count++] = g;
+    return &l->guards[l->count - 1];
+}
+
+/* Takes one request and hands it to a free guard; -1 when the workbench's
+ * end is closed or the request cannot be read. */
+static int takeRequest(struct Launcher* l)
+{
+    struct nivor_guard_request req;
+    char* strings = NULL;
+    int fds[NIVOR_GUARD_DESCRIPTORS];
+    int fdCount = 0;
+    if (readRequest(l->socket, &req, &strings, fds, &fdCount) != 0)
+        return -1;
+    /* A guard that went while it waited is found at the hand-over: the
+     * next one is tried. */
+    int handed = 0;
+    for (int attempt = 0; attempt < 3 && !handed; ++attempt) {
+        struct Guard* g = freeGuard(l);
+        if (!g)
+            break;
+        if (sendRequest(g->socket, &req, strings, fds, fdCount) == 0) {
+            if (g->report >= 0)
+                close(g->report);
+            g->report = fds[NIVOR_GUARD_REPORT];
+            fds[NIVOR_GUARD_REPORT] = -1;
+            g->busy = 1;
+            handed = 1;
+        } else {
+            close(g->socket);
+            g->socket = -1;
+        }
+    }
+    if (!handed)
+        sendReport(fds[NIVOR_GUARD_REPORT], NIVOR_REPORT_START, 0, 0, errno ? errno : EAGAIN);
+    for (int i = 0; i < fdCount; ++i)
+        if (fds[i] >= 0)
+            close(fds[i]);
+    free(strings);
+    return 0;
+}
+
+/* A guard's word that its run is over: it is free again. */
+static void takeWord(struct Launcher* l, struct Guard* g)
+{
+    char word;
+    const ssize_t n = read(g->socket, &word, 1);
+    if (n == 1) {
+        /* Its run's report is kept: should the guard be ended before it
+         * said the run's last word, END still tells. */
+        g->busy = 0;
+    } else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        close(g->socket); /* it is ending: its end is reaped */
+        g->socket = -1;
+    }
+    (void)l;
+}
+
+static int runLauncher(void)
+{
+    struct Launcher l;
+    memset(&l, 0, sizeof l);
+    l.socket = NIVOR_GUARD_SOCKET;
+    /* Nothing of the workbench's but the socket: a descriptor it left open
+     * to its programs must not be held here. */
+    closefrom(NIVOR_GUARD_SOCKET + 1);
+    if (fcntl(l.socket, F_SETFD, FD_CLOEXEC) != 0)
+        return 127;
+    /* Its own group: a Ctrl-C meant for the workbench's group does not end
+     * the guards before the workbench could tell them. */
+    setpgid(0, 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t watched;
+    l.signals = watchedSignals(&watched);
+    if (l.signals < 0)
+        return 127;
+    struct pollfd* waits = NULL;
+    size_t waitsCap = 0;
+    for (;;) {
+        reapChildren(&l);
+        if (l.stopping)
+            stopLeftovers(&l);
+        forgetEnded(&l);
+        if (l.workbenchGone) {
+            /* Guards without a run end at their socket's end; those with
+             * one end theirs first (the workbench's life pipes closed). */
+            for (size_t i = 0; i < l.count; ++i)
+                if (l.guards[i].socket >= 0 && !l.guards[i].busy) {
+                    close(l.guards[i].socket);
+                    l.guards[i].socket = -1;
+                }
+            if (l.count == 0 && !l.stopping) {
+                size_t left = 0;
+                free(nivor_processes_below(getpid(), &left));
+                if (left == 0)
+                    return 0;
+                l.stopping = 1;
+                l.deadline = monotonicMs() + LEFTOVER_GRACE_MS;
+            }
+        }
+        if (waitsCap < l.count + 2) {
+            waitsCap = 2 * (l.count + 2);
+            struct pollfd* more = (struct pollfd*)realloc(waits, waitsCap * sizeof *waits);
+            if (!more)
+                return 127;
+            waits = more;
+        }
+        size_t n = 0;
+        waits[n++] = (struct pollfd){l.signals, POLLIN, 0};
+        if (!l.workbenchGone)
+            waits[n++] = (struct pollfd){l.socket, POLLIN, 0};
+        const size_t firstGuard = n;
+        for (size_t i = 0; i < l.count; ++i)
+            waits[n++] = (struct pollfd){l.guards[i].socket, POLLIN, 0}; /* -1 is skipped */
+        const int timeout = l.killing ? 10 : l.stopping ? 50 : -1;
+        if (poll(waits, n, timeout) <= 0)
+            continue;
+        if (waits[0].revents & POLLIN) {
+            struct signalfd_siginfo info[8];
+            const ssize_t got = read(l.signals, info, sizeof info);
+            for (ssize_t k = 0; k < got / (ssize_t)sizeof info[0]; ++k)
+                if (info[k].ssi_signo != SIGCHLD && !l.workbenchGone) {
+                    /* Told to end: it takes no more requests (the workbench
+                     * starts another launcher) and ends once its guards
+                     * have ended their runs. */
+                    l.workbenchGone = 1;
+                    close(l.socket);
+                }
+        }
+        const size_t guards = l.count;
+        for (size_t i = 0; i < guards; ++i)
+            if (l.guards[i].socket >= 0 && waits[firstGuard + i].revents)
+                takeWord(&l, &l.guards[i]);
+        if (!l.workbenchGone && firstGuard == 2 && waits[1].revents && takeRequest(&l) != 0) {
+            l.workbenchGone = 1;
+            close(l.socket);
+        }
+    }
+}
+
+int main(void)
+{
+    prctl(PR_SET_NAME, (unsigned long)NIVOR_GUARD_PROGRAM, 0, 0, 0);
+    return runLauncher();
+}

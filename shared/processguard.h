@@ -1,55 +1,100 @@
 #ifndef SHARED_PROCESSGUARD_H
 #define SHARED_PROCESSGUARD_H
 
-/* The guard between the workbench and every program it starts: a process
- * of its own (named "nivorguard") that the workbench clones without loading
- * any program for it. It shares the workbench's memory, runs only the code
- * of processguard.c (guardsys.h says what that code may touch) and gets a
- * copy of the workbench's descriptors, of which it keeps the program's
- * streams, the life pipe, the start report and the run lock at fixed
- * descriptors (the slots below) and closes the rest.
+/* The guard between the workbench and every program it starts: the program
+ * "nivorguard" (processguard.c, plain C over the C library), a process of
+ * its own that shares no memory with the workbench.
  *
- * The guard makes itself the reaper of everything below it (a child
- * subreaper), so a program that starts others, in whatever process group or
- * session they put themselves, cannot leave one running out of its reach.
- * It starts the program (its working folder is the guard's) and ends
- * everything below it when told to (SIGTERM: gently, SIGKILL after a grace;
- * SIGUSR1: at once), when the workbench's end of the life pipe closes (the
- * Process object or the whole workbench is gone, killed with -9 included:
- * the guard lives on without it), and when the program ended while
- * something it started still runs. It ends only once nothing is left below
- * it, with the program's own exit status, and holds the run lock
- * (runlock.h) until then; the program inherits the lock too (descriptor 3).
+ * One of them per workbench, the launcher, is started once (guardlauncher.h)
+ * and asked over a socket pair to start each program: a request (below)
+ * with the program's descriptors passed alongside. It hands each to a guard
+ * that waits for a run (forking one when none waits; a guard serves one run
+ * at a time and then waits for the next), which starts the program and ends
+ * everything below it
+ * when told to (SIGTERM: gently, SIGKILL after a grace; SIGUSR1: at once),
+ * when the workbench's end of the run's life pipe closes (the Process object
+ * or the whole workbench is gone, killed with -9 included), and when the
+ * program ended while something it started still runs. It ends only once
+ * nothing is left below it, and holds the run lock (runlock.h) until then;
+ * the program inherits the lock too (descriptor 3).
  *
- * The start report carries one word once the program runs (0) or could not
- * start (its errno; the guard then ends with code 127), and a last word
- * (NIVOR_GUARD_DONE) just before the guard ends having seen everything below
- * it end. A guard that ends without that word was ended from outside, and
- * what it started may still run: the workbench then finds those programs by
- * the run mark they carry in their environment (NIVOR_RUN_MARK, a list of
- * run tokens joined by ':', the innermost last). The guard itself shows the
- * workbench's environment and command line, as it shares its memory; it is
- * known as the parent of its program and of what that program left.
+ * Each is a child subreaper: whatever leaves its parent below a guard comes
+ * to that guard; what a guard ended from outside leaves comes to the
+ * launcher, which stops it (SIGTERM, SIGKILL after a grace) and reaps it;
+ * and what a launcher ended from outside leaves (the guards, which go on)
+ * comes to the workbench, itself a child subreaper.
  *
- * Cloned rather than started as a program: a start then costs what a plain
- * start costs, where a guard program, even one without any library, made a
- * start cost 1.7 times as much (an address space made and torn down for it
- * at every start). This header is read by the guard (C) and by the
- * workbench (C++).
- */
+ * The run's report pipe carries records (struct nivor_guard_report): the
+ * guard's START once the program runs or could not start, the guard's DONE
+ * with the program's wait status once nothing below it is left (the guard
+ * has let go of the run lock then, and waits for its next run), and, for
+ * a guard ended from outside during the run, the launcher's END with the
+ * guard's wait status once it has stopped what the guard left. DONE ends the run; a report
+ * that ends without DONE and END lost both its guard and the launcher: the
+ * workbench then stops what it finds of the run, by the run mark
+ * (NIVOR_RUN_MARK, a list of run tokens joined by ':', the innermost last)
+ * in the environment of the run's programs, and below the program.
+ *
+ * A program of its own rather than a clone of the workbench, so that
+ * neither shares the other's memory, name or command line (a kill by name
+ * or pattern meant for one never ends the other), and it builds on every
+ * processor; started once, and its guards kept for later runs, so that a
+ * start costs two messages beside the program's own start (a guard forked
+ * for each run made a start cost 1.4 to 1.8 times a plain one, as a fork
+ * costs nearly what a program's start does on a virtual machine). This
+ * header is read by the guard (C) and by the workbench (C++). */
 
+#include <stdint.h>
+
+/* The descriptors a request passes, in this order; the lock is left out
+ * when the request has none. */
 enum {
-    NIVOR_GUARD_IN = 3,     /* the program's standard input */
-    NIVOR_GUARD_OUT = 4,    /* its standard output */
-    NIVOR_GUARD_ERR = 5,    /* its standard error (unused with "e") */
-    NIVOR_GUARD_LIFE = 6,   /* read end of the life pipe */
-    NIVOR_GUARD_REPORT = 7, /* write end of the start report */
-    NIVOR_GUARD_LOCK = 8,   /* the run lock (anything without "l") */
-    NIVOR_GUARD_FIRST_FREE = 9,
+    NIVOR_GUARD_IN = 0,   /* the program's standard input */
+    NIVOR_GUARD_OUT,      /* its standard output */
+    NIVOR_GUARD_ERR,      /* its standard error (unused with ERR_TO_OUT) */
+    NIVOR_GUARD_LIFE,     /* read end of the life pipe */
+    NIVOR_GUARD_REPORT,   /* write end of the report */
+    NIVOR_GUARD_LOCK,     /* the run lock (with HAS_LOCK) */
+    NIVOR_GUARD_DESCRIPTORS,
 };
 
-/* The report's last word: everything below the guard has ended. */
-#define NIVOR_GUARD_DONE (-1)
+enum {
+    NIVOR_GUARD_ERR_TO_OUT = 1, /* standard error joins standard output */
+    NIVOR_GUARD_HAS_LOCK = 2,   /* the run lock is passed */
+    NIVOR_GUARD_HAS_CPUS = 4,   /* `cpus` holds the starting thread's processors */
+};
+
+#define NIVOR_GUARD_MAGIC 0x4e475231u /* "NGR1" */
+
+/* A start request: this head, then `bytes` bytes of NUL-ended strings:
+ * the program's path, its working folder, `argc` arguments after the
+ * program's own name, and `envc` environment entries ("NAME=value"). */
+struct nivor_guard_request {
+    uint32_t magic;
+    uint32_t flags;
+    uint32_t argc;
+    uint32_t envc;
+    uint32_t bytes;
+    uint32_t cpusSize;    /* bytes of `cpus` in use */
+    uint64_t cpus[16];    /* the processors the program runs on */
+};
+
+/* At most this many bytes of strings (the kernel's own limit on a
+ * program's arguments and environment is lower). */
+#define NIVOR_GUARD_MAX_BYTES (64u << 20)
+
+enum {
+    NIVOR_REPORT_START = 1, /* a: the guard's pid, b: the program's pid, c: 0 or errno of the failed start */
+    NIVOR_REPORT_DONE = 2,  /* a: the program's wait status; nothing of the run is left */
+    NIVOR_REPORT_END = 3,   /* a: the guard's wait status, b: 1 when what it left was stopped */
+};
+
+struct nivor_guard_report {
+    int32_t kind, a, b, c;
+};
+
+/* The launcher's end of the socket pair, as the launcher finds it. */
+#define NIVOR_GUARD_SOCKET 3
 
 /* The guard's process name, as ps and messages show it. */
 #define NIVOR_GUARD_PROGRAM "nivorguard"
@@ -57,39 +102,9 @@ enum {
 /* The environment variable naming the runs a process belongs to. */
 #define NIVOR_RUN_MARK "NIVOR_RUN"
 
-/* What the workbench hands the guard, in memory of the workbench's that
- * stays the guard's until the guard is reaped. */
-struct nivor_guard_start {
-    /* The workbench's descriptors for the slots NIVOR_GUARD_IN to
-     * NIVOR_GUARD_LOCK, in that order; the lock's is -1 when there is none. */
-    int descriptors[6];
-    int errToOut;            /* standard error joins standard output */
-    const char* workDir;     /* the guard's and the program's working folder */
-    char* const* argv;       /* argv[0] is the program's path */
-    char* const* envp;       /* the program's environment, the run mark in it */
-    void* programStackTop;   /* the program's stack until its execve */
-    /* The processors of the workbench's thread that cloned the guard on
-     * one of them, for the program from its execve on (the guard keeps to
-     * that one); affinitySize is 0 when they could not be read. */
-    unsigned long affinity[16];
-    unsigned long affinitySize;
-};
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-/* The guard's body: the workbench calls
- *   clone(nivor_guard_main, stackTop, CLONE_VM | SIGCHLD, start)
- * with every signal blocked in the calling thread. Never returns. */
-int nivor_guard_main(void* start);
-#ifdef __cplusplus
-}
-#endif
-
 #ifdef __cplusplus
 namespace nivor {
 
-inline constexpr int kGuardDone = NIVOR_GUARD_DONE;
 inline constexpr const char* kGuardProgram = NIVOR_GUARD_PROGRAM;
 inline constexpr const char* kRunMark = NIVOR_RUN_MARK;
 

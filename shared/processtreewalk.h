@@ -2,24 +2,22 @@
 #define SHARED_PROCESSTREEWALK_H
 
 /* The one walk over /proc that finds the processes below a process: the
- * guard (guardsys.h) and the workbench (processtree.h) both use it, so it is
- * written in the C both languages read, and calls only what guardsys.h
- * gives the guard: open, read, close and getdents64 (checked for < 0 only,
- * so that the guard's -errno serves as well as -1), and memory through
- * NIVOR_WALK_REALLOC and NIVOR_WALK_FREE. */
+ * guard (processguard.c) and the workbench (processtree.h) both use it, so
+ * it is written in the C both languages read. */
 
-#ifdef SHARED_GUARDSYS_H
-#define NIVOR_WALK_REALLOC guard_realloc
-#define NIVOR_WALK_FREE guard_free
-#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
-#define NIVOR_WALK_REALLOC realloc
-#define NIVOR_WALK_FREE free
-#endif
+
+/* getdents64 through the C library's system call: older C libraries name
+ * no wrapper for it. */
+static inline ssize_t nivor_getdents64(int fd, void* buf, size_t n)
+{
+    return (ssize_t)syscall(SYS_getdents64, fd, buf, n);
+}
 
 /* A decimal number without sign ending at a blank or the end; -1 for
  * anything else or one too big for a pid. */
@@ -77,6 +75,14 @@ static inline pid_t nivor_parent_of(const char* name)
     return nivor_stat_parent(buf, (size_t)n);
 }
 
+static inline int nivor_pid_in(pid_t pid, const pid_t* list, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (list[i] == pid)
+            return 1;
+    return 0;
+}
+
 static inline int nivor_is_pid_name(const char* name)
 {
     if (!*name)
@@ -88,9 +94,11 @@ static inline int nivor_is_pid_name(const char* name)
 }
 
 /* The processes below `root` (its children, theirs, ...), children before
- * their own children: an array of *count pids from NIVOR_WALK_REALLOC,
- * which the caller frees with NIVOR_WALK_FREE; NULL with *count 0 when there are none or /proc cannot be read. */
-static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
+ * their own children, leaving out the `skipCount` processes of `skip` and
+ * everything below them: an array of *count pids from malloc, which the
+ * caller frees; NULL with *count 0 when there are none or /proc cannot be
+ * read. */
+static inline pid_t* nivor_processes_below_except(pid_t root, const pid_t* skip, size_t skipCount, size_t* count)
 {
     *count = 0;
     const int dir = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,7 +112,7 @@ static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
     char* const buf = (char*)entries;
     int full = 0;
     ssize_t got;
-    while (!full && (got = getdents64(dir, buf, sizeof entries)) > 0) {
+    while (!full && (got = nivor_getdents64(dir, buf, sizeof entries)) > 0) {
         for (ssize_t at = 0; at < got;) {
             const unsigned short length = (unsigned short)((unsigned char)buf[at + 16] | (unsigned char)buf[at + 17] << 8);
             if (length < 20 || length > got - at)
@@ -119,10 +127,10 @@ static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
                 continue;
             if (n == cap) {
                 cap = cap ? 2 * cap : 256;
-                pid_t* morePids = (pid_t*)NIVOR_WALK_REALLOC(pids, cap * sizeof *pids);
+                pid_t* morePids = (pid_t*)realloc(pids, cap * sizeof *pids);
                 if (morePids)
                     pids = morePids;
-                pid_t* moreParents = (pid_t*)NIVOR_WALK_REALLOC(parents, cap * sizeof *parents);
+                pid_t* moreParents = (pid_t*)realloc(parents, cap * sizeof *parents);
                 if (moreParents)
                     parents = moreParents;
                 if (!morePids || !moreParents) {
@@ -138,27 +146,33 @@ static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
     close(dir);
     /* Breadth first from the root: `below` grows as each found process's
      * children are found in turn. */
-    pid_t* below = n ? (pid_t*)NIVOR_WALK_REALLOC(NULL, n * sizeof *below) : NULL;
+    pid_t* below = n ? (pid_t*)realloc(NULL, n * sizeof *below) : NULL;
     size_t found = 0;
     if (below) {
         for (size_t i = 0; i < n; ++i)
-            if (parents[i] == root)
+            if (parents[i] == root && !nivor_pid_in(pids[i], skip, skipCount))
                 below[found++] = pids[i];
         /* (A number reused while /proc was read could make a loop: no
          * process is taken more often than there are processes.) */
         for (size_t k = 0; k < found; ++k)
             for (size_t i = 0; i < n && found < n; ++i)
-                if (parents[i] == below[k] && pids[i] != root)
+                if (parents[i] == below[k] && pids[i] != root && !nivor_pid_in(pids[i], skip, skipCount))
                     below[found++] = pids[i];
     }
-    NIVOR_WALK_FREE(pids);
-    NIVOR_WALK_FREE(parents);
+    free(pids);
+    free(parents);
     if (!found) {
-        NIVOR_WALK_FREE(below);
+        free(below);
         return NULL;
     }
     *count = found;
     return below;
+}
+
+/* The processes below `root`, as above, none left out. */
+static inline pid_t* nivor_processes_below(pid_t root, size_t* count)
+{
+    return nivor_processes_below_except(root, NULL, 0, count);
 }
 
 #endif

@@ -25,6 +25,7 @@
 //   build/bench/bench_distinputrun
 
 #include "bench/benchclock.h"
+#include "bench/guardcpu.h"
 #include "distinput/distinputrun.h"
 #include "shared/workbenchdirs.h"
 #include "shared/distinputsettings.h"
@@ -51,11 +52,15 @@ constexpr int kRounds = 5;
 constexpr int kWorkers[] = {1, 2, 4, 6};
 constexpr int kCounts = 4;
 
+// The programs run below the launcher's guards, which reap them: their
+// time is the launcher's and its guards' (guardcpu.h), beside what this
+// process reaped itself.
 double ChildCpuSeconds()
 {
     rusage u{};
     ::getrusage(RUSAGE_CHILDREN, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6 +
+           guardcpu::LauncherCpuSeconds();
 }
 
 struct RunTimes {

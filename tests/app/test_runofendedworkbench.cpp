@@ -7,6 +7,7 @@
 #include "app/projectform.h"
 #include "app/resultsstatus.h"
 #include "platform/controls_lists.h"
+#include "shared/guardlauncher.h"
 #include "shared/runaside.h"
 #include "shared/paths.h"
 #include "shared/process.h"
@@ -148,8 +149,8 @@ TEST_F(RunOfEndedWorkbench, TheOpenPutsBackOnlyOnceTheKilledWorkbenchsProgramsAr
     ExpectAsBeforeTheRun();
 }
 
-// A program that outlived its guard (the workbench and the guard killed
-// together) still holds the run lock: the open says so and asks. No: not
+// A program that outlived its guard (the workbench, its launcher and the
+// guard killed together) still holds the run lock: the open says so and asks. No: not
 // opened, nothing put back, the light stays red. Yes: the program is
 // stopped, then the files go back.
 TEST_F(RunOfEndedWorkbench, AProgramThatOutlivedItsGuardIsStoppedOnlyWhenTheUserSaysSo)
@@ -158,9 +159,14 @@ TEST_F(RunOfEndedWorkbench, AProgramThatOutlivedItsGuardIsStoppedOnlyWhenTheUser
     const pid_t workbench = ::fork();
     ASSERT_GE(workbench, 0);
     if (workbench == 0) {
+        // The launcher first, so that none is left to stop the program;
+        // then the guard, which came to this workbench.
         Process p;
         if (!p.Start(run))
             ::_exit(1);
+        const pid_t launcher = LauncherPid();
+        ::kill(launcher, SIGKILL);
+        ::waitpid(launcher, nullptr, 0);
         ::kill(p.Pid(), SIGKILL);
         ::waitpid(p.Pid(), nullptr, 0);
         ::_exit(0);

@@ -15,6 +15,9 @@
 //   --detach-stay the same, but stay (sleeping) rather than end
 //   --write FILE  append a line to FILE every 5 ms, for ever
 //   --close-fds   close every descriptor (the run lock too)
+//   --clear-env   go on with the remaining steps in this program started
+//                 anew with an empty environment (as /proc shows it too)
+//   --pid FILE    write this process's number to FILE
 // Writes go straight to the descriptors so stdout and stderr interleave in
 // the order written when they share a file.
 
@@ -95,6 +98,15 @@ int main(int argc, char** argv)
         } else if (a == "--close-fds") {
             for (int fd = 0; fd < 1024; ++fd)
                 close(fd);
+        } else if (a == "--clear-env") {
+            char* none[] = {nullptr};
+            argv[i] = argv[0];
+            execve("/proc/self/exe", argv + i, none);
+            return 126;
+        } else if (a == "--pid" && i + 1 < argc) {
+            const int fd = open(argv[++i], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            put(fd, std::to_string(getpid()));
+            close(fd);
         } else if (a == "--exit" && i + 1 < argc) {
             return std::atoi(argv[++i]);
         }

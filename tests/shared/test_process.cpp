@@ -1,5 +1,7 @@
 #include "shared/process.h"
 #include "shared/cancelevent.h"
+#include "shared/guardlauncher.h"
+#include "shared/processtree.h"
 #include "shared/runlock.h"
 
 #include "tempdir.h"
@@ -61,6 +63,35 @@ bool stillAfter(const std::string& path, int ms = 200)
     const std::uintmax_t before = sizeOf(path);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return sizeOf(path) == before;
+}
+
+std::string commOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The guards of this process's runs: below its launcher, or come to this
+// process once the launcher was ended.
+std::vector<pid_t> guardsOfRuns()
+{
+    std::vector<pid_t> guards;
+    for (pid_t pid : nivor::ProcessesBelow(::getpid()))
+        if (commOf(pid) == "nivorguard" && pid != nivor::LauncherPid())
+            guards.push_back(pid);
+    return guards;
+}
+
+// Ends this process's launcher from outside and reaps it (it is a child of
+// this process): its guards come here.
+void killLauncher()
+{
+    const pid_t launcher = nivor::LauncherPid();
+    ASSERT_GT(launcher, 0);
+    ::kill(launcher, SIGKILL);
+    ASSERT_EQ(::waitpid(launcher, nullptr, 0), launcher);
 }
 
 std::string allBytes()
@@ -407,9 +438,9 @@ std::string allowedLine(const std::string& statusFile)
 
 } // namespace
 
-// A guard keeps to the processor of the thread that started it, but neither
-// that thread nor the program stays there: both run on the thread's own
-// processors, as a user who confined the workbench set them.
+// The program runs on the processors of the thread that started it, as a
+// user who confined the workbench (or that thread) set them, whatever the
+// guard that serves the run ran on before; the thread keeps its own.
 TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
 {
     TempDir dir;
@@ -446,7 +477,7 @@ TEST(Process, AProgramRunsOnTheProcessorsOfTheThreadThatStartedIt)
 }
 
 // A live run's guard holds the run lock beside its program: both are the
-// run's (the guard shows the workbench's environment, not the run mark),
+// run's (the guard shows the launcher's environment, not the run mark),
 // the guard named as such, and stopping the holders ends the run.
 TEST(Process, ALiveGuardIsTheRunsHolderOfItsLock)
 {
@@ -489,12 +520,11 @@ TEST(Process, AGuardEndedFromOutsideIsToldEndedOnlyOnceItsProgramsAreGone)
             const std::string out = dir.file("out.txt");
             nivor::ExitStatus status;
             if (how == "RunAndWait") {
-                // The guard is the one child of this process the run has.
+                // The guard is the one guard of this process the run has.
                 std::thread killer([&] {
                     until([&] { return sizeOf(out) > 0; });
-                    for (pid_t pid : nivor::ProcessesBelow(::getpid()))
-                        if (nivor::ParentOf(pid) == ::getpid())
-                            ::kill(pid, SIGKILL);
+                    for (pid_t pid : guardsOfRuns())
+                        ::kill(pid, SIGKILL);
                 });
                 const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), c.args), 20000);
                 killer.join();
@@ -527,7 +557,7 @@ TEST(Process, AGuardEndedFromOutsideIsToldEndedOnlyOnceItsProgramsAreGone)
 }
 
 // What holds a lock on the folder is told apart: a run's program that
-// outlived its guard (the workbench and the guard both killed) is a run's
+// outlived its guard (the workbench, its launcher and the guard all killed) is a run's
 // and is stopped; a user's own `flock` on the folder, and the command it
 // runs, are named and left running.
 TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
@@ -537,9 +567,14 @@ TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
     const pid_t workbench = ::fork();
     ASSERT_GE(workbench, 0);
     if (workbench == 0) {
+        // The launcher first, so that none is left to stop the program;
+        // then the guard, which came to this process.
         Process p;
         if (!p.Start(child(dir.path(), {"--ignore-term", "--write", "out.txt"})))
             ::_exit(1);
+        const pid_t launcher = nivor::LauncherPid();
+        ::kill(launcher, SIGKILL);
+        ::waitpid(launcher, nullptr, 0);
         ::kill(p.Pid(), SIGKILL);
         ::waitpid(p.Pid(), nullptr, 0);
         ::_exit(0);
@@ -571,4 +606,121 @@ TEST(Process, OnlyTheRunsProgramsAreStoppedByTheirRunLock)
     for (pid_t pid : others)
         EXPECT_EQ(::kill(pid, 0), 0) << "the user's program was stopped";
     EXPECT_EQ(nivor::ProbeRunLock(folder), nivor::RunLockProbe::Held);
+}
+
+// The launcher ended from outside: its guards came to the workbench and go
+// on; each run ends as its program does, told as such, with nothing left
+// to reap, and the next start gets a new launcher.
+TEST(Process, AKilledLauncherLeavesItsRunsGoingAndIsReplaced)
+{
+    TempDir dir;
+    Process p;
+    ASSERT_TRUE(p.Start(child(dir.path(), {"--sleep", "300", "--exit", "5"}))) << p.Error();
+    const pid_t old = nivor::LauncherPid();
+    killLauncher();
+    EXPECT_EQ(nivor::ParentOf(p.Pid()), ::getpid()) << "the guard came to the workbench";
+    ASSERT_TRUE(p.Wait(10000));
+    EXPECT_TRUE(p.Status().exited);
+    EXPECT_EQ(p.Status().code, 5);
+    EXPECT_FALSE(p.Status().guardEnded);
+    EXPECT_EQ(::waitpid(p.Pid(), nullptr, WNOHANG), -1) << "the guard was reaped";
+
+    const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), {"--exit", "0"}), 10000);
+    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_NE(nivor::LauncherPid(), old);
+    EXPECT_GT(nivor::LauncherPid(), 0);
+}
+
+// The guard and the launcher both ended from outside: what the run left came
+// to the workbench. What it can tell to be the run's (the program, what
+// carries the run mark and what runs below either) is stopped before the end
+// is told; a program that cleared its environment, left its parent and
+// closed its descriptors cannot be told from a program the user opened, and
+// is named as still running instead.
+TEST(Process, AGuardAndItsLauncherEndedTogetherLeaveNothingOfTheRunUntold)
+{
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        bool named;
+    };
+    const Case cases[] = {
+        {"a writer holding the run lock", {"--ignore-term", "--write", "out.txt"}, false},
+        {"a writer that cleared its environment, left its parent and closed its descriptors",
+         {"--clear-env", "--ignore-term", "--detach-stay", "--pid", "writer.pid", "--close-fds", "--write", "out.txt"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempDir dir;
+        const std::string out = dir.file("out.txt");
+        Process p;
+        ASSERT_TRUE(p.Start(child(dir.path(), c.args))) << p.Error();
+        ASSERT_TRUE(until([&] { return sizeOf(out) > 0; }));
+        killLauncher();
+        ::kill(p.Pid(), SIGKILL);
+        ASSERT_TRUE(p.Wait(10000));
+        const nivor::ExitStatus status = p.Status();
+        EXPECT_TRUE(status.guardEnded);
+        EXPECT_TRUE(status.launcherEnded);
+        EXPECT_EQ(status.signal, SIGKILL);
+        const std::string told = nivor::DescribeExit("prog", status);
+        EXPECT_NE(told.find("and so was the launcher above it"), std::string::npos) << told;
+        if (!c.named) {
+            EXPECT_EQ(status.leftRunning, "");
+            EXPECT_TRUE(stillAfter(out)) << "a program of the run writes on after its end was told";
+            EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free);
+            continue;
+        }
+        const pid_t writer = std::stoi(dir.read("writer.pid"));
+        EXPECT_NE(status.leftRunning.find("    " + std::to_string(writer) + "  "), std::string::npos)
+            << status.leftRunning;
+        EXPECT_NE(told.find(std::to_string(writer)), std::string::npos) << told;
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    }
+}
+
+// A program the system cannot run (no "#!" line) fails its start each time
+// and leaves nothing: no memory, no descriptor, no process.
+TEST(Process, FailedStartsLeaveNothingBehind)
+{
+    TempDir dir;
+    dir.write("script", "echo not a program\n");
+    fs::permissions(dir.file("script"), fs::perms::owner_exec, fs::perm_options::add);
+    ProcessSpec s;
+    s.program = dir.file("script");
+    s.workDir = dir.path();
+    const auto residentKb = [] {
+        std::ifstream in("/proc/self/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stol(line.substr(6));
+        return 0L;
+    };
+    const auto descriptors = [] {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd"))
+            ++n;
+        return n;
+    };
+    const auto fail = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            Process p;
+            ASSERT_FALSE(p.Start(s));
+            ASSERT_NE(p.Error().find("Exec format error"), std::string::npos) << p.Error();
+        }
+    };
+    fail(100);
+    const long before = residentKb();
+    const std::size_t fds = descriptors();
+    fail(2000);
+    EXPECT_LT(residentKb() - before, 1024) << "kB more after 2,000 failed starts";
+    EXPECT_EQ(descriptors(), fds);
+    // The guards wait for the next run; nothing else is left below them.
+    const std::vector<pid_t> below = nivor::ProcessesBelow(nivor::LauncherPid());
+    EXPECT_LE(below.size(), 2u);
+    for (pid_t pid : below)
+        EXPECT_EQ(commOf(pid), "nivorguard") << pid;
 }
