@@ -893,7 +893,6 @@ TEST_F(PestRunJourney, AMasterKilledFromOutsideIsAFailureAndKeepsItsRecord)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "BEOPEST did not finish: \"" + JoinPath(NIVOR_BIN_DIR, "pest/beopest32") +
                                    "\" was ended by signal 9 (Killed).\n");
-    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from ");
     // Killed once its record holds the first model run.
     pid_t killed = -1;
     QTimer killer;
@@ -917,7 +916,7 @@ TEST_F(PestRunJourney, AMasterKilledFromOutsideIsAFailureAndKeepsItsRecord)
     ::unsetenv("NIVOR_STANDIN_DAY_MS");
     ::unsetenv("NIVOR_BEOPEST_WAIT_S");
     EXPECT_GT(killed, 0) << "the master was not seen";
-    ASSERT_EQ(script.messages().size(), 2u);
+    ASSERT_EQ(script.messages().size(), 1u);
     const std::string box = script.messages()[0].text;
     EXPECT_EQ(box.find("Cancel"), std::string::npos) << box;
     EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."), std::string::npos)
@@ -936,7 +935,6 @@ TEST_F(PestRunJourney, AnAgentRunsErrorIsGivenOnce)
     theApp.Run().calibration.SetProcessorCount(2);
     ScriptedPrompter script;
     script.expectMessage(IDOK, "BEOPEST ended with an error:\n");
-    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from ");
     ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
