@@ -402,6 +402,26 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
     return {true, {}};
 }
 
+FileResult RunFolder::WriteInput(const std::string& folder, const std::string& name, const std::string& bytes)
+{
+    const std::string f = WithoutTrailingSlash(NativePath(folder));
+    for (Target& t : m_targets) {
+        if (WithoutTrailingSlash(NativePath(t.spec.folder)) != f)
+            continue;
+        if (m_path.empty() || !IsPlainName(name) || workbenchOwn(name))
+            break;
+        const std::string path = inFolder(below(m_path, t.from), name);
+        if (FileResult r = WriteFileAtomic(path, bytes, FileSync::NoSync); !r.ok)
+            return r;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return FailedWithErrno(path, "could not be read back");
+        t.copied[name] = {IdentityOf(st), st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim)};
+        return {true, {}};
+    }
+    return failed(JoinPath(f, name), "is no file of the run's folder");
+}
+
 bool RunFolder::Wrote(const std::string& folder, const std::string& name) const
 {
     const std::string f = WithoutTrailingSlash(NativePath(folder));

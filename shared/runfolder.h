@@ -102,6 +102,12 @@ public:
     // for a folder the run was not made for.
     std::string PathOf(const std::string& folder) const;
 
+    // Writes the run's own version of an input into its copy of `folder`
+    // (a run-file list that names the run's folder in place of the
+    // scenario's): counted as copied in, so that it reaches the user's
+    // folder only when the run's programs change it.
+    [[nodiscard]] FileResult WriteInput(const std::string& folder, const std::string& name, const std::string& bytes);
+
     // Whether the run wrote `name` in its copy of `folder` (new, or changed
     // since the copy in): a file that merely came in with the copy (a
     // stale output, in any spelling) is not the run's.
