@@ -187,6 +187,16 @@ std::string besideName(const std::string& folder, const std::string& name, const
     return {};
 }
 
+// Starts putting a file's bytes on the disk without waiting for them.
+void startWriting(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return;
+    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 // Puts a file's bytes on the disk before a rename makes it the user's.
 FileResult syncFile(const std::string& path)
 {
@@ -552,6 +562,10 @@ FileResult RunFolder::Publish()
     }
     if (journal.entries.empty())
         return Discard();
+    // Every file's writes start before the first wait, so that the disk
+    // takes them together rather than one file per wait.
+    for (const std::string& file : toSync)
+        startWriting(file);
     for (const std::string& file : toSync)
         if (FileResult r = syncFile(file); !r.ok)
             return r;
