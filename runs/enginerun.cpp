@@ -245,6 +245,16 @@ bool EngineRun::PrepareDirectory()
                NotifyIcon::Error);
         return false;
     }
+    // The engine takes the path of the folder it runs in, a little longer
+    // than the scenario's.
+    if (m_work.size() > kLongestRunPath) {
+        Notify(StrFormat("Scenario \"%s\" was not run: the folder it would run in, beside it, has a path of %zu "
+                         "characters, and the science module takes at most %zu.\nMove the project to a shorter "
+                         "path, or give the scenario a shorter name.",
+                         m_name.c_str(), m_work.size(), kLongestRunPath),
+               NotifyIcon::Error);
+        return false;
+    }
     // An earlier progress file goes first: it belongs to no result, and one
     // that stays stops the scenario before anything of it changes.
     if (!ClearProgress())

@@ -1045,6 +1045,22 @@ TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)
     EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "2   0");
     EXPECT_EQ(Lines(JoinPath(warned, "Scenario.qvp"))[4], "1   0");
     EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+
+    // A scenario's path the engine would take, whose run's folder beside it
+    // is longer than the engine takes: not run, and its folder untouched.
+    const std::string nearly = std::string(200 - base, 'x') + "/" + std::string(52, 'z');
+    const std::string near = MakeScenario(project, nearly, 3, 0);
+    ASSERT_EQ(near.size(), 253u);
+    const std::string stamp = Read(JoinPath(near, "Scenario.qvp"));
+    Harness n;
+    n.Start({near});
+    ASSERT_TRUE(n.Wait());
+    ASSERT_EQ(n.notes.texts().size(), 2u);
+    EXPECT_NE(n.notes.texts()[1].find("has a path of 266 characters, and the science module takes at most 259"),
+              std::string::npos)
+        << n.notes.texts()[1];
+    EXPECT_EQ(Read(JoinPath(near, "Scenario.qvp")), stamp);
+    EXPECT_TRUE(RunDirOf(near).empty());
 }
 
 namespace {
