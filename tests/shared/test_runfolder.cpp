@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -347,6 +348,7 @@ TEST(RunFolder, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
             ++cuts;
         }
         EXPECT_GT(cuts, 10) << (complete ? "publish" : "discard");
+        std::fprintf(stderr, "a run ending in its %s cut at %d steps\n", complete ? "publish" : "discard", cuts);
     }
 }
 
