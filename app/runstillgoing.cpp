@@ -50,6 +50,18 @@ Holders holdersOf(const std::vector<std::string>& folders)
     return holders;
 }
 
+// Whether a run's program holds a folder's lock: a lock held only by
+// programs that are no run's (a user's `flock` on the folder, a backup
+// tool) is no run, and nothing waits for it. A holder that cannot be told
+// (another user's process) counts as a run's.
+bool anyRunHeld(const std::vector<std::string>& folders)
+{
+    if (!anyHeld(folders))
+        return false;
+    const Holders holders = holdersOf(folders);
+    return !holders.run.empty() || holders.others.empty();
+}
+
 // One line per program: its process number and command line.
 std::string listed(const std::vector<RunLockHolder>& holders)
 {
@@ -80,7 +92,7 @@ std::vector<std::string> RunFoldersOf(const std::string& scenarioDir)
 
 std::string RunStillGoingIn(const std::string& scenarioDir)
 {
-    if (!anyHeld(RunFoldersOf(scenarioDir)))
+    if (!anyRunHeld(RunFoldersOf(scenarioDir)))
         return {};
     return "A run is still going in the scenario " + quoted(scenarioDir) +
            ": its programs may still write into the scenario's files, so what it set aside was not put back.";
@@ -90,13 +102,13 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
 {
     const std::vector<std::string> folders = RunFoldersOf(scenarioDir);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEndingMs);
-    while (anyHeld(folders)) {
+    while (anyRunHeld(folders)) {
         if (std::chrono::steady_clock::now() >= deadline)
             break;
         WaitForRunLocks(folders, 50);
         KeepWindowsPainted();
     }
-    if (!anyHeld(folders))
+    if (!anyRunHeld(folders))
         return {};
     const std::string name = quoted(scenarioDir);
     const Holders holders = holdersOf(folders);
@@ -125,7 +137,7 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
     if (!StopRunLockHolders(folders, kStopGraceMs, [] { KeepWindowsPainted(); }))
         return "The programs of the run still going in the scenario " + name + " could not all be stopped.\nThe "
                "scenario was not opened, and nothing in it was changed: open it again once they have ended.";
-    if (anyHeld(folders))
+    if (anyRunHeld(folders))
         return lockedByOthers(name, holdersOf(folders).others);
     return {};
 }

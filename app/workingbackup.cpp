@@ -11,6 +11,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/runaside.h"
+#include "shared/runfolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -506,7 +507,11 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
     }
     // Runs set aside what they change inside the folder they change: the
     // scenario folder, and the calibration folder for its own files.
-    FileResult back = RunAside::PutBackLeftAside(s, s, notes);
+    // A run in a folder of its own: a publish a crash cut is finished, and
+    // the folder of a run that did not complete goes.
+    FileResult back = FinishLeftRunFolders(s, notes);
+    if (const FileResult r = RunAside::PutBackLeftAside(s, s, notes); !r.ok)
+        back = {false, back.ok ? r.error : back.error + "\n\n" + r.error};
     if (const std::string pest = PestFolder(s); IsRealFolder(pest))
         if (const FileResult r = RunAside::PutBackLeftAside(pest, s, notes); !r.ok)
             back = {false, back.ok ? r.error : back.error + "\n\n" + r.error};

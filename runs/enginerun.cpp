@@ -1,5 +1,6 @@
 #include "runs/enginerun.h"
 
+#include "runs/ipnamesretarget.h"
 #include "runs/plotfromoutput.h"
 #include "runs/scenariorunstamp.h"
 #include "runs/scrivocall.h"
@@ -71,6 +72,67 @@ std::string RunBlockedBySetAside(const std::string& scenarioDir)
            "names must be moved out of the scenario by hand); then run it again.";
 }
 
+FileResult EngineRun::MakeRunFolder()
+{
+    // The run-file list names the scenario's files by their paths: the
+    // run's copy names the run's, and the project's analysis file is
+    // written in the run's folder and published with the rest.
+    const std::string listPath = FindPathNoCase(JoinPath(m_dir, "ipnames.dat"));
+    std::string list;
+    if (listPath.empty() || !ReadFileBytes(listPath, list).ok)
+        list.clear();
+    std::string analysis;
+    (void)IpnamesForRunFolder(list, m_dir, "", kAnalysisInRun, analysis);
+    const std::string project = PathFolder(WithoutTrailingSlash(m_dir));
+    std::vector<RunTarget> more;
+    if (!analysis.empty() && analysis.compare(0, project.size() + 1, project + "/") == 0)
+        more.push_back({analysis, kAnalysisInRun, {}, false, false});
+    // The last run's outputs need not come in (they may be large); a
+    // saved state stays, as a pass may restart from it.
+    std::vector<std::string> notCopied;
+    for (const std::string& pattern : ReplacedOutputPatterns())
+        if (pattern != "STATE.BIN")
+            notCopied.push_back(pattern);
+    for (const char* pattern : {"ZUVIZAV.OUT", "NIVOR2.LOG", "NIVOR2-*.log"})
+        notCopied.push_back(pattern);
+    if (FileResult r = m_run.Make(m_dir, notCopied, more); !r.ok)
+        return r;
+    m_work = m_run.Path();
+    if (!listPath.empty() && !list.empty()) {
+        std::string unused;
+        const std::string text =
+            IpnamesForRunFolder(list, m_dir, m_work, JoinPath(m_work, more.empty() ? "none" : kAnalysisInRun), unused);
+        if (FileResult r = m_run.WriteInput(m_dir, PathName(listPath), text); !r.ok) {
+            (void)m_run.Discard();
+            m_work.clear();
+            return r;
+        }
+    }
+    return {true, {}};
+}
+
+void EngineRun::DropRunFolder()
+{
+    if (const FileResult gone = m_run.Discard(); !gone.ok)
+        Notify("Scenario \"" + m_name + "\": " + gone.error + "\nThe scenario's next open removes it.",
+               NotifyIcon::Warning);
+    m_work.clear();
+}
+
+FileResult EngineRun::KeepFailedLog(std::string& kept)
+{
+    const std::string log = FindPathNoCase(JoinPath(m_work, kEngineLog));
+    if (log.empty())
+        return {false, JoinPath(m_work, kEngineLog) + ": not written"};
+    for (int n = 1; n < 100; ++n) {
+        kept = JoinPath(m_dir, n == 1 ? std::string("NIVOR2-failed.log") : StrFormat("NIVOR2-failed-%d.log", n));
+        if (PathExists(kept))
+            continue;
+        return CopyOneFile(log, kept, false, TargetName::Exact);
+    }
+    return {false, JoinPath(m_dir, "NIVOR2-failed.log") + ": taken, and so are the names after it"};
+}
+
 RunPathCheck CheckRunPathLength(const std::string& dir)
 {
     RunPathCheck c;
@@ -111,8 +173,10 @@ void EngineRun::Start()
         NextOrFinish();
         return;
     }
-    while (m_running && !PrepareDirectory())
+    while (m_running && !PrepareDirectory()) {
+        DropRunFolder();
         NextOrFinish();
+    }
 }
 
 void EngineRun::Cancel()
@@ -173,6 +237,24 @@ bool EngineRun::PrepareDirectory()
         Notify(blocked, NotifyIcon::Error);
         return false;
     }
+    // The engine works in a folder of the run's own: the scenario changes
+    // only when the run has completed.
+    if (const FileResult made = MakeRunFolder(); !made.ok) {
+        Notify("Scenario \"" + m_name + "\" was not run: the folder it would run in could not be made.\n" +
+                   made.error + "\nIts results are as they were. Put this right and run the scenario again.",
+               NotifyIcon::Error);
+        return false;
+    }
+    // The engine takes the path of the folder it runs in, a little longer
+    // than the scenario's.
+    if (m_work.size() > kLongestRunPath) {
+        Notify(StrFormat("Scenario \"%s\" was not run: the folder it would run in, beside it, has a path of %zu "
+                         "characters, and the science module takes at most %zu.\nMove the project to a shorter "
+                         "path, or give the scenario a shorter name.",
+                         m_name.c_str(), m_work.size(), kLongestRunPath),
+               NotifyIcon::Error);
+        return false;
+    }
     // An earlier progress file goes first: it belongs to no result, and one
     // that stays stops the scenario before anything of it changes.
     if (!ClearProgress())
@@ -202,18 +284,6 @@ bool EngineRun::PrepareDirectory()
     // The first pass of several saves the engine state.
     if (!WriteControlFile(PassControls(m_output, m_numberOfPasses, 1)))
         return false;
-    // The last run's outputs wait aside, moved by renames, until this run
-    // completes: a cut run's outputs are never taken for the scenario's.
-    // The saved state stays in place as a copy as well: a run may restart from it.
-    if (const FileResult aside = m_aside.SetAside(
-            m_dir, {ReplacedOutputPatterns(), AsideHow::Move, "", AnalysisFileOf(PathFolder(m_dir), m_name),
-                    ReplacedOutputPatterns(), {"*"}, {"STATE.BIN"}});
-        !aside.ok) {
-        Notify("Scenario \"" + m_name + "\" was not run: the outputs of its last run could not be set aside.\n" +
-                   aside.error + "\nPut this right and run the scenario again.",
-               NotifyIcon::Error);
-        return false;
-    }
 
     m_cancel.Reset();
     if (m_events.directoryStarted)
@@ -227,19 +297,19 @@ std::string EngineRun::WriteEngineInput(std::string& unmarked)
     // What the writer is about to make goes first: a writer that fails must
     // not leave an earlier run's file to be taken for its own.
     for (const char* name : {"newout.dat", "newint.dat"})
-        if (const FileResult r = RemoveIfPresent(JoinPath(m_dir, name)); !r.ok)
+        if (const FileResult r = RemoveIfPresent(JoinPath(m_work, name)); !r.ok)
             return r.error;
     if (m_calls.writeEngineInput) {
-        m_calls.writeEngineInput(m_dir, m_settings.startupDir, m_name);
+        m_calls.writeEngineInput(m_work, m_settings.startupDir, m_name);
     } else {
-        const EngineFileResult w = WriteEngineInputFiles(m_dir, m_settings.startupDir);
+        const EngineFileResult w = WriteEngineInputFiles(m_work, m_settings.startupDir);
         if (!w.ok)
             return w.message;
     }
     const std::pair<const char*, const char*> inputs[] = {{"newout.dat", "NIVOR.DAT"}, {"newint.dat", "QVINIT.DAT"}};
     for (const auto& [from, to] : inputs)
-        if (FindPathNoCase(JoinPath(m_dir, from)).empty())
-            return JoinPath(m_dir, from) + ": not written";
+        if (FindPathNoCase(JoinPath(m_work, from)).empty())
+            return JoinPath(m_work, from) + ": not written";
     // Stale before the first of the scenario's files changes: a run cut from
     // here on (a kill, a crash, a full disk) leaves its results red, and only
     // the stamp of a complete run makes them current again. Unmarked, nothing runs.
@@ -249,7 +319,7 @@ std::string EngineRun::WriteEngineInput(std::string& unmarked)
         return unmarked;
     }
     for (const auto& [from, to] : inputs)
-        if (const FileResult r = MoveOver(m_dir, from, to); !r.ok)
+        if (const FileResult r = MoveOver(m_work, from, to); !r.ok)
             return r.error;
     return {};
 }
@@ -286,7 +356,7 @@ bool EngineRun::WriteControlFile(const CMastero& controls, bool beforeEngine)
     // given: the pass's own go to a folder of the run's, so that the
     // scenario's record never holds them (a run cut between passes would
     // otherwise leave the next run starting from its saved state).
-    const std::string aside = JoinPath(m_dir, kPassControlFolder);
+    const std::string aside = JoinPath(m_work, kPassControlFolder);
     // One a cut run left is made afresh.
     if (const FileResult r = PathExists(aside) ? DeleteFolderTree(aside, "Scenario.qvp") : FileResult{true, {}}; !r.ok)
         return fail(r.error);
@@ -310,7 +380,7 @@ bool EngineRun::WriteControlFile(const CMastero& controls, bool beforeEngine)
     const std::string written = FindPathNoCase(JoinPath(aside, "newcntrl.dat"));
     if (written.empty())
         return done(fail(JoinPath(aside, "newcntrl.dat") + ": not written"));
-    if (const FileResult r = CopyOneFile(written, In(m_dir, "CNTRL.DAT"), true); !r.ok)
+    if (const FileResult r = CopyOneFile(written, In(m_work, "CNTRL.DAT"), true); !r.ok)
         return done(fail(r.error));
     return done(true);
 }
@@ -322,7 +392,7 @@ std::string EngineRun::EnginePath() const
 
 bool EngineRun::ClearProgress()
 {
-    const FileResult r = RemoveIfPresent(JoinPath(m_dir, "ZUVIZAV.OUT"));
+    const FileResult r = RemoveIfPresent(JoinPath(m_work, "ZUVIZAV.OUT"));
     if (!r.ok)
         Notify("Scenario \"" + m_name + "\": the progress file of an earlier pass could not be removed, so the "
                "engine was not started.\n" + r.error + "\nPut this right and run the scenario again.",
@@ -332,7 +402,7 @@ bool EngineRun::ClearProgress()
 
 bool EngineRun::ClearPassOutputs()
 {
-    const FileResult r = RemoveEngineRunOutputs(m_dir);
+    const FileResult r = RemoveEngineRunOutputs(m_work);
     if (!r.ok)
         AddFailure("Scenario \"" + m_name + "\": the outputs of pass " + std::to_string(m_pass) +
                    " could not be removed before the next pass, so the passes ended there.\n" + r.error +
@@ -344,8 +414,8 @@ void EngineRun::StartPass()
 {
     std::weak_ptr<int> alive = m_alive;
     auto post = m_calls.post;
-    m_worker.Start(EnginePath(), m_dir,
-                   In(m_dir, "NIVOR2.LOG"), m_cancel, [this, alive, post] {
+    m_worker.Start(EnginePath(), m_work,
+                   In(m_work, "NIVOR2.LOG"), m_cancel, [this, alive, post] {
                        post([this, alive] {
                            if (alive.lock())
                                OnPassEnded(m_worker.Take());
@@ -364,24 +434,32 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     // wrote its outputs this time, whatever its exit code: an engine that
     // stops on an error of its own may still exit 0.
     const EnginePassCheck pass =
-        r.completed() ? CheckEnginePass(m_dir, EnginePath(), r.status, ReadEngineLog(In(m_dir, kEngineLog)))
+        r.completed() ? CheckEnginePass(m_work, EnginePath(), r.status, ReadEngineLog(In(m_work, kEngineLog)))
                       : EnginePassCheck{false, DescribeExit(EnginePath(), r.status)};
     if (!pass.complete)
         m_allPassesCompleted = false;
     // An engine that started and ended in failure says so only in its log:
     // the user hears of it, with where to read why, when the run is over.
     if (r.started && !r.cancelled && !pass.complete && !m_cancelled && m_failure.empty()) {
-        const std::string log = m_numberOfPasses > 1 ? StrFormat("NIVOR2-%d.log", m_pass) : kEngineLog;
-        AddFailure("Scenario \"" + m_name + "\": " + pass.problem + ".\nSee the log " + JoinPath(m_dir, log) +
-                   " for why, then run the scenario again.");
+        // The run's folder goes with the run: its log is kept in the
+        // scenario under a name of its own, the one the user is told.
+        std::string log;
+        const FileResult kept = KeepFailedLog(log);
+        // Told as the scenario's: the run's folder goes with the run.
+        std::string problem = pass.problem;
+        if (const std::size_t at = problem.find(m_work + "/"); !m_work.empty() && at != std::string::npos)
+            problem.replace(at, m_work.size(), m_dir);
+        AddFailure("Scenario \"" + m_name + "\": " + problem + "." +
+                   (kept.ok ? "\nSee the log " + log + " for why, then run the scenario again."
+                            : "\nIts log could not be kept: " + kept.error));
     }
 
     // Only a pass that wrote its nitrogen output has a "nutri.plt" of its
     // own to keep: an earlier pass's must not pass for it.
-    const bool wroteNutri = !FindPathNoCase(JoinPath(m_dir, "nutri.OUT")).empty();
+    const bool wroteNutri = !FindPathNoCase(JoinPath(m_work, "nutri.OUT")).empty();
     for (const char* name : kEngineOutputs) {
         std::string error;
-        if (!BuildPlotFromOutput(m_dir, m_settings.databaseDir, name, &error))
+        if (!BuildPlotFromOutput(m_work, m_settings.databaseDir, name, &error))
             Notify(error, NotifyIcon::Error);
     }
     // Numbered copies only for a scenario of several passes; a single pass
@@ -394,9 +472,9 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
                    NotifyIcon::Warning);
     };
     if (severalPasses && m_pass != m_passes) {
-        keptOrTold(CopyTo(m_dir, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
+        keptOrTold(CopyTo(m_work, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
         if (wroteNutri)
-            keptOrTold(CopyTo(m_dir, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
+            keptOrTold(CopyTo(m_work, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
         if (pass.complete && ClearProgress() && ClearPassOutputs() &&
@@ -421,27 +499,38 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         const std::string log = StrFormat("NIVOR2-%d.log", m_pass);
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
         // A file the last pass did not write is nothing to keep.
-        if (!FindPathNoCase(JoinPath(m_dir, "NIVOR2.LOG")).empty())
-            keptOrTold(MoveOver(m_dir, "NIVOR2.LOG", log));
+        if (!FindPathNoCase(JoinPath(m_work, "NIVOR2.LOG")).empty())
+            keptOrTold(MoveOver(m_work, "NIVOR2.LOG", log));
         if (wroteNutri)
-            keptOrTold(MoveOver(m_dir, "nutri.plt", nutri));
-        else if (const FileResult gone = RemoveIfPresent(JoinPath(m_dir, "nutri.plt")); !gone.ok)
+            keptOrTold(MoveOver(m_work, "nutri.plt", nutri));
+        else if (const FileResult gone = RemoveIfPresent(JoinPath(m_work, "nutri.plt")); !gone.ok)
             AddFailure("Scenario \"" + m_name + "\": the nitrogen plot of an earlier pass could not be removed.\n" +
                        gone.error);
     }
     FinishDirectory(m_allPassesCompleted && !m_cancelled);
     NextOrFinish();
-    while (m_running && !PrepareDirectory())
+    while (m_running && !PrepareDirectory()) {
+        DropRunFolder();
         NextOrFinish();
+    }
 }
 
 void EngineRun::FinishDirectory(bool current)
 {
-    // Only a complete run replaces the last complete one's outputs.
-    if (const FileResult aside = current ? m_aside.Discard() : m_aside.PutBack(); !aside.ok) {
-        AddFailure("Scenario \"" + m_name + "\": " + aside.error);
-        current = false;
+    // Only a complete run replaces the last complete one's outputs, by one
+    // publish of what it wrote; any other leaves the scenario as it was.
+    if (current) {
+        const FileResult published = m_run.Publish();
+        if (!published.ok) {
+            AddFailure("Scenario \"" + m_name + "\": " + published.error);
+            current = false;
+        } else if (!m_run.Told().empty()) {
+            Notify("Scenario \"" + m_name + "\": " + m_run.Told(), NotifyIcon::Warning);
+        }
     }
+    if (const FileResult gone = m_run.Discard(); !gone.ok)
+        AddFailure("Scenario \"" + m_name + "\": " + gone.error + "\nThe scenario's next open removes it.");
+    m_work.clear();
     // Told with the rest when the run is over, not over its progress box.
     std::string error;
     if (!UpdateScenarioRunStamp(m_dir, current, &error)) {

@@ -9,10 +9,14 @@
 // shared/enginepass.h counts it: exit 0, "NIVOR2.LOG" saying the engine
 // ended normally, its outputs written this time; and, after several, the
 // control file has the scenario's own restart settings back). A pass that
-// is not complete ends the passes. The outputs the run replaces (ReplacedOutputPatterns, and the
-// project's analysis file of the scenario) wait aside, moved, from just
-// before the engine starts: a cancel or failure puts them back (the cut
-// run's outputs go), and so does the open after a kill. The owner (the dialog) lives on one thread: every call
+// is not complete ends the passes. The engine works in a folder of the
+// run's own beside the scenario (shared/runfolder.h), given a copy of the
+// scenario's files but the last run's outputs, and a run-file list that
+// names it, the project's analysis file included: a complete run publishes
+// what it wrote into the scenario and the project, a cancel or failure
+// removes the folder and the scenario is as it was (a failed pass's log is
+// kept as "NIVOR2-failed.log"), and the open after a kill removes what a
+// killed run left. The owner (the dialog) lives on one thread: every call
 // into the run and every event out of it happens there; the worker hands
 // its end back through `post`.
 //
@@ -32,6 +36,7 @@
 #include "runs/enginerunstatus.h"
 #include "shared/cmastero.h"
 #include "shared/runaside.h"
+#include "shared/runfolder.h"
 
 #include <functional>
 #include <memory>
@@ -124,10 +129,21 @@ public:
     int CurrentPass() const { return m_pass; }
     int Passes() const { return m_passes; }
     // The engine's progress in the run's folder.
-    RunProgress Progress() const { return ReadRunProgress(m_dir); }
+    RunProgress Progress() const { return ReadRunProgress(m_work.empty() ? m_dir : m_work); }
+    // The folder the engine works in, a copy of the scenario beside it; ""
+    // between folders.
+    const std::string& WorkDir() const { return m_work; }
 
 private:
     bool PrepareDirectory();
+    // Makes the run's folder (RunFolder) and gives it a run-file list that
+    // names it.
+    FileResult MakeRunFolder();
+    // Copies the failed pass's log from the run's folder into the scenario
+    // under a name of its own ("NIVOR2-failed.log", "-2" ...): `kept`.
+    FileResult KeepFailedLog(std::string& kept);
+    // A folder that did not start goes with its run's folder.
+    void DropRunFolder();
     // "newout.dat" and "newint.dat" written this time and put over "NIVOR.DAT"
     // and "QVINIT.DAT", the results stamped stale just before; "" when done,
     // else what failed (file and reason). `unmarked`: why the stale stamp
@@ -161,6 +177,11 @@ private:
     EngineRunEvents m_events;
     CEvent& m_cancel;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    // The folder the engine works in while the run goes, and its path (the
+    // run's copy of the scenario): it outlives the worker, whose engine
+    // works there.
+    RunFolder m_run;
+    std::string m_work;
     EngineWorker m_worker;
 
     bool m_running = false;
@@ -172,7 +193,6 @@ private:
     CMastero m_output{};      // the folder's output controls, as the scenario holds them
     int m_numberOfPasses = 0; // the scenario's setting
     bool m_allPassesCompleted = true;
-    RunAside m_aside;                    // the outputs of the folder's last run, while this one goes
     std::string m_failure;               // what failed in the folder (its first failed pass first), for the user
     std::vector<RunFailure> m_failures;  // one per failed folder, told when the run is over
 };
@@ -181,6 +201,10 @@ private:
 // finish left set aside there waits for the scenario's open; "" when
 // nothing does.
 std::string RunBlockedBySetAside(const std::string& scenarioDir);
+
+// Where, inside the run's folder, the engine writes the project's analysis
+// file of the scenario, which the publish moves into the project.
+inline constexpr const char* kAnalysisInRun = ".analysis";
 
 // The folder, inside the scenario folder, where the control-file writer is
 // given the controls of one pass; it lasts for that call only.

@@ -25,4 +25,16 @@ std::string RetargetIpnamesText(const std::string& text, const std::string& scen
 // list that cannot be read or replaced is left as it was.
 RetargetResult RewriteIpnamesForBatch(const std::string& scenarioDir);
 
+// The list's text as a run in a folder of its own reads it: every path of
+// a file of `scenarioDir` itself names the same file in `runDir`, so that
+// the engine reads the run's copies and writes nothing into the scenario
+// (files in folders below it are read where they are). The analysis file
+// (line 8), when it is no file of the scenario itself, in a folder
+// that exists, is written into `analysisInRun` (a folder inside the run's)
+// under its own name, and `analysisFolder` receives the folder it is for;
+// when that folder does not exist, line 8 names a folder that does not
+// either, as the engine then writes none. Keeps the text's line ends.
+std::string IpnamesForRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
+                                const std::string& analysisInRun, std::string& analysisFolder);
+
 #endif

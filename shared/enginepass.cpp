@@ -14,8 +14,10 @@ bool EngineEndedNormally(const std::string& logText)
 
 FileResult RemoveEngineRunOutputs(const std::string& dir)
 {
+    // Every spelling: a stale "nivor.out" beside the one removed would pass
+    // for an output the engine wrote.
     for (const char* name : kEngineRunOutputs)
-        if (FileResult r = RemoveIfPresent(JoinPath(dir, name)); !r.ok)
+        if (FileResult r = RemoveAllMatching(dir, name); !r.ok)
             return r;
     return {true, {}};
 }

@@ -33,7 +33,7 @@ inline constexpr const char* kEngineRunOutputs[] = {"NIVOR.OUT", "OVERVIEW.OUT"}
 // The engine's words for a normal end, anywhere in any line of its log.
 bool EngineEndedNormally(const std::string& logText);
 
-// Removes kEngineRunOutputs from `dir` (whatever the case of their names);
+// Removes kEngineRunOutputs from `dir` in every spelling of their names;
 // the first that stays is named.
 [[nodiscard]] FileResult RemoveEngineRunOutputs(const std::string& dir);
 

@@ -4,6 +4,7 @@
 #include "shared/fileio.h"
 #include "shared/strformat.h"
 
+#include <algorithm>
 #include <set>
 
 namespace nivor {
@@ -270,6 +271,157 @@ bool ParseNamesPresent(const std::string& text, NamesPresent& record)
             record.rewrites.push_back(std::move(name));
         else
             return false;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr std::string_view kPublishHeader = "NIVOR2 cut step publish";
+constexpr std::string_view kPublishedHeader = "NIVOR2 run published";
+
+std::string idText(const FileIdentity& id) { return std::to_string(id.dev) + " " + std::to_string(id.ino); }
+
+std::string componentsText(const std::vector<std::string>& comps)
+{
+    std::string text;
+    for (const std::string& c : comps)
+        text += " " + escaped(c);
+    return text;
+}
+
+// The lines of a text written whole: false for one whose last line is cut.
+bool wholeLines(const std::string& text, std::vector<std::string_view>& lines)
+{
+    if (text.empty() || text.back() != '\n' || text.size() > kStepJournalMostBytes)
+        return false;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t nl = text.find('\n', start);
+        lines.push_back(std::string_view(text).substr(start, nl - start));
+        start = nl + 1;
+    }
+    return true;
+}
+
+bool parseTargetNumber(std::string_view word, std::size_t most, std::size_t& out)
+{
+    unsigned long long n = 0;
+    if (!parseCount(word, n) || n < 1 || n > most)
+        return false;
+    out = static_cast<std::size_t>(n);
+    return true;
+}
+
+bool parseSigned(std::string_view word, long long& out)
+{
+    return !word.empty() && word[0] != '+' && ParseLong(word, out) == NumberStatus::Ok;
+}
+
+} // namespace
+
+std::string PublishJournalText(const PublishJournal& j)
+{
+    std::string text(kPublishHeader);
+    text += "\n";
+    for (std::size_t k = 0; k < j.targets.size(); ++k)
+        text += "into " + std::to_string(k + 1) + componentsText(j.targets[k].into) + "\n";
+    for (std::size_t k = 0; k < j.targets.size(); ++k)
+        if (!j.targets[k].from.empty())
+            text += "from " + std::to_string(k + 1) + componentsText(j.targets[k].from) + "\n";
+    for (const PublishEntry& e : j.entries) {
+        text += e.op + " " + std::to_string(e.target) + " " + idText(e.id) + " " + escaped(e.name);
+        if (e.op == "put")
+            text += " " + escaped(e.dest) + " " + idText(e.replaces);
+        text += "\n";
+    }
+    return text;
+}
+
+bool ParsePublishJournal(const std::string& text, PublishJournal& j)
+{
+    j = {};
+    std::vector<std::string_view> lines;
+    if (!wholeLines(text, lines) || lines.front() != kPublishHeader)
+        return false;
+    std::vector<bool> fromSeen;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::vector<std::string_view> w = words(lines[n]);
+        if (w[0] == "into" || w[0] == "from") {
+            if (w.size() < 3)
+                return false;
+            std::vector<std::string> comps;
+            for (std::size_t k = 2; k < w.size(); ++k) {
+                std::string c;
+                if (!unescaped(w[k], c))
+                    return false;
+                comps.push_back(std::move(c));
+            }
+            std::size_t t = 0;
+            if (w[0] == "into") {
+                // Numbered in order, all before the first "from" or entry.
+                if (!j.entries.empty() || !parseTargetNumber(w[1], j.targets.size() + 1, t) ||
+                    t != j.targets.size() + 1 || std::find(fromSeen.begin(), fromSeen.end(), true) != fromSeen.end())
+                    return false;
+                j.targets.push_back({std::move(comps), {}});
+                fromSeen.push_back(false);
+            } else {
+                if (!j.entries.empty() || !parseTargetNumber(w[1], j.targets.size(), t) || fromSeen[t - 1])
+                    return false;
+                fromSeen[t - 1] = true;
+                j.targets[t - 1].from = std::move(comps);
+            }
+            continue;
+        }
+        PublishEntry e;
+        e.op = std::string(w[0]);
+        const std::size_t want = e.op == "put" ? 8 : e.op == "remove" ? 5 : 0;
+        if (want == 0 || w.size() != want || !parseTargetNumber(w[1], j.targets.size(), e.target) ||
+            !parseCount(w[2], e.id.dev) || !parseCount(w[3], e.id.ino) || !unescaped(w[4], e.name))
+            return false;
+        if (e.op == "put" &&
+            (!unescaped(w[5], e.dest) || !parseCount(w[6], e.replaces.dev) || !parseCount(w[7], e.replaces.ino)))
+            return false;
+        j.entries.push_back(std::move(e));
+    }
+    if (j.targets.empty())
+        return false;
+    // No entry of the run's copy and no name of a target twice.
+    std::set<std::pair<std::size_t, std::string>> sources, dests;
+    for (const PublishEntry& e : j.entries) {
+        const std::string& dest = e.op == "put" ? e.dest : e.name;
+        if (!dests.insert({e.target, dest}).second)
+            return false;
+        if (e.op == "put" && !sources.insert({e.target, e.name}).second)
+            return false;
+    }
+    return true;
+}
+
+std::string PublishedRecordText(const std::vector<PublishedFile>& files)
+{
+    std::string text(kPublishedHeader);
+    text += "\n";
+    for (const PublishedFile& f : files)
+        text += "file " + idText(f.id) + " " + std::to_string(f.size) + " " + std::to_string(f.mtimeNs) + " " +
+                escaped(f.name) + "\n";
+    return text;
+}
+
+bool ParsePublishedRecord(const std::string& text, std::vector<PublishedFile>& files)
+{
+    files.clear();
+    std::vector<std::string_view> lines;
+    if (!wholeLines(text, lines) || lines.front() != kPublishedHeader)
+        return false;
+    std::set<std::string> names;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::vector<std::string_view> w = words(lines[n]);
+        PublishedFile f;
+        if (w.size() != 6 || w[0] != "file" || !parseCount(w[1], f.id.dev) || !parseCount(w[2], f.id.ino) ||
+            !parseSigned(w[3], f.size) || f.size < 0 || !parseSigned(w[4], f.mtimeNs) || !unescaped(w[5], f.name) ||
+            !names.insert(f.name).second)
+            return false;
+        files.push_back(std::move(f));
     }
     return true;
 }

@@ -103,6 +103,66 @@ std::string NamesPresentText(const NamesPresent& record);
 // anything but plain names).
 bool ParseNamesPresent(const std::string& text, NamesPresent& record);
 
+// The publish of a run that completed: the files its programs wrote in a
+// folder of the run's own, moved into the folders they are for (the
+// scenario, its calibration folder, the project's analysis folder). Once
+// written the publish is due: the next open finishes it, never undoes it.
+// Each folder is named by plain components from the folder the run's folder
+// is in ("into"), and the run's copy of it by components inside the run's
+// folder ("from"; none for the run's folder itself). Each "put" moves the
+// run's file (by its identity) to its name in the target, over the file
+// whose identity it names ("0 0": none); each "remove" takes away a file
+// the last complete run published there, which the user left as it was and
+// this run did not write.
+//
+//   NIVOR2 cut step publish
+//   into 1 Field
+//   into 2 Field pest
+//   from 2 pest
+//   put 1 2049 131077 NIVOR.OUT NIVOR.OUT 2049 130001
+//   put 1 2049 131078 expdata.dat expdata.dat.from-run 0 0
+//   remove 1 2049 130007 Nutri-3.plt
+struct PublishTarget {
+    std::vector<std::string> into, from;
+    bool operator==(const PublishTarget&) const = default;
+};
+struct PublishEntry {
+    std::string op; // "put" or "remove"
+    std::size_t target = 1; // 1-based
+    FileIdentity id;
+    std::string name, dest; // dest: put only
+    FileIdentity replaces;  // put only; {0, 0} when none
+    bool operator==(const PublishEntry&) const = default;
+};
+struct PublishJournal {
+    std::vector<PublishTarget> targets;
+    std::vector<PublishEntry> entries;
+    bool operator==(const PublishJournal&) const = default;
+};
+// The journal as text. Every name and component must be plain.
+std::string PublishJournalText(const PublishJournal& journal);
+// False for a text that is not such a journal (cut, damaged, longer than
+// kStepJournalMostBytes, a target out of range, a name twice in a target,
+// or anything but plain names).
+bool ParsePublishJournal(const std::string& text, PublishJournal& journal);
+
+// What a complete run published into a folder, kept there (".~run-published")
+// so that the next complete run takes away what this one wrote and nobody
+// changed since, and nothing else: each file by name, identity, size and
+// modification time (ns).
+//
+//   NIVOR2 run published
+//   file 2049 131077 5120 1765939200123456789 NIVOR.OUT
+struct PublishedFile {
+    std::string name;
+    FileIdentity id;
+    long long size = 0, mtimeNs = 0;
+    bool operator==(const PublishedFile&) const = default;
+};
+std::string PublishedRecordText(const std::vector<PublishedFile>& files);
+// False for a text that is not such a record.
+bool ParsePublishedRecord(const std::string& text, std::vector<PublishedFile>& files);
+
 } // namespace nivor
 
 #endif

@@ -16,6 +16,29 @@ std::string CheckStepJournals(const uint8_t* data, std::size_t size)
         if (!ParseNamesPresent(NamesPresentText(present), presentAgain) || !(presentAgain == present))
             return "a record of names read is not read back the same";
     }
+    PublishJournal publish, publishAgain;
+    if (ParsePublishJournal(text, publish)) {
+        // The open follows these names from the project folder: plain ones only.
+        for (const PublishTarget& t : publish.targets)
+            for (const std::vector<std::string>* comps : {&t.into, &t.from})
+                for (const std::string& c : *comps)
+                    if (!IsPlainName(c))
+                        return "a publish read names a folder other than by plain names";
+        for (const PublishEntry& e : publish.entries)
+            if (!IsPlainName(e.name) || (e.op == "put" && !IsPlainName(e.dest)) || e.target < 1 ||
+                e.target > publish.targets.size())
+                return "a publish read names something other than a plain name of its folders";
+        if (!ParsePublishJournal(PublishJournalText(publish), publishAgain) || !(publishAgain == publish))
+            return "a publish read is not read back the same";
+    }
+    std::vector<PublishedFile> published, publishedAgain;
+    if (ParsePublishedRecord(text, published)) {
+        for (const PublishedFile& f : published)
+            if (!IsPlainName(f.name))
+                return "a record of published files names something other than a plain name";
+        if (!ParsePublishedRecord(PublishedRecordText(published), publishedAgain) || !(publishedAgain == published))
+            return "a record of published files is not read back the same";
+    }
     StepJournal journal, again;
     if (!ParseStepJournal(text, journal))
         return "";

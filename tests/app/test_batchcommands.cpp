@@ -211,7 +211,7 @@ TEST_F(BatchProject, AFailedScenarioIsNamedAfterTheRunsBoxWithEachLightShown)
     RunBatchOf({0, 1, 2, 3});
     ASSERT_EQ(script.messages().size(), 2u);
     const std::string& text = script.messages()[1].text;
-    EXPECT_NE(text.find(Cwd() + "/Second/NIVOR2.LOG"), std::string::npos) << text;
+    EXPECT_NE(text.find(Cwd() + "/Second/NIVOR2-failed.log"), std::string::npos) << text;
     EXPECT_EQ(text.find("Loam Maize"), std::string::npos) << text;
     EXPECT_FALSE(runsBoxShown);
     using namespace nivor;

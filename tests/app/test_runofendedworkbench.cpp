@@ -194,10 +194,10 @@ TEST_F(RunOfEndedWorkbench, AProgramThatOutlivedItsGuardIsStoppedOnlyWhenTheUser
     ExpectAsBeforeTheRun();
 }
 
-// A user's own lock on the scenario's folder is no run's: the open names the
-// programs that hold it (number and command line), refuses, and leaves them
-// running.
-TEST_F(RunOfEndedWorkbench, AUsersOwnLockOnTheFolderIsNamedAndLeftRunning)
+// A user's own lock on the scenario's folder (`flock -s` from a terminal, a
+// backup tool) is no run: the open neither refuses nor waits for it, and
+// leaves the program running.
+TEST_F(RunOfEndedWorkbench, AUsersOwnLockOnTheFolderIsNoRunAndIsLeftRunning)
 {
     UserProgram flock({"/usr/bin/flock", "-s", m_scenario, "cat"});
     const pid_t user = flock.Pid();
@@ -205,14 +205,11 @@ TEST_F(RunOfEndedWorkbench, AUsersOwnLockOnTheFolderIsNamedAndLeftRunning)
     ASSERT_TRUE(Until([&] { return ProbeRunLock(m_scenario) == RunLockProbe::Held; }));
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "The scenario \"Loam Maize\" was not opened, and nothing in it was changed: "
-                                   "programs that are not the workbench's hold a lock on its folder");
-        OpenOnlyScenarioFromProjectWindow();
-        EXPECT_EQ(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
-        ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_NE(script.messages()[0].text.find(std::to_string(user) + "  /usr/bin/flock -s " + m_scenario + " cat"),
-                  std::string::npos)
-            << script.messages()[0].text;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(OpenOnlyScenarioFromProjectWindow());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the open waited";
+        EXPECT_NE(theApp.GetScenarioTemplate()->GetFirstFrame(), nullptr);
+        EXPECT_TRUE(script.messages().empty());
     }
     EXPECT_EQ(::kill(user, 0), 0) << "the user's program was stopped";
     flock.End();

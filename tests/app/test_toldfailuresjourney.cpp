@@ -100,7 +100,8 @@ TEST_F(ToldFailuresJourney, AFailedRunSaysSoKeepsLastExecutedAndItsLogOpensHere)
     ASSERT_TRUE(WriteFileAtomic(JoinPath(theApp.Project().GetMetDir(), "Example.met"), text).ok);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100)); // a later second for the failed run
 
-    const std::string log = JoinPath(m_scenario, "NIVOR2.LOG");
+    // The run's folder goes with it; the failed pass's log is kept in the scenario.
+    const std::string log = JoinPath(m_scenario, "NIVOR2-failed.log");
     {
         ScriptedPrompter script;
         script.expectMessage(IDOK, "The run failed");

@@ -224,7 +224,7 @@ TEST(ComputeDlg, ProgressRangeTakesTheFullDayCount)
     EXPECT_EQ(lines[3], "0");
     // The user hears of it, with the log that says why.
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_NE(script.messages()[0].text.find(dir + "/NIVOR2.LOG"), std::string::npos) << script.messages()[0].text;
+    EXPECT_NE(script.messages()[0].text.find(dir + "/NIVOR2-failed.log"), std::string::npos) << script.messages()[0].text;
     EXPECT_FALSE(overTheRunsBox);
     EXPECT_TRUE(r.finished);
 }

@@ -20,6 +20,9 @@
 #include "shared/paths.h"
 #include "shared/process.h"
 #include "shared/runaside.h"
+#include "shared/filesteps.h"
+#include "shared/runfolder.h"
+#include "shared/runlock.h"
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "standins/scrivo/cntrlfile.h"
@@ -43,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <cstdio>
 #include <thread>
 #include <utility>
 
@@ -247,6 +251,31 @@ pid_t RunInAChild(const std::vector<std::string>& dirs)
     return child;
 }
 
+// The folder a run of `dir` works in (in another process too); "" when none.
+std::string RunDirOf(const std::string& dir)
+{
+    const std::vector<std::string> found = RunFoldersLeftBeside(dir);
+    return found.empty() ? std::string() : found.front();
+}
+
+// A killed engine's lock on its run's folder goes with its last process.
+void WaitForTheKilledRun(const std::string& dir)
+{
+    if (const std::string run = RunDirOf(dir); !run.empty()) {
+        EXPECT_TRUE(WaitForRunLocks({run}, 10000));
+    }
+}
+
+// The failed pass's log the run kept in the scenario, from its message:
+// "See the log <path> for why".
+std::string KeptLogNamed(const std::string& text)
+{
+    const std::string see = "See the log ", why = " for why";
+    const std::size_t at = text.find(see), end = text.find(why, at);
+    return at == std::string::npos || end == std::string::npos ? std::string()
+                                                                : text.substr(at + see.size(), end - at - see.size());
+}
+
 } // namespace
 
 // Whatever the engine writes, on either stream, reaches the log unchanged:
@@ -448,11 +477,13 @@ TEST(EngineRun, AControlFileNotGivenBackItsSettingsLeavesTheResultsNotCurrent)
 {
     TempDir project;
     const std::string dir = MakeScenario(project, "Restart", 10, 2);
-    const std::string control = JoinPath(dir, "CNTRL.DAT");
+    const std::string before = Read(JoinPath(dir, "qvzzzz.003"));
+    std::string control;
     Harness h;
-    h.afterScrivo = [&](const std::string& scenarioDir, int call) {
-        if (call == 3) { // the scenario's own settings, after the passes
-            ASSERT_EQ(scenarioDir, dir);
+    h.afterScrivo = [&](const std::string& runDir, int call) {
+        if (call == 3) { // the scenario's own settings, after the passes, in the run's folder
+            ASSERT_EQ(runDir, h.run->WorkDir());
+            control = JoinPath(runDir, "CNTRL.DAT");
             ASSERT_TRUE(DeleteOneFile(control).ok);
             ASSERT_TRUE(MakeDirectory(JoinPath(control, "inside")).ok);
         }
@@ -469,10 +500,13 @@ TEST(EngineRun, AControlFileNotGivenBackItsSettingsLeavesTheResultsNotCurrent)
                          0),
               0u)
         << text;
-    EXPECT_NE(text.find(control + ": is a folder"), std::string::npos) << text;
-    // The passes' own files are kept as after any run of several passes.
-    EXPECT_TRUE(PathExists(JoinPath(dir, "NIVOR2-2.log")));
+    EXPECT_NE(text.find("CNTRL.DAT: is a folder"), std::string::npos) << text;
+    // Nothing of the run that did not complete reaches the scenario.
+    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-2.log")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "CNTRL.DAT")));
+    EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), before);
     EXPECT_FALSE(PathExists(JoinPath(dir, kPassControlFolder)));
+    EXPECT_TRUE(RunFoldersLeftBeside(dir).empty());
 }
 
 // The run's last stamp cannot be written (a full disk, here a folder in its
@@ -520,14 +554,14 @@ TEST(EngineRun, CancelEndsTheEngineQuicklyAndLeavesNoCurrentResults)
     EXPECT_LT(h.run->Progress().day, 60);
     EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");  // not current
     EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
-    // The pass settings came back although the run was cancelled.
+    // The scenario's settings are its own, and nothing of the cancelled
+    // run reached its folder: no control file, no pass's log.
     EXPECT_EQ(StoredControls(dir).readStateBin, 0);
     EXPECT_EQ(StoredControls(dir).writeStateBin, 1);
-    EXPECT_EQ(ControlFile(dir).readStateBin, 0);
-    // The cancelled pass's log is kept under its own number, not the count's.
-    EXPECT_TRUE(PathExists(JoinPath(dir, "NIVOR2-1.log")));
-    EXPECT_NE(Read(JoinPath(dir, "NIVOR2-2.log")).find("restarting from STATE.BIN"), std::string::npos);
-    EXPECT_FALSE(PathExists(JoinPath(dir, "NIVOR2-3.log")));
+    EXPECT_FALSE(PathExists(JoinPath(dir, "CNTRL.DAT")));
+    for (const char* log : {"NIVOR2.LOG", "NIVOR2-1.log", "NIVOR2-2.log", "NIVOR2-3.log", "STATE.BIN"})
+        EXPECT_FALSE(PathExists(JoinPath(dir, log))) << log;
+    EXPECT_TRUE(RunFoldersLeftBeside(dir).empty());
     // The queue stopped.
     EXPECT_EQ(Lines(JoinPath(next, "Scenario.qvp"))[4], "2   0");
     EXPECT_EQ(h.run->ScenarioName(), "Cancelled");
@@ -547,32 +581,27 @@ TEST(EngineRun, ARunKilledInItsSecondPassLeavesTheScenariosOwnFlags)
     const auto secondPass = [&] {
         CMastero o{};
         std::string error;
-        return standin::ParseControlFile(Read(JoinPath(dir, "CNTRL.DAT")), "CNTRL.DAT", o, error) &&
+        const std::string run = RunDirOf(dir);
+        return !run.empty() &&
+               standin::ParseControlFile(Read(JoinPath(run, "CNTRL.DAT")), "CNTRL.DAT", o, error) &&
                o.readStateBin == 1;
     };
     const auto until = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < until && !secondPass())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(ControlFile(dir).readStateBin, 1) << "the second pass had not started";
+    EXPECT_TRUE(secondPass()) << "the second pass had not started";
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     KillWithItsEngine(child);
     EXPECT_EQ(Read(JoinPath(dir, "qvzzzz.003")), stored);
     EXPECT_EQ(StoredControls(dir).readStateBin, 0);
-    // No run starts over what the killed one set aside, until the open puts it back.
-    {
-        Harness refused;
-        refused.Start({dir});
-        ASSERT_TRUE(refused.Wait());
-        ASSERT_EQ(refused.notes.messages.size(), 1u);
-        EXPECT_NE(refused.notes.messages[0].text.find("was not run: a run of it that the workbench did not finish left "
-                                                      "files set aside in " + dir + "/inputs-aside."),
-                  std::string::npos)
-            << refused.notes.messages[0].text;
-        EXPECT_TRUE(refused.controlFlags.empty());
-    }
+    // The dead run's control file never reached the scenario; the open
+    // removes the folder it worked in.
+    EXPECT_FALSE(PathExists(JoinPath(dir, "CNTRL.DAT")));
+    WaitForTheKilledRun(dir);
     std::vector<std::string> notes;
-    ASSERT_TRUE(RunAside::PutBackLeftAside(dir, dir, notes).ok);
+    ASSERT_TRUE(FinishLeftRunFolders(dir, notes).ok);
+    EXPECT_TRUE(RunDirOf(dir).empty());
 
     // The next run: its first pass reads no saved state.
     Harness h;
@@ -600,6 +629,19 @@ std::string MakeScenarioWithAnalysis(const TempDir& project, const std::string& 
     return dir;
 }
 
+// The folder a run worked in, as the engine's overview names it: one name
+// for every run, so that two runs' outputs compare.
+std::string OneRunFolderName(std::string text)
+{
+    for (std::size_t at = text.find("/.~"); at != std::string::npos; at = text.find("/.~", at + 1)) {
+        const std::size_t run = text.find(".run.", at);
+        const std::size_t slash = text.find('/', at + 1);
+        if (run != std::string::npos && slash != std::string::npos && run + 11 == slash)
+            text.replace(run + 5, 6, "XXXXXX");
+    }
+    return text;
+}
+
 // The scenario's results: every output a run replaces, and its analysis file.
 std::map<std::string, std::string> Results(const std::string& dir)
 {
@@ -607,10 +649,10 @@ std::map<std::string, std::string> Results(const std::string& dir)
     for (const std::string& name : FindFilesToList(dir, "*", FindKind::Files))
         for (const std::string& pattern : ReplacedOutputPatterns())
             if (MatchPattern(pattern, name))
-                held[name] = Read(JoinPath(dir, name));
+                held[name] = OneRunFolderName(Read(JoinPath(dir, name)));
     const std::string ana = JoinPath(PathFolder(dir), "Analysis/" + PathName(dir) + ".ana");
     if (PathExists(ana))
-        held["the analysis file"] = Read(ana);
+        held["the analysis file"] = OneRunFolderName(Read(ana));
     return held;
 }
 
@@ -709,12 +751,16 @@ TEST(EngineRun, AnEngineThatExitsZeroIsCompleteOnlyWithItsLogAndOutputs)
         std::string problem = c.problem;
         if (const std::size_t at = problem.find("<dir>"); at != std::string::npos)
             problem.replace(at, 5, dir);
-        EXPECT_EQ(OneFailureTold(h), "The run failed; its results are not current.\n\nScenario \"Kept\": \"" + engine +
-                                         "\"" + problem + "\nSee the log " + JoinPath(dir, "NIVOR2.LOG") +
-                                         " for why, then run the scenario again.");
+        const std::string told = OneFailureTold(h);
+        // The failed pass's log is kept in the scenario under a name of its own.
+        const std::string log = KeptLogNamed(told);
+        EXPECT_EQ(log.rfind(JoinPath(dir, "NIVOR2-failed"), 0), 0u) << told;
+        EXPECT_TRUE(PathExists(log)) << log;
+        EXPECT_EQ(told, "The run failed; its results are not current.\n\nScenario \"Kept\": \"" + engine + "\"" +
+                            problem + "\nSee the log " + log + " for why, then run the scenario again.");
         EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");
         EXPECT_EQ(Results(dir), complete);
-        EXPECT_TRUE(RunAsideLeftIn(dir).empty());
+        EXPECT_TRUE(RunDirOf(dir).empty());
     }
 
     // A first pass of two that is not complete ends the passes: no second
@@ -728,7 +774,7 @@ TEST(EngineRun, AnEngineThatExitsZeroIsCompleteOnlyWithItsLogAndOutputs)
     h.Start({two});
     ASSERT_TRUE(h.Wait());
     EXPECT_TRUE(h.passTitles.empty());
-    EXPECT_NE(OneFailureTold(h).find("See the log " + JoinPath(two, "NIVOR2-1.log") + " for why"), std::string::npos);
+    EXPECT_EQ(Read(KeptLogNamed(OneFailureTold(h))), "first pass\n");
     EXPECT_EQ(Results(two), completeTwo);
 }
 
@@ -744,19 +790,22 @@ TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)
     const pid_t child = RunInAChild({dir});
     ASSERT_GE(child, 0);
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < until && ReadRunProgress(dir).day < 3)
+    const auto progress = [&] { return RunDirOf(dir).empty() ? 0 : ReadRunProgress(RunDirOf(dir)).day; };
+    while (Clock::now() < until && progress() < 3)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(ReadRunProgress(dir).day, 3) << "the run had not started";
-    EXPECT_EQ(Results(dir), (std::map<std::string, std::string>{})); // aside while the run goes
+    EXPECT_GE(progress(), 3) << "the run had not started";
+    const std::string runDir = RunDirOf(dir);
+    EXPECT_EQ(Results(dir), complete); // the run writes in its own folder
     KillWithItsEngine(child);
+    EXPECT_EQ(Results(dir), complete);
 
+    WaitForTheKilledRun(dir);
     std::vector<std::string> notes;
-    ASSERT_TRUE(RunAside::PutBackLeftAside(dir, dir, notes).ok);
+    ASSERT_TRUE(FinishLeftRunFolders(dir, notes).ok);
     EXPECT_EQ(Results(dir), complete);
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "The workbench stopped during a run of this scenario. The scenario's files that the run had "
-                        "set aside were put back into " + dir + ": they are as they were before the run, and so is "
-                        "the project's analysis file " + JoinPath(project.path(), "Analysis/Killed.ana") + ".");
+    EXPECT_EQ(notes[0], "A folder left by a run that did not finish was removed: " + runDir +
+                            ". The scenario's files are those of its last complete run.");
 }
 
 // The workbench is killed while a batch runs its second scenario: the first
@@ -776,20 +825,25 @@ TEST(EngineRun, ABatchKilledMidwayLeavesEachScenarioAsItsTurnLeftIt)
     const pid_t child = RunInAChild(dirs);
     ASSERT_GE(child, 0);
     const auto until = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < until && ReadRunProgress(dirs[1]).day < 3)
+    const auto progress = [&] { return RunDirOf(dirs[1]).empty() ? 0 : ReadRunProgress(RunDirOf(dirs[1])).day; };
+    while (Clock::now() < until && progress() < 3)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_GE(ReadRunProgress(dirs[1]).day, 3) << "the second scenario had not started";
+    ASSERT_GE(progress(), 3) << "the second scenario had not started";
     KillWithItsEngine(child);
 
     EXPECT_EQ(Lines(JoinPath(dirs[0], "Scenario.qvp"))[4], "1   0");
     EXPECT_EQ(Results(dirs[0]), complete[0]);
+    EXPECT_TRUE(RunDirOf(dirs[0]).empty());
     EXPECT_EQ(Lines(JoinPath(dirs[1], "Scenario.qvp"))[4], "0   1");
-    std::vector<std::string> notes;
-    ASSERT_TRUE(RunAside::PutBackLeftAside(dirs[1], dirs[1], notes).ok);
     EXPECT_EQ(Results(dirs[1]), complete[1]);
+    WaitForTheKilledRun(dirs[1]);
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishLeftRunFolders(dirs[1], notes).ok);
+    EXPECT_EQ(Results(dirs[1]), complete[1]);
+    EXPECT_TRUE(RunDirOf(dirs[1]).empty());
     EXPECT_EQ(Read(JoinPath(dirs[2], "Scenario.qvp")), thirdStamp);
     EXPECT_EQ(Results(dirs[2]), complete[2]);
-    EXPECT_TRUE(RunAsideLeftIn(dirs[2]).empty());
+    EXPECT_TRUE(RunDirOf(dirs[2]).empty());
 }
 
 TEST(EngineRun, RunsAQueueInOrder)
@@ -846,7 +900,9 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
     Harness h;
     h.Start({refused});
     ASSERT_TRUE(h.Wait());
-    EXPECT_NE(Read(JoinPath(refused, "NIVOR2.LOG")).find("snowpack file"), std::string::npos);
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    EXPECT_NE(Read(KeptLogNamed(h.notes.messages[0].text)).find("snowpack file"), std::string::npos);
+    EXPECT_FALSE(PathExists(JoinPath(refused, "NIVOR2.LOG")));
     EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "0   1");
     // The message names the program that ran, where its log is and what to do.
     ASSERT_EQ(h.notes.messages.size(), 1u);
@@ -854,7 +910,7 @@ TEST(EngineRun, AnEngineThatCannotStartOrRefusesGivesNoCurrentResults)
     EXPECT_NE(text.find("\"" + std::string(NIVOR_BIN_DIR) + "/DIRIRirudazu\" ended with exit code"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("See the log " + JoinPath(refused, "NIVOR2.LOG") + " for why, then run the scenario again."),
+    EXPECT_NE(text.find("See the log " + JoinPath(refused, "NIVOR2-failed.log") + " for why, then run the scenario again."),
               std::string::npos)
         << text;
     EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
@@ -871,7 +927,7 @@ TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
         bool realWriter;
         const char* problem;
     };
-    for (const Case& c : {Case{"the writer left nothing", false, "/Failed/newout.dat: not written"},
+    for (const Case& c : {Case{"the writer left nothing", false, "/newout.dat: not written"},
                           Case{"the writer refused", true, "Can't Open qvdatcomments.dat"}}) {
         SCOPED_TRACE(c.what);
         TempDir project, noTemplates;
@@ -906,28 +962,28 @@ TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
     }
 }
 
-// An earlier progress file that cannot be removed would show its days as
-// this run's: that scenario is not started, says why, and the queue goes on.
-TEST(EngineRun, AProgressFileThatStaysStopsThatScenario)
+// What stands in the scenario under an output's name (here a folder of the
+// user's named as the progress file) never passes for the run's: the run
+// works in its own folder, completes, and its file goes beside the user's,
+// told; the queue goes on.
+TEST(EngineRun, AnEntryInTheWayOfAnOutputStaysAndTheRunsGoesBeside)
 {
     TempDir project;
     const std::string stuck = MakeScenario(project, "Stuck", 5, 0);
     const std::string ran = MakeScenario(project, "Ran", 5, 0);
     ASSERT_TRUE(MakeDirectory(JoinPath(stuck, "ZUVIZAV.OUT")).ok);
-    const std::string stamp = Read(JoinPath(stuck, "Scenario.qvp"));
     Harness h;
     h.Start({stuck, ran});
     ASSERT_TRUE(h.Wait());
     ASSERT_EQ(h.notes.messages.size(), 1u);
     const std::string& text = h.notes.messages[0].text;
-    EXPECT_EQ(text.rfind("Scenario \"Stuck\": the progress file of an earlier pass could not be removed, so the "
-                         "engine was not started.\n" + JoinPath(stuck, "ZUVIZAV.OUT") + ": is a folder",
-                         0),
-              0u)
+    EXPECT_EQ(h.notes.messages[0].icon, NotifyIcon::Warning);
+    EXPECT_NE(text.find(JoinPath(stuck, "ZUVIZAV.OUT.from-run") + " (beside " + JoinPath(stuck, "ZUVIZAV.OUT") + ")"),
+              std::string::npos)
         << text;
-    EXPECT_EQ(Read(JoinPath(stuck, "Scenario.qvp")), stamp);
-    EXPECT_FALSE(PathExists(JoinPath(stuck, "NIVOR2.LOG")));
-    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+    EXPECT_TRUE(IsDirectory(JoinPath(stuck, "ZUVIZAV.OUT")));
+    EXPECT_EQ(Lines(JoinPath(stuck, "Scenario.qvp"))[4], "1   0");
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}}));
 }
 
 // A scenario of the queue whose output settings image cannot be read (cut
@@ -989,4 +1045,182 @@ TEST(EngineRun, PathLengthWarnsOrRefusesWithoutCutting)
     EXPECT_EQ(Lines(JoinPath(refused, "Scenario.qvp"))[4], "2   0");
     EXPECT_EQ(Lines(JoinPath(warned, "Scenario.qvp"))[4], "1   0");
     EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{2, true}}));
+
+    // A scenario's path the engine would take, whose run's folder beside it
+    // is longer than the engine takes: not run, and its folder untouched.
+    const std::string nearly = std::string(200 - base, 'x') + "/" + std::string(52, 'z');
+    const std::string near = MakeScenario(project, nearly, 3, 0);
+    ASSERT_EQ(near.size(), 253u);
+    const std::string stamp = Read(JoinPath(near, "Scenario.qvp"));
+    Harness n;
+    n.Start({near});
+    ASSERT_TRUE(n.Wait());
+    ASSERT_EQ(n.notes.texts().size(), 2u);
+    EXPECT_NE(n.notes.texts()[1].find("has a path of 266 characters, and the science module takes at most 259"),
+              std::string::npos)
+        << n.notes.texts()[1];
+    EXPECT_EQ(Read(JoinPath(near, "Scenario.qvp")), stamp);
+    EXPECT_TRUE(RunDirOf(near).empty());
+}
+
+namespace {
+
+// The user's own files, of names like the run's, in a scenario.
+const std::pair<const char*, const char*> kUsersFiles[] = {
+    {"Nutri-summary.plt", "the user's own summary plot\n"},
+    {"NIVOR2-old.log", "the user's own old log\n"},
+    {"newint.out.mine", "the user's own state\n"},
+    {"expdata.dat", "the user's measurements\n"},
+};
+
+void AddUsersFiles(const std::string& dir)
+{
+    for (const auto& [name, bytes] : kUsersFiles)
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, name), bytes).ok);
+}
+
+std::string UsersFilesChanged(const std::string& dir)
+{
+    std::string changed;
+    for (const auto& [name, bytes] : kUsersFiles)
+        if (Read(JoinPath(dir, name)) != bytes)
+            changed += std::string(name) + " ";
+    return changed;
+}
+
+} // namespace
+
+// A user's files of any name survive a complete run byte for byte, and so
+// do the edits the user saves while the run goes; a cancelled run changes
+// nothing at all in the scenario.
+TEST(EngineRun, TheUsersFilesAndEditsSurviveEveryRun)
+{
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Users", 10, 2);
+    AddUsersFiles(dir);
+    Harness h;
+    h.afterScrivo = [&](const std::string&, int call) {
+        if (call == 1) { // while the run goes
+            ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "expdata.dat"), "measurements, corrected\n").ok);
+            ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "a cultivar the user adds\n").ok);
+        }
+    };
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
+    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
+    EXPECT_EQ(Read(JoinPath(dir, "expdata.dat")), "measurements, corrected\n");
+    EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "a cultivar the user adds\n");
+    EXPECT_EQ(UsersFilesChanged(dir), "expdata.dat ");
+    EXPECT_TRUE(PathExists(JoinPath(dir, "Nutri-2.plt")));
+
+    // The engine reads every cultivar file: the next run goes without it.
+    ASSERT_TRUE(DeleteOneFile(JoinPath(dir, "MZCER.cul")).ok);
+    AddUsersFiles(dir);
+    const std::map<std::string, std::string> complete = Results(dir);
+    CancelInPassTwo(dir);
+    EXPECT_EQ(UsersFilesChanged(dir), "");
+    EXPECT_EQ(Results(dir), complete);
+    EXPECT_TRUE(RunDirOf(dir).empty());
+}
+
+// A stale second spelling of an output ("nivor.out" beside "NIVOR.OUT")
+// never lets an engine that wrote nothing pass: the run's folder holds only
+// what this run wrote.
+TEST(EngineRun, AStaleSpellingOfAnOutputNeverPassesForTheRunsOwn)
+{
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Stale", 10, 1);
+    (void)RunWhole(dir);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "nivor.out"), "a stale summary\n").ok);
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "overview.out"), "a stale overview\n").ok);
+    const std::map<std::string, std::string> before = Results(dir);
+    TempDir bin;
+    ASSERT_TRUE(MakeExecutable(bin.write("DIRIRirudazu", "#!/bin/sh\necho '  NORMAL TERMINATION'\n")).ok);
+    Harness h;
+    h.executableDir = bin.path();
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_NE(OneFailureTold(h).find(" wrote no " + JoinPath(dir, "NIVOR.OUT")), std::string::npos);
+    EXPECT_EQ(Results(dir), before);
+}
+
+// A program of the run that escaped its guard (a new session, its
+// environment cleared) and writes on after the run was told ended changes
+// nothing in the scenario.
+TEST(EngineRun, AProgramThatEscapedTheRunWritesNothingIntoTheScenario)
+{
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Escaped", 10, 1);
+    const std::map<std::string, std::string> complete = RunWhole(dir);
+    TempDir bin;
+    ASSERT_TRUE(MakeExecutable(bin.write("DIRIRirudazu",
+                                         "#!/bin/sh\n"
+                                         "setsid env -i /bin/sh -c 'sleep 0.6; echo late > NIVOR.OUT; "
+                                         "echo late > escaped.txt; echo late > \"$0/NIVOR.OUT\"' \"$PWD\" "
+                                         "</dev/null >/dev/null 2>&1 &\n"
+                                         "echo 'stopped on an error'\n"))
+                    .ok);
+    Harness h;
+    h.executableDir = bin.path();
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(Results(dir), complete);
+    EXPECT_FALSE(PathExists(JoinPath(dir, "escaped.txt")));
+}
+
+// The workbench killed at every step of a run's start, its passes, its
+// publish and its clean-up: after the next open the scenario holds the
+// last complete run's results or the new complete run's, never a mix, and
+// the user's files byte for byte.
+TEST(EngineRun, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
+{
+    TempDir project;
+    const std::string dir = MakeScenarioWithAnalysis(project, "Cut", 8, 2);
+    (void)RunWhole(dir);
+    AddUsersFiles(dir);
+    const std::map<std::string, std::string> last = Results(dir);
+    // The new run differs: three passes.
+    CMastero three = StoredControls(dir);
+    three.numberOfPasses = 3;
+    ASSERT_TRUE(SaveStore(three, dir).ok);
+    std::vector<std::map<std::string, std::string>> seen;
+    int k = 1;
+    for (;; ++k) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            SetCrashAtStepForTests(k);
+            Harness h;
+            h.Start({dir});
+            const bool complete = h.Wait(60000) && h.done == std::vector<std::pair<int, bool>>{{1, true}};
+            for (const std::string& text : h.notes.texts())
+                std::fprintf(stderr, "step %d: %s\n", k, text.c_str());
+            ::_exit(complete ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ASSERT_TRUE(code == 0 || code == kCrashSeamExit) << "step " << k << " code " << code;
+        WaitForTheKilledRun(dir);
+        std::vector<std::string> notes;
+        ASSERT_TRUE(FinishLeftRunFolders(dir, notes).ok) << "step " << k;
+        EXPECT_TRUE(RunDirOf(dir).empty()) << "step " << k;
+        EXPECT_EQ(UsersFilesChanged(dir), "") << "step " << k;
+        seen.push_back(Results(dir));
+        if (code == 0)
+            break;
+    }
+    const std::map<std::string, std::string> next = seen.back();
+    ASSERT_TRUE(next.count("Nutri-3.plt"));
+    int lastCount = 0, nextCount = 0;
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        EXPECT_TRUE(seen[n] == last || seen[n] == next) << "cut at step " << n + 1;
+        (seen[n] == last ? lastCount : nextCount) += 1;
+    }
+    EXPECT_GT(lastCount, 10);
+    EXPECT_GT(nextCount, 1);
+    std::fprintf(stderr, "scenario run cut at %d steps: %d left the last complete run, %d the new one\n", k - 1,
+                 lastCount, nextCount - 1);
 }

@@ -1,0 +1,160 @@
+#ifndef SHARED_RUNFOLDER_H
+#define SHARED_RUNFOLDER_H
+
+// The folder a run works in. Its programs never write into the user's
+// folders: they run in a hidden sibling of the scenario, ".~<scenario>.run."
+// and six random letters and digits, which holds a copy of what they read
+// (so that "../" still reaches the project's data, as from the scenario).
+// The scenario (and the other folders a run writes for: its calibration
+// folder, the project's analysis folder) change only when the run has
+// completed, by one journaled publish of what the run wrote: the files new
+// or changed in the run's folder, known by comparing it with what was
+// copied in (identity, size, modification and change times), never by a
+// list of names. A cancel, a failure, a kill or a refused lock removes the
+// run's folder and changes nothing in the user's folders.
+//
+//   RunFolder run;
+//   if (!run.Make(scenarioDir, {{"*.OUT", "*.plt"}},                // not copied in
+//                 {{PestFolder(scenarioDir), "pest"}}).ok) ... nothing runs
+//   ... the programs run in run.Path() (the calibration's in run.Path() + "/pest") ...
+//   complete ? run.Publish() : run.Discard();   // each result names path and reason
+//   run.Told();                                  // what the publish put beside the user's files
+//
+// The publish, folder by folder:
+// - a file new or changed in the run's copy goes to its name in the
+//   folder, over the file there when that is the one the run started from
+//   (the same identity, size and times: nobody changed it meanwhile) or one
+//   the last complete run published and nobody changed since;
+// - when the user changed, added or replaced a file of that name while the
+//   run went, it is never overwritten: the run's version goes beside it as
+//   "<name>.from-run" ("<name>.from-run-2" ...), and Told() names both;
+// - a file the last complete run published (".~run-published", kept in the
+//   folder) that nobody changed since, and that this run did not leave in
+//   its copy, goes (with `replacesLastRun`): the folder then holds the new
+//   run's outputs and none of the last one's. Nothing else is ever removed:
+//   a name that was not copied in is only not copied, never deleted.
+// The publish is written as one journal (stepjournal.h's PublishJournal) in
+// the run's folder before its first rename; a crash before it changes
+// nothing, and the next open finishes a publish cut after it
+// (FinishLeftRunFolders). Only plain names are read, no link is followed,
+// and only regular files are copied in or published.
+//
+// The run's folder holds its bookkeeping in ".~run": "mark" (the scenario it
+// belongs to, written before anything is copied in) and "publish" (the
+// journal, while a publish goes). A folder of a run's name without that
+// mark is the user's and is never touched (an empty one, which a crash may
+// leave between its making and its mark, is only removed by rmdir).
+
+#include "shared/fileio.h"
+#include "shared/stepjournal.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nivor {
+
+// A folder, besides the scenario itself, that the run reads or writes.
+struct RunTarget {
+    // The user's folder (a full path inside the project folder, for
+    // instance the calibration folder or the project's analysis folder).
+    std::string folder;
+    // Where the run's copy of it is, inside the run's folder ("pest").
+    std::string inRun;
+    // Windows patterns (without regard to case) of files the run need not
+    // be given: the last run's big outputs. Never what is removed.
+    std::vector<std::string> notCopied{};
+    // Whether its files are copied in at all (the analysis folder's are not:
+    // the run only writes there).
+    bool copyIn = true;
+    // Whether the last complete run's files that this run did not write go
+    // (outputs), or stay (the analysis folder, where a run that wrote no
+    // analysis file leaves the last one).
+    bool replacesLastRun = true;
+};
+
+// The stem of a run's folder beside `scenarioDir`: ".~<scenario>.run.".
+std::string RunFolderStem(const std::string& scenarioDir);
+
+// The run folders beside `scenarioDir` that are a run's own (marked for
+// this scenario), for instance for a run that must not start over one.
+std::vector<std::string> RunFoldersLeftBeside(const std::string& scenarioDir);
+
+class RunFolder {
+public:
+    RunFolder() = default;
+    // A run's folder that was neither published nor discarded is removed.
+    ~RunFolder();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    // Makes and marks the run's folder beside the scenario and copies in
+    // the regular files of the scenario (but `notCopied`) and of each
+    // target's folder. A target's folder that does not exist yet gets an
+    // empty copy, and is made by the publish when the run writes into it.
+    // On failure nothing stays: the error names the path and the reason.
+    [[nodiscard]] FileResult Make(const std::string& scenarioDir, const std::vector<std::string>& notCopied = {},
+                                  const std::vector<RunTarget>& more = {});
+
+    // The run's copy of the scenario; "" when none is made.
+    const std::string& Path() const { return m_path; }
+    // The run's copy of `folder` (the scenario or a target's folder); ""
+    // for a folder the run was not made for.
+    std::string PathOf(const std::string& folder) const;
+
+    // Writes the run's own version of an input into its copy of `folder`
+    // (a run-file list that names the run's folder in place of the
+    // scenario's): counted as copied in, so that it reaches the user's
+    // folder only when the run's programs change it.
+    [[nodiscard]] FileResult WriteInput(const std::string& folder, const std::string& name, const std::string& bytes);
+
+    // Whether the run wrote `name` in its copy of `folder` (new, or changed
+    // since the copy in): a file that merely came in with the copy (a
+    // stale output, in any spelling) is not the run's.
+    bool Wrote(const std::string& folder, const std::string& name) const;
+
+    // Publishes what the run wrote (above) and removes the run's folder.
+    // Refused, with nothing changed and the run's folder kept, while a
+    // program holds the run lock of the run's folder (it may still write).
+    // On a failure after the journal was written, the run's folder is kept
+    // with the journal, and the next open finishes the publish.
+    [[nodiscard]] FileResult Publish();
+    // What the publish put beside the user's files, for the user; "" when
+    // nothing.
+    const std::string& Told() const { return m_told; }
+
+    // Removes the run's folder: nothing in the user's folders changes.
+    [[nodiscard]] FileResult Discard();
+
+private:
+    struct Stamp {
+        FileIdentity id;
+        long long size = 0, mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Target {
+        RunTarget spec;
+        std::vector<std::string> into; // components from the project folder
+        std::vector<std::string> from; // components inside the run's folder
+        bool existed = false;
+        std::map<std::string, Stamp> before; // the folder's files at the start
+        std::map<std::string, Stamp> copied; // the copies as they came in
+    };
+    std::string m_path;
+    std::string m_scenarioDir;
+    std::vector<Target> m_targets;
+    std::string m_told;
+};
+
+// What a workbench that stopped during a run left beside `scenarioDir`,
+// dealt with at the scenario's open: a publish cut after its journal is
+// finished; every run folder that carries its mark for this scenario is
+// removed and named in `notes`. A folder of a run's name that carries no
+// mark is named and left as it is (only an empty one goes); a link of such
+// a name is never followed. The error names what could not be finished (its
+// folder is kept, with its journal).
+[[nodiscard]] FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std::string>& notes);
+
+} // namespace nivor
+
+#endif

@@ -1,0 +1,387 @@
+// A run works in a folder of its own beside the scenario; only a complete
+// run's files reach the scenario, by one journaled publish, and a user's
+// file of any name is never overwritten, removed or reverted.
+
+#include "shared/runfolder.h"
+
+#include "shared/fileio.h"
+#include "shared/fileops.h"
+#include "shared/filesteps.h"
+#include "shared/paths.h"
+#include "shared/runlock.h"
+#include "shared/stepjournal.h"
+#include "cutatstep.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace nivor;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every regular file below `folder` (relative path -> bytes); a link is
+// listed as "->target", a folder of a run's own as "<run folder>".
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    if (!fs::exists(folder))
+        return tree;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), folder).string();
+        if (it->is_symlink())
+            tree[rel] = "->" + fs::read_symlink(it->path()).string();
+        else if (it->is_regular_file())
+            (void)ReadFileBytes(it->path().string(), tree[rel]);
+        // A record of what a run published names identities and times.
+        if (it->path().filename() == ".~run-published")
+            tree[rel] = "<record>";
+    }
+    return tree;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Writes in place, as the engine and an editor that truncates do.
+void Put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Moves a file's times an hour back, so that a write within the same tick
+// of the clock still shows: a scenario's files were saved long before a run.
+void Age(const std::string& path)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    const struct timespec times[2] = {{st.st_atim.tv_sec - 3600, 0}, {st.st_mtim.tv_sec - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A project with the scenario "Field" that ran before, its calibration
+// folder, the user's own files of names like the run's, and the project's
+// analysis file of it.
+const std::pair<const char*, const char*> kProject[] = {
+    {"Field/Scenario.qvp", "stamp\n"},
+    {"Field/plgen.dat", "saved input\n"},
+    {"Field/expdata.dat", "measured\n"},
+    {"Field/MZCER.cul", "cultivar\n"},
+    {"Field/NIVOR.OUT", "last summary\n"},
+    {"Field/nutri.OUT", "last nitrogen\n"},
+    {"Field/Nutri-summary.plt", "the user's own plot\n"},
+    {"Field/NIVOR2-old.log", "the user's own log\n"},
+    {"Field/newint.out.mine", "the user's own state\n"},
+    {"Field/pest/main.txt", "the user's notes\n"},
+    {"Field/pest/case.pst", "last control\n"},
+    {"Analysis/Field.ana", "last run's days\n"},
+    {"Data/weather.met", "the project's data\n"},
+};
+
+struct Project {
+    TempDir dir;
+    const std::string scenario = dir.file("Field");
+    const std::string pest = dir.file("Field/pest");
+    const std::string analysis = dir.file("Analysis");
+    Project()
+    {
+        for (const auto& [name, bytes] : kProject)
+            Age(dir.write(name, bytes));
+    }
+    std::vector<RunTarget> More() const { return {{pest, "pest"}, {analysis, ".analysis", {}, false, false}}; }
+    Tree All() const { return TreeOf(dir.path()); }
+};
+
+// What a complete run writes: new outputs, a model input rewritten in
+// place, a calibration file and the analysis file in the run's own place.
+void RunWrites(const RunFolder& run, const Project& p)
+{
+    Put(JoinPath(run.Path(), "NIVOR.OUT"), "new summary\n");
+    Put(JoinPath(run.Path(), "OVERVIEW.OUT"), "new overview\n");
+    Put(JoinPath(run.Path(), "newint.out"), "new state\n");
+    Put(JoinPath(run.Path(), "plgen.dat"), "input the run rewrote\n");
+    Put(JoinPath(run.PathOf(p.pest), "case.pst"), "new control\n");
+    Put(JoinPath(run.PathOf(p.analysis), "Field.ana"), "new days\n");
+}
+
+} // namespace
+
+TEST(RunFolder, ARunWorksBesideTheScenarioOnACopyOfWhatItReads)
+{
+    Project p;
+    const Tree before = p.All();
+    RunFolder run;
+    ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+    // A hidden sibling, so that "../Data" reaches the project's data.
+    EXPECT_EQ(PathFolder(run.Path()), p.dir.path());
+    EXPECT_TRUE(Has(PathName(run.Path()), ".~Field.run."));
+    EXPECT_EQ(p.dir.read(PathName(run.Path()) + "/../Data/weather.met"), "the project's data\n");
+    const Tree copy = TreeOf(run.Path());
+    EXPECT_EQ(copy.at("plgen.dat"), "saved input\n");
+    EXPECT_EQ(copy.at("pest/case.pst"), "last control\n");
+    // The last run's big outputs need not come in; nothing of the analysis folder does.
+    EXPECT_FALSE(copy.count("NIVOR.OUT"));
+    EXPECT_FALSE(copy.count(".analysis/Field.ana"));
+    // Only what a file that came in was is not the run's: a stale spelling
+    // copied in never passes for a file the run wrote.
+    EXPECT_FALSE(run.Wrote(p.scenario, "plgen.dat"));
+    Put(JoinPath(run.Path(), "plgen.dat"), "rewritten\n");
+    EXPECT_TRUE(run.Wrote(p.scenario, "plgen.dat"));
+    EXPECT_FALSE(run.Wrote(p.scenario, "NIVOR.OUT"));
+    // Making it changed nothing of the user's.
+    Tree now = p.All();
+    for (auto it = now.begin(); it != now.end();)
+        it = Has(it->first, ".~Field.run.") ? now.erase(it) : std::next(it);
+    EXPECT_EQ(now, before);
+}
+
+TEST(RunFolder, ACompleteRunPublishesWhatItWroteAndNeverAFileTheUserChanged)
+{
+    Project p;
+    RunFolder run;
+    ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+    RunWrites(run, p);
+    Put(JoinPath(run.Path(), "expdata.dat"), "the run's expdata\n");
+    // Meanwhile the user edits two inputs and adds files of any name.
+    Put(p.dir.file("Field/expdata.dat"), "measured, corrected by the user\n");
+    Put(p.dir.file("Field/MZCER.cul"), "cultivar, edited\n");
+    Put(p.dir.file("Field/case-study.par"), "the user's parameters\n");
+    Put(p.dir.file("Field/pest/main.pst.bak"), "the user's backup\n");
+    Put(p.dir.file("Field/newint.out"), "the user's newint.out\n");
+
+    ASSERT_TRUE(run.Publish().ok);
+    const Tree after = p.All();
+    // The run's files, under their names.
+    EXPECT_EQ(after.at("Field/NIVOR.OUT"), "new summary\n");
+    EXPECT_EQ(after.at("Field/OVERVIEW.OUT"), "new overview\n");
+    EXPECT_EQ(after.at("Field/plgen.dat"), "input the run rewrote\n");
+    EXPECT_EQ(after.at("Field/pest/case.pst"), "new control\n");
+    EXPECT_EQ(after.at("Analysis/Field.ana"), "new days\n");
+    // The user's files, byte for byte; the run's versions of the two the
+    // user changed or added meanwhile beside them, and told.
+    EXPECT_EQ(after.at("Field/expdata.dat"), "measured, corrected by the user\n");
+    EXPECT_EQ(after.at("Field/expdata.dat.from-run"), "the run's expdata\n");
+    EXPECT_EQ(after.at("Field/newint.out"), "the user's newint.out\n");
+    EXPECT_EQ(after.at("Field/newint.out.from-run"), "new state\n");
+    EXPECT_TRUE(Has(run.Told(), "expdata.dat.from-run")) << run.Told();
+    EXPECT_TRUE(Has(run.Told(), "newint.out.from-run")) << run.Told();
+    for (const char* name : {"Field/MZCER.cul", "Field/case-study.par", "Field/pest/main.pst.bak",
+                             "Field/Nutri-summary.plt", "Field/NIVOR2-old.log", "Field/newint.out.mine",
+                             "Field/pest/main.txt"})
+        EXPECT_TRUE(after.count(name)) << name;
+    EXPECT_EQ(after.at("Field/MZCER.cul"), "cultivar, edited\n");
+    // An output the run did not write is the last run's, never removed
+    // when the workbench did not publish it itself.
+    EXPECT_EQ(after.at("Field/nutri.OUT"), "last nitrogen\n");
+    // The run's folder is gone.
+    EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty());
+    for (const std::string& name : Entries(p.dir.path()))
+        EXPECT_FALSE(Has(name, ".run.")) << name;
+}
+
+TEST(RunFolder, TheNextCompleteRunTakesAwayOnlyTheLastRunsUntouchedFiles)
+{
+    Project p;
+    {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+        for (const char* name : {"Nutri-1.plt", "Nutri-2.plt", "Nutri-3.plt", "NIVOR2-1.log", "nutri.OUT"})
+            Put(JoinPath(run.Path(), name), std::string("first run's ") + name + "\n");
+        Put(JoinPath(run.PathOf(p.analysis), "Field.ana"), "first run's days\n");
+        ASSERT_TRUE(run.Publish().ok);
+    }
+    // The user edits one of its plots and copies another.
+    Put(p.dir.file("Field/Nutri-2.plt"), "the user's edit of pass 2\n");
+    fs::copy_file(p.dir.file("Field/Nutri-3.plt"), p.dir.file("Field/Nutri-3-kept.plt"));
+    const std::string userLog = p.dir.read("Field/NIVOR2-old.log");
+    {
+        // Two passes, no nitrogen output, no analysis file.
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+        Put(JoinPath(run.Path(), "Nutri-1.plt"), "second run's pass 1\n");
+        ASSERT_TRUE(run.Publish().ok);
+    }
+    const Tree after = p.All();
+    EXPECT_EQ(after.at("Field/Nutri-1.plt"), "second run's pass 1\n");
+    EXPECT_EQ(after.at("Field/Nutri-2.plt"), "the user's edit of pass 2\n");
+    EXPECT_EQ(after.at("Field/Nutri-3-kept.plt"), "first run's Nutri-3.plt\n");
+    // The first run's own files that nobody touched, and this run did not
+    // write, go; the log came in with the copy and stayed: it stays.
+    EXPECT_FALSE(after.count("Field/Nutri-3.plt"));
+    EXPECT_FALSE(after.count("Field/nutri.OUT"));
+    EXPECT_EQ(after.at("Field/NIVOR2-1.log"), "first run's NIVOR2-1.log\n");
+    EXPECT_EQ(after.at("Field/NIVOR2-old.log"), userLog);
+    EXPECT_EQ(after.at("Field/Nutri-summary.plt"), "the user's own plot\n");
+    // The analysis folder keeps the last analysis file when a run wrote none.
+    EXPECT_EQ(after.at("Analysis/Field.ana"), "first run's days\n");
+}
+
+TEST(RunFolder, ARunThatDoesNotCompleteChangesNothing)
+{
+    for (const bool explicitDiscard : {true, false}) {
+        Project p;
+        const Tree before = p.All();
+        {
+            RunFolder run;
+            ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+            RunWrites(run, p);
+            if (explicitDiscard) {
+                ASSERT_TRUE(run.Discard().ok);
+            }
+        }
+        EXPECT_EQ(p.All(), before);
+    }
+}
+
+TEST(RunFolder, APublishWaitsForNoProgramThatStillHoldsTheRunsFolder)
+{
+    Project p;
+    const Tree before = p.All();
+    RunFolder run;
+    ASSERT_TRUE(run.Make(p.scenario, {}, p.More()).ok);
+    RunWrites(run, p);
+    const int lock = TakeRunLock(run.Path());
+    ASSERT_GE(lock, 0);
+    const FileResult refused = run.Publish();
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(Has(refused.error, "run lock")) << refused.error;
+    ::close(lock);
+    Tree now = p.All();
+    for (auto it = now.begin(); it != now.end();)
+        it = Has(it->first, ".~Field.run.") ? now.erase(it) : std::next(it);
+    EXPECT_EQ(now, before);
+    ASSERT_TRUE(run.Discard().ok);
+    EXPECT_EQ(p.All(), before);
+}
+
+TEST(RunFolder, TheOpenTouchesOnlyFoldersARunMarked)
+{
+    Project p;
+    // The user's own folders and a link, named like a run's.
+    p.dir.write(".~Field.run.abc123/notes.txt", "the user's\n");
+    p.dir.write(".~Field.run.xyz789/.~run/mark", "NIVOR2 run folder\nOther\n");
+    ASSERT_EQ(::symlink(p.scenario.c_str(), p.dir.file(".~Field.run.lnk000").c_str()), 0);
+    ASSERT_EQ(::mkdir(p.dir.file(".~Field.run.empty0").c_str(), 0700), 0);
+    // A run's folder whose publish journal is damaged.
+    p.dir.write(".~Field.run.dmgd00/.~run/mark", "NIVOR2 run folder\nField\n");
+    p.dir.write(".~Field.run.dmgd00/.~run/publish", "NIVOR2 cut step publish\ninto 1 ..\n");
+    p.dir.write(".~Field.run.dmgd00/NIVOR.OUT", "a trial's\n");
+    // A run's folder left by a cut run.
+    p.dir.write(".~Field.run.left00/.~run/mark", "NIVOR2 run folder\nField\n");
+    p.dir.write(".~Field.run.left00/NIVOR.OUT", "a cut run's\n");
+    const Tree scenario = TreeOf(p.scenario);
+
+    std::vector<std::string> notes;
+    const FileResult r = FinishLeftRunFolders(p.scenario, notes);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(Has(r.error, "dmgd00/.~run/publish")) << r.error;
+    const std::string said = Joined(notes);
+    EXPECT_EQ(p.dir.read(".~Field.run.abc123/notes.txt"), "the user's\n");
+    EXPECT_TRUE(Has(said, ".~Field.run.abc123 has the name")) << said;
+    EXPECT_TRUE(fs::exists(p.dir.file(".~Field.run.xyz789/.~run/mark")));
+    EXPECT_TRUE(fs::is_symlink(p.dir.file(".~Field.run.lnk000")));
+    EXPECT_TRUE(Has(said, ".~Field.run.lnk000")) << said;
+    EXPECT_FALSE(fs::exists(p.dir.file(".~Field.run.empty0")));
+    EXPECT_EQ(p.dir.read(".~Field.run.dmgd00/NIVOR.OUT"), "a trial's\n");
+    EXPECT_FALSE(fs::exists(p.dir.file(".~Field.run.left00")));
+    EXPECT_TRUE(Has(said, ".~Field.run.left00")) << said;
+    EXPECT_EQ(TreeOf(p.scenario), scenario);
+}
+
+// A run cut by a kill at every step of its start, its publish and its
+// clean-up: after the next open the scenario, its calibration folder and
+// the analysis file are the last complete run's or the new one's, with the
+// user's files, never a mix, and no folder of the run is left.
+TEST(RunFolder, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
+{
+    // Where the run ends: published, or cancelled.
+    for (const bool complete : {true, false}) {
+        Tree newRun;
+        {
+            Project p;
+            RunFolder run;
+            ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+            RunWrites(run, p);
+            ASSERT_TRUE(complete ? run.Publish().ok : run.Discard().ok);
+            newRun = p.All();
+        }
+        int cuts = 0;
+        for (int k = 1;; ++k) {
+            Project p;
+            const Tree lastRun = p.All();
+            const int code = RunCutAt(k, {}, [&] {
+                RunFolder run;
+                if (!run.Make(p.scenario, {"*.OUT"}, p.More()).ok)
+                    return false;
+                RunWrites(run, p);
+                return (complete ? run.Publish() : run.Discard()).ok;
+            });
+            ASSERT_NE(code, 1) << "step " << k;
+            std::vector<std::string> notes;
+            ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok) << "step " << k;
+            const Tree now = p.All();
+            EXPECT_TRUE(now == lastRun || now == newRun) << "cut at step " << k << "\n" << Joined(notes);
+            EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty()) << "step " << k;
+            if (code == 0)
+                break;
+            ++cuts;
+        }
+        EXPECT_GT(cuts, 10) << (complete ? "publish" : "discard");
+        std::fprintf(stderr, "a run ending in its %s cut at %d steps\n", complete ? "publish" : "discard", cuts);
+    }
+}
+
+TEST(PublishJournal, ReadsBackWhatItWroteAndRefusesAnyOtherText)
+{
+    PublishJournal j;
+    j.targets = {{{"Field"}, {}}, {{"Field", "pest"}, {"pest"}}};
+    j.entries = {{"put", 1, {2049, 7}, "NIVOR.OUT", "NIVOR.OUT", {2049, 3}},
+                 {"put", 2, {2049, 8}, "a b%.par", "a b%.par.from-run", {}},
+                 {"remove", 1, {2049, 9}, "Nutri-3.plt", {}, {}}};
+    PublishJournal again;
+    ASSERT_TRUE(ParsePublishJournal(PublishJournalText(j), again));
+    EXPECT_EQ(again, j);
+    const char* const refused[] = {
+        "",
+        "NIVOR2 cut step publish\n",                                         // no target
+        "NIVOR2 cut step publish\ninto 1 Field",                             // cut
+        "NIVOR2 cut step publish\ninto 1 ..\n",                              // not a plain name
+        "NIVOR2 cut step publish\ninto 1 a/b\n",                             // a path
+        "NIVOR2 cut step publish\ninto 2 Field\n",                           // out of order
+        "NIVOR2 cut step publish\ninto 1 Field\nput 2 1 2 a a 0 0\n",        // no such target
+        "NIVOR2 cut step publish\ninto 1 Field\nput 1 1 2 a ../a 0 0\n",     // outside
+        "NIVOR2 cut step publish\ninto 1 Field\nput 1 1 2 a b 0 0\nremove 1 1 3 b\n", // b twice
+        "NIVOR2 cut step publish\ninto 1 Field\nput 1 -1 2 a a 0 0\n",       // no identity
+        "NIVOR2 cut step move\ntarget parent\naside x\n",                    // another step
+    };
+    for (const char* text : refused)
+        EXPECT_FALSE(ParsePublishJournal(text, again)) << text;
+
+    const std::vector<PublishedFile> files{{"NIVOR.OUT", {1, 2}, 10, 1765939200123456789LL}};
+    std::vector<PublishedFile> read;
+    ASSERT_TRUE(ParsePublishedRecord(PublishedRecordText(files), read));
+    EXPECT_EQ(read, files);
+    EXPECT_FALSE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 -1 0 a\n", read));
+    EXPECT_FALSE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 1 0 a\nfile 1 3 1 0 a\n", read));
+}
