@@ -419,6 +419,14 @@ bool RunFolder::Wrote(const std::string& folder, const std::string& name) const
     return false;
 }
 
+void RunFolder::KeepFromPublish(const std::string& folder, const std::string& name)
+{
+    const std::string f = WithoutTrailingSlash(NativePath(folder));
+    for (Target& t : m_targets)
+        if (WithoutTrailingSlash(NativePath(t.spec.folder)) == f)
+            t.scratch.insert(name);
+}
+
 FileResult RunFolder::Discard()
 {
     const std::string path = std::exchange(m_path, {});
@@ -460,7 +468,7 @@ FileResult RunFolder::Publish()
         std::vector<PublishedFile> record;
         std::size_t puts = 0;
         for (const auto& [name, st] : runFiles) {
-            if (!S_ISREG(st.st_mode) || workbenchOwn(name) || IsWriteTemporaryName(name))
+            if (!S_ISREG(st.st_mode) || workbenchOwn(name) || IsWriteTemporaryName(name) || t.scratch.count(name))
                 continue;
             const Stamp now{IdentityOf(st), st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim)};
             const auto copied = t.copied.find(name);

@@ -49,6 +49,7 @@
 #include "shared/stepjournal.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,12 @@ public:
     // nothing.
     const std::string& Told() const { return m_told; }
 
+    // The run's version of `name` in its copy of `folder` is its scratch
+    // (an input the run rewrites for itself, as a suite rewrites the model
+    // inputs for each trial, or a run-file list that names the run's
+    // folder): it is never published, whatever it holds.
+    void KeepFromPublish(const std::string& folder, const std::string& name);
+
     // Removes the run's folder: nothing in the user's folders changes.
     [[nodiscard]] FileResult Discard();
 
@@ -133,6 +140,7 @@ private:
         bool existed = false;
         std::map<std::string, Stamp> before; // the folder's files at the start
         std::map<std::string, Stamp> copied; // the copies as they came in
+        std::set<std::string> scratch;       // never published (KeepFromPublish)
     };
     std::string m_path;
     std::string m_scenarioDir;
