@@ -224,6 +224,21 @@ TEST(RunFolder, ARunsScratchIsNeverPublished)
     after["Field/NIVOR.OUT"] = "last summary\n";
     EXPECT_EQ(after, before);
     EXPECT_TRUE(run.Told().empty()) << run.Told();
+
+    // A later run that is given no copy of that output: kept as scratch, or
+    // in a folder whose last run's files stay, it is not taken away.
+    for (const bool keepLast : {false, true}) {
+        RunFolder later;
+        ASSERT_TRUE(later.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        if (keepLast)
+            later.KeepLastRunsFiles(p.scenario);
+        else
+            later.KeepFromPublish(p.scenario, "NIVOR.OUT");
+        Put(JoinPath(later.Path(), "OVERVIEW.OUT"), keepLast ? "overview 2\n" : "overview 1\n");
+        ASSERT_TRUE(later.Publish().ok);
+        EXPECT_EQ(p.All().at("Field/NIVOR.OUT"), "new summary\n") << keepLast;
+        EXPECT_EQ(p.All().at("Field/OVERVIEW.OUT"), keepLast ? "overview 2\n" : "overview 1\n");
+    }
 }
 
 TEST(RunFolder, TheNextCompleteRunTakesAwayOnlyTheLastRunsUntouchedFiles)
