@@ -1,3 +1,4 @@
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/modelcommand.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -13,11 +14,13 @@
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/process.h"
+#include "shared/runfolder.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
 #include "tests/standins/scenariofixture.h"
+#include "cutatstep.h"
 #include "smallfs.h"
 #include "tempdir.h"
 
@@ -28,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -536,6 +540,162 @@ TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
     EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs1.txt")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs2.txt")));
+}
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every regular file below `folder`, by its path there; the record of what
+// a run published names identities and times, so only its presence counts.
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && !it->is_symlink())
+            tree[fs::relative(it->path(), folder).string()] =
+                it->path().filename() == ".~run-published" ? "<record>" : readFile(it->path().string());
+    return tree;
+}
+
+// The user's files of names like the calibration's, and edits of the
+// scenario's inputs and of a calibration file that was there before.
+const std::pair<const char*, const char*> kUsersFiles[] = {
+    {"pest/main.pst.bak", "the user's backup\n"}, {"pest/main.old", "an old control file\n"},
+    {"pest/case.notes", "notes on the cases\n"},  {"pest/case-study.par", "the user's parameters\n"},
+    {"pest/best.par", "x 0.5 1 0\n"},            {"pest/main.txt", "notes, edited during the run\n"},
+    {"expdata.dat", "measured, corrected\n"},     {"A.cul", "cultivar, edited during the run\n"},
+};
+
+} // namespace
+
+// A calibration works in a folder of its own beside the scenario, on copies
+// of the scenario and its calibration folder, serially and with agents. Its
+// record, its best model input and the estimated cultivar values reach the
+// scenario when it completes; the inputs it re-pointed into its folder and
+// the model inputs the suite rewrote for each trial stay the user's, and
+// every file the user added or edited meanwhile, of any name, stays byte for
+// byte, with nothing put beside it.
+TEST_F(PestRunnerTest, ACalibrationWorksInAFolderOfItsOwnAndPublishesWhatItWroteWhenComplete)
+{
+    for (const bool agents : {false, true}) {
+        SCOPED_TRACE(agents ? "agents" : "serial");
+        m_cultivarPairs = "./pest/p2pcul1.tpl     ./pest/p2pcul1.in\n";
+        writeCalibration(2);
+        write("pest/p2pcul1.tpl", "ptf @\n* parameter data\nc = @x    @\n* template and model input files\n"
+                                  "\"./pest/cul1.tpl\"    \"./A.cul\"\n");
+        write("pest/p2pcul1.in", "* parameter data\nc = 0.47\n* template and model input files\n"
+                                 "\"./pest/cul1.tpl\"    \"./A.cul\"\n");
+        // A cultivar line: its name in columns 1-24, its ecotype in 25-30.
+        const std::string line = "PC0001 TEST CULTIVAR    IB0001 ";
+        write("pest/cul1.tpl", "ptf @\n" + line + "@c      @\n");
+        write("A.cul", line + "0.47\n");
+        write("pest/main.txt", "notes\n");
+        const Tree before = TreeOf(m_project);
+        const std::string ipnames = readFile(file("ipnames.dat"));
+
+        nivor::RunFolder run;
+        ASSERT_TRUE(nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok);
+        EXPECT_EQ(nivor::PathFolder(run.Path()), m_project);
+        const std::string runIpnames = readFile(nivor::JoinPath(run.Path(), "ipnames.dat"));
+        EXPECT_NE(runIpnames.find(run.Path() + "/cntrl.dat"), std::string::npos) << runIpnames;
+        EXPECT_EQ(runIpnames.find(m_scenario + "/"), std::string::npos) << runIpnames;
+        for (const auto& [name, bytes] : kUsersFiles)
+            write(name, bytes);
+        m_runner.SetScenario(run.Path(), "Scen A&B (1)");
+        const nivor::PestRunReport r = agents ? RunWithAgents() : m_runner.RunPest(1, "main", false, run.Path(), -1, false);
+        m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+        ASSERT_TRUE(r.ok) << r.message << readFile(nivor::JoinPath(run.Path(), "pest/beopest32.log"))
+                          << readFile(nivor::JoinPath(run.Path(), "pest/main.rec"));
+        // Nothing of the run is in the scenario before its publish.
+        Tree during = before;
+        for (const auto& [name, bytes] : kUsersFiles)
+            during["Scen A&B (1)/" + std::string(name)] = bytes;
+        for (const auto& [name, bytes] : TreeOf(m_project))
+            if (name.rfind(nivor::PathName(run.Path()), 0) != 0)
+                EXPECT_TRUE(during.count(name) && during.at(name) == bytes) << name;
+
+        nivor::KeepSuiteScratchFromPublish(run, m_scenario);
+        ASSERT_TRUE(run.Publish().ok);
+        EXPECT_TRUE(run.Told().empty()) << run.Told();
+        const std::string rec = readFile(file("pest/main.rec"));
+        EXPECT_LT(recordPhi(rec), initialPhi(rec)) << rec;
+        EXPECT_NE(readFile(file("NIVOR.DAT")), before.at("Scen A&B (1)/NIVOR.DAT"));
+        EXPECT_NE(readFile(file("A.culnew")), "");
+        EXPECT_EQ(readFile(file("pest/par2par.in")), before.at("Scen A&B (1)/pest/par2par.in"));
+        EXPECT_EQ(readFile(file("pest/p2pcul1.in")), before.at("Scen A&B (1)/pest/p2pcul1.in"));
+        EXPECT_EQ(readFile(file("ipnames.dat")), ipnames);
+        for (const auto& [name, bytes] : kUsersFiles)
+            EXPECT_EQ(readFile(file(name)), bytes) << name;
+        const Tree after = TreeOf(m_project);
+        for (const auto& [name, bytes] : after)
+            EXPECT_EQ(name.find(".from-run"), std::string::npos) << name;
+        EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
+        EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+        // The next case starts from a scenario of its own.
+        fs::remove_all(m_project);
+        SetUp();
+    }
+}
+
+// A calibration killed at any step of its start (the run's folder made,
+// marked and filled), of its runs' own writes, of its publish or of its
+// clean-up: after the next open's finish the scenario, its calibration
+// folder and the project's analysis file are byte for byte either the last
+// complete run's or the new complete run's, never a mix, and no folder of
+// the run stays.
+TEST_F(PestRunnerTest, ACalibrationKilledAtAnyStepLeavesTheLastOrTheNewCompleteRun)
+{
+    writeCalibration(1);
+    write("pest/main.rec", "the last complete run's record\n");
+    const Tree lastRun = TreeOf(m_project);
+    const auto calibrate = [this] {
+        nivor::RunFolder run;
+        if (!nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok)
+            return false;
+        m_runner.SetScenario(run.Path(), "Scen A&B (1)");
+        const bool ran = m_runner.RunPest(1, "main", false, run.Path(), -1, false).ok;
+        m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+        nivor::KeepSuiteScratchFromPublish(run, m_scenario);
+        return ran && run.Publish().ok;
+    };
+    ASSERT_EQ(RunCutAt(0, {}, calibrate), 0);
+    const Tree newRun = TreeOf(m_project);
+    ASSERT_NE(newRun.at("Scen A&B (1)/pest/main.rec"), lastRun.at("Scen A&B (1)/pest/main.rec"));
+    // What the new run changed: never some of it without the rest.
+    std::set<std::string> changed;
+    for (const auto& [name, bytes] : newRun)
+        if (!lastRun.count(name) || lastRun.at(name) != bytes)
+            changed.insert(name);
+    int cuts = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut at step " + std::to_string(k));
+        fs::remove_all(m_project);
+        SetUp();
+        writeCalibration(1);
+        write("pest/main.rec", "the last complete run's record\n");
+        ASSERT_TRUE(TreeOf(m_project) == lastRun);
+        const int code = RunCutAt(k, {}, calibrate);
+        ASSERT_NE(code, 1);
+        std::vector<std::string> notes;
+        ASSERT_TRUE(nivor::FinishLeftRunFolders(m_scenario, notes).ok) << Joined(notes);
+        const Tree now = TreeOf(m_project);
+        if (now != lastRun) {
+            EXPECT_EQ(now.size(), newRun.size()) << Joined(notes);
+            for (const std::string& name : changed)
+                EXPECT_TRUE(now.count(name) && now.at(name) != (lastRun.count(name) ? lastRun.at(name) : ""))
+                    << name << " is not the new run's\n" << Joined(notes);
+            for (const auto& [name, bytes] : now)
+                if (!changed.count(name))
+                    EXPECT_TRUE(lastRun.count(name) && lastRun.at(name) == bytes) << name;
+        }
+        EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
+        if (code == 0)
+            break;
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 20);
+    std::printf("calibration cut at %d steps\n", cuts);
 }
 
 TEST_F(PestRunnerTest, RunRecordPhiSetsTheThreshold)
