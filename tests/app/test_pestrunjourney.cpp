@@ -331,9 +331,21 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
     const std::string qvp = JoinPath(m_scenario, "Scenario.qvp");
     const std::vector<std::string> stampBefore = apptest::Lines(qvp);
     ASSERT_EQ(stampBefore.at(4), "1   0");
+    // The scenario's inputs and outputs (its store images, which the sheet
+    // saves its settings into, aside).
+    const auto inputsAndOutputs = [this] {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FindFilesToList(m_scenario, "*", FindKind::Files))
+            if (name.rfind("qvzzzz.", 0) != 0)
+                files[name] = Read(JoinPath(m_scenario, name));
+        return files;
+    };
+    const auto filesBefore = inputsAndOutputs();
     jactest();
-    // Its final engine run made the outputs of the scenario's inputs again.
+    // Its model runs changed none of the scenario's files: the results are
+    // still those of its inputs.
     EXPECT_EQ(apptest::Lines(qvp).at(4), "1   0");
+    EXPECT_TRUE(inputsAndOutputs() == filesBefore);
     QCoreApplication::processEvents();
     EXPECT_EQ(view->GetLightBitmap(), 201);
 

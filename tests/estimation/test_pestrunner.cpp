@@ -133,15 +133,6 @@ protected:
         nivor::WriteFileAtomic(file(rel), text);
     }
     void writeStatus(int status) const { write("Scenario.qvp", "Scen\nx\n0\n0\n" + std::to_string(status) + "   0\n"); }
-    // The run stamp as the page writes it; each call noted in m_stamps.
-    nivor::ResultsStamp stamp()
-    {
-        return [this](bool current, std::string&) {
-            m_stamps.push_back(current);
-            writeStatus(current ? 1 : 0);
-            return true;
-        };
-    }
 
     // Captures every waited-for start instead of running it; the engine
     // leaves what a complete run of it leaves.
@@ -226,7 +217,6 @@ protected:
     std::string m_project, m_scenario;
     CPestRunner m_runner;
     std::vector<Captured> m_captured;
-    std::vector<bool> m_stamps; // stamp()'s calls: false out of date, true current
     std::string m_cultivarPairs;  // "* model input/output" lines of cultivar derivations
     CPestSettings m_settings{};   // the scenario's calibration settings
 };
@@ -353,7 +343,7 @@ TEST_F(PestRunnerTest, ANameFromTheControlFileReachesNoRedirection)
     write("pest/main.pst", "pcf\n* parameter data\nbd_1 log factor 1 0.5 2 bd 1 0 1\n"
                            "k>../../victim.txt log factor 1 0.5 2 bd 1 0 1\n* observation groups\n");
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "main.pst:4: parameter name \"k>../../victim.txt\" holds \">\"");
     EXPECT_TRUE(starts.empty());
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
@@ -728,7 +718,7 @@ TEST_F(PestRunnerTest, PestchekReportTexts)
 TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
 {
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
@@ -741,7 +731,7 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     write("backup/NIVOR.DAT", "the user's own\n");
     write("backup/a.cul", "the user's cultivars\n");
     const std::string nivorBefore = readFile(file("NIVOR.DAT"));
-    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message)) << message;
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
     std::vector<std::string> jac;
     ASSERT_TRUE(nivor::ReadTextLines(file("pest/data.jac"), jac).ok);
     std::vector<std::string> names;
@@ -753,16 +743,17 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     EXPECT_EQ(readFile(file("a.cul")), cultivar);
     EXPECT_EQ(readFile(file("backup/NIVOR.DAT")), "the user's own\n");
     EXPECT_EQ(readFile(file("backup/a.cul")), "the user's cultivars\n");
-    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
     EXPECT_FALSE(nivor::PathExists(file("pest/test.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
     EXPECT_NE(nivor::JactestResultsText(m_scenario).find("\nx\n"), std::string::npos);
 }
 
-// A working file of the test that cannot be removed (here jactest's output
-// turned into a folder) is named; the results are kept all the same.
-TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
+// A working file of the test that cannot be removed in its folder (here
+// jactest's output turned into a folder) goes with that folder: the results
+// reach the calibration folder and no working file does.
+TEST_F(PestRunnerTest, JactestsWorkingFilesGoWithItsFolder)
 {
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
@@ -770,17 +761,18 @@ TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
     write("pest/main.pst", pst);
     capture([&](const nivor::ProcessSpec& s) {
         if (nivor::PathName(s.program) == "postjactest") {
-            write("pest/post.jac", "header\nsoilwat_1   1.5\n");
-            (void)nivor::RemoveIfPresent(file("pest/test.jac"));
-            nivor::MakeDirectory(file("pest/test.jac/inside"));
+            (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/post.jac"), "header\nsoilwat_1   1.5\n");
+            (void)nivor::RemoveIfPresent(nivor::JoinPath(s.workDir, "pest/test.jac"));
+            nivor::MakeDirectory(nivor::JoinPath(s.workDir, "pest/test.jac/inside"));
         }
     });
     std::string message;
-    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
-    EXPECT_EQ(message, "The test's working files could not be removed:\n" + file("pest/test.jac") + ": is a folder");
+    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message, "");
     EXPECT_NE(readFile(file("pest/data.jac")).find("soilwat_1   1.5"), std::string::npos);
-    EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
-    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+    for (const char* name : {"pest/test.jac", "pest/post.jac", "pest/pestargs.txt"})
+        EXPECT_FALSE(nivor::PathExists(file(name))) << name;
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
 }
 
 // The test's model runs fill the calibration's par2par.in with trial
@@ -801,96 +793,87 @@ TEST_F(PestRunnerTest, JactestLeavesTheCalibrationsPar2parInputAsItWas)
             r.started = true;
             r.status.exited = true;
             r.status.code = 0;
+            // The test's programs run in its own folder.
             if (nivor::PathName(s.program) == "jactest") {
-                write("pest/par2par.in", "* parameter data\nbd_1 = 1.9\n");
+                (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/par2par.in"),
+                                             "* parameter data\nbd_1 = 1.9\n");
                 r.cancelled = cancel;
             } else if (nivor::PathName(s.program) == "postjactest") {
-                write("pest/post.jac", "header\nsoilwat_1   1.5\n");
-            } else if (nivor::PathName(s.program) == "DIRIRirudazu") {
-                LeaveCompleteEngineRun(s);
+                (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/post.jac"), "header\nsoilwat_1   1.5\n");
             }
             return r;
         });
         std::string message;
-        EXPECT_EQ(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message), !cancel) << message;
+        EXPECT_EQ(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message), !cancel) << message;
         // A cancel is told as one, not as a program's failure.
         EXPECT_EQ(message.rfind("JACTEST was cancelled while testing x.", 0) == 0, cancel) << message;
         EXPECT_EQ(message.find("failed"), std::string::npos) << message;
         EXPECT_EQ(readFile(file("pest/par2par.in")), par2par);
-        EXPECT_TRUE(nivor::FindFilesToList(file("pest"), "inputs-aside.*", nivor::FindKind::Both).empty());
+        EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
     }
 }
 
-// The test rewrites the scenario's outputs through its model runs: it is
-// refused on results that are not current, marks them out of date before
-// its first model run, and only a final engine run that completes makes
-// them current again (one that fails, as a killed engine does, leaves
-// them out of date, and says so).
-TEST_F(PestRunnerTest, JactestNeedsCurrentResultsAndOnlyACompleteFinalEngineRunStampsThemCurrent)
+// The test's model runs start from the scenario's last run: it is refused
+// on results that are not current. They run in the test's own folder, so
+// the scenario's inputs, outputs and results stamp are as before, whether
+// the test completes or a model run fails, and no engine run of the
+// scenario is needed after it.
+TEST_F(PestRunnerTest, JactestNeedsCurrentResultsAndLeavesThemCurrent)
 {
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
     pst.replace(pst.find("x none factor"), 13, "x log factor");
     write("pest/main.pst", pst);
-    const std::string nivorBefore = readFile(file("NIVOR.DAT"));
     const auto status = [&] {
         std::vector<std::string> qvp;
         (void)nivor::ReadTextLines(file("Scenario.qvp"), qvp);
         return qvp.size() > 4 ? qvp[4] : "?";
     };
-    std::vector<std::string> starts; // program, and the status line as it started
-    bool engineFails = false;
+    std::vector<std::string> starts; // the programs the workbench started
+    bool postFails = false;
     CPestRunner::SetLauncher([&](const nivor::ProcessSpec& spec, const nivor::ToolStart& start) {
-        starts.push_back(nivor::PathName(spec.program) + " " + status());
-        if (engineFails && nivor::PathName(spec.program) == "DIRIRirudazu") {
+        starts.push_back(nivor::PathName(spec.program));
+        if (postFails && starts.back() == "postjactest") {
             nivor::RunResult r;
-            r.started = true;
-            r.status.exited = true;
-            r.status.code = 2;
-            r.message = "DIRIRirudazu: NIVOR.DAT:1: bad";
+            r.started = r.status.exited = true;
+            r.status.code = 1;
             return r;
         }
         nivor::ProcessSpec s = spec;
-        if (s.out != nivor::StreamTarget::File)  // the engine's log stays
+        if (s.out != nivor::StreamTarget::File)
             s.out = s.err = nivor::StreamTarget::Null;
         return nivor::RunAndWait(s, -1, start.tick, start.stop);
     });
 
     writeStatus(0);
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
     EXPECT_TRUE(starts.empty());
-    EXPECT_TRUE(m_stamps.empty());
-    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
     EXPECT_FALSE(nivor::PathExists(file("pest/data.jac")));
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
 
     writeStatus(1);
-    engineFails = true;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
-    EXPECT_EQ(message, "\"DIRIRirudazu.exe\" ended with an error:\nDIRIRirudazu: NIVOR.DAT:1: bad\n\n"
-                       "The scenario's results are marked out of date: run the scenario again.");
-    ASSERT_FALSE(starts.empty());
-    EXPECT_EQ(starts.front(), "jactest 0   0") << "marked before the first model run";
-    EXPECT_EQ(starts.back(), "DIRIRirudazu 0   0");
-    EXPECT_EQ(m_stamps, std::vector<bool>{false});
-    EXPECT_EQ(status(), "0   0");
-    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
-
-    // Out of date now: refused until the scenario runs again.
-    starts.clear();
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
-    EXPECT_EQ(message, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
-    EXPECT_TRUE(starts.empty());
-
-    writeStatus(1);
-    engineFails = false;
-    m_stamps.clear();
-    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message)) << message;
+    const Tree before = TreeOf(m_project);
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
     EXPECT_EQ(message, "");
-    EXPECT_EQ(m_stamps, (std::vector<bool>{false, true}));
+    EXPECT_EQ(starts, (std::vector<std::string>{"jactest", "postjactest"}));
     EXPECT_EQ(status(), "1   0");
-    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
+    Tree after = TreeOf(m_project);
+    EXPECT_TRUE(after.count("Scen A&B (1)/pest/data.jac"));
+    after.erase("Scen A&B (1)/pest/data.jac");
+    after.erase("Scen A&B (1)/pest/.~run-published");
+    EXPECT_TRUE(after == before);
+
+    // A test that fails after its model runs leaves everything as it was,
+    // the last complete test's results included.
+    postFails = true;
+    const Tree beforeFailure = TreeOf(m_project);
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message.rfind("POSTJACTEST failed for x:", 0), 0u) << message;
+    EXPECT_TRUE(TreeOf(m_project) == beforeFailure);
+    EXPECT_EQ(status(), "1   0");
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
 }
 
 TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
@@ -1006,7 +989,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     write("pest/data.jac", kEarlier);
     write("nivor.dat", "x\n");
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
@@ -1019,7 +1002,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     pst.replace(pst.find("x none factor"), 13, "x log factor");
     write("pest/main.pst", pst);
     write("nivor.dat", "x\n");
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message.rfind("JACTEST failed for x:", 0), 0u) << message;
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
