@@ -15,6 +15,9 @@ namespace nivor {
 
 namespace {
 
+// The run's place for the project's analysis folder.
+constexpr const char* kAnalysisInRun = ".analysis";
+
 // The run-file list's line that names the daily analysis file.
 constexpr int kAnalysisLine = 8;
 

@@ -27,9 +27,6 @@
 
 namespace nivor {
 
-// The run's place for the project's analysis folder.
-inline constexpr const char* kAnalysisInRun = ".analysis";
-
 // The text of a run-file list as a run in `runDir` reads it: each of its
 // first eight lines that names a file of `scenarioDir` names it in `runDir`;
 // the analysis file (line 8), when it lies in `analysisFolder` (not ""),

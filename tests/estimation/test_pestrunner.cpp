@@ -559,6 +559,23 @@ const std::pair<const char*, const char*> kUsersFiles[] = {
 
 } // namespace
 
+// The run-file list as the run's engine reads it: the scenario's files are
+// the run's copies, the analysis file goes into the run's own place, the
+// project's weather stays where it is, and the line ends stay.
+TEST(IpnamesInRunFolder, NamesTheRunsCopiesAndItsAnalysisPlace)
+{
+    const std::string text = "/p/Loam/cntrl.dat\r\n/p/Loam/nivor.dat\r\n/p/Met/x.met\r\n/p/Met/x.brk\r\n"
+                             "/P/LOAM/qvinit.dat\r\n/p/Loam/plgen.dat\r\n/p/Met/x.sno\r\n/p/Analysis/Loam.ana\r\n"
+                             "1  1  2021  31  12  2021\r\n= /p/Loam/ in a comment\r\n";
+    EXPECT_EQ(nivor::IpnamesInRunFolder(text, "/p/Loam", "/p/.~Loam.run.ab12CD", "/p/Analysis"),
+              "/p/.~Loam.run.ab12CD/cntrl.dat\r\n/p/.~Loam.run.ab12CD/nivor.dat\r\n/p/Met/x.met\r\n/p/Met/x.brk\r\n"
+              "/p/.~Loam.run.ab12CD/qvinit.dat\r\n/p/.~Loam.run.ab12CD/plgen.dat\r\n/p/Met/x.sno\r\n"
+              "/p/.~Loam.run.ab12CD/.analysis/Loam.ana\r\n1  1  2021  31  12  2021\r\n= /p/Loam/ in a comment\r\n");
+    // Without an analysis folder of the project's, line 8 stays as it is.
+    EXPECT_EQ(nivor::IpnamesInRunFolder("a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana", "/p/Loam", "/p/.~r", ""),
+              "a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana");
+}
+
 // A calibration works in a folder of its own beside the scenario, on copies
 // of the scenario and its calibration folder, serially and with agents. Its
 // record, its best model input and the estimated cultivar values reach the
