@@ -2,7 +2,6 @@
 
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
-#include "runs/scenariorunstamp.h"
 #include "shared/workbenchdirs.h"
 
 namespace {
@@ -34,10 +33,7 @@ bool CPEST_Adv_Jactest::OnInitDialog()
 void CPEST_Adv_Jactest::OnRunJactest()
 {
     std::string message;
-    const bool ok = nivor::RunJactestOverLogParameters(
-        m_runner, m_scenarioDir,
-        [this](bool current, std::string& error) { return nivor::UpdateScenarioRunStamp(m_scenarioDir, current, &error); },
-        message);
+    const bool ok = nivor::RunJactestOverLogParameters(m_runner, m_scenarioDir, message);
     ShowResults();
     // A test that gave its results may still have a file to tell of.
     if (!ok || !message.empty())

@@ -1,6 +1,7 @@
 #include "estimation/pestrunmain.h"
 
 #include "estimation/calibrationimport.h"
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/pestadvsheet.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
@@ -16,7 +17,7 @@
 #include "shared/pestfolder.h"
 #include "shared/cmasterp.h"
 #include "shared/pestsettings.h"
-#include "shared/runaside.h"
+#include "shared/runfolder.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
@@ -130,9 +131,9 @@ bool CPEST_Run_Main::CheckPestInputs()
 void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
 {
     // The writers report their own failures; what they could write stays.
-    nivor::MakeDirectory(nivor::PestFolder(m_scenarioDir));
+    nivor::MakeDirectory(nivor::PestFolder(m_workDir));
     CPestFileWriter writer(m_records.pest, m_records.masterp);
-    writer.m_strScenarioDir = m_scenarioDir;
+    writer.m_strScenarioDir = m_workDir;
     writer.m_strExecutableDir = m_runner.ExecutableDir();
     writer.WritePar2ParFiles();
     m_cultivarTemplates = writer.WriteCultivarTemplates();
@@ -140,7 +141,7 @@ void CPEST_Run_Main::WritePestFiles(int32_t noptmax)
     writer.WriteModelInputTemplate();
     // The control file's model command names this argument file: with it
     // the command also runs by hand from the scenario folder.
-    if (const nivor::FileResult args = m_runner.WritePestArgsFile(-1, m_scenarioDir, m_scenarioDir); !args.ok)
+    if (const nivor::FileResult args = m_runner.WritePestArgsFile(-1, m_workDir, m_workDir); !args.ok)
         nivor::Notify("The model's argument file could not be written:\n" + args.error, nivor::NotifyIcon::Warning);
     if (m_UseRegularisation == 1) {
         const nivor::PestRunReport r = m_runner.RunAddreg1();
@@ -190,65 +191,51 @@ void CPEST_Run_Main::OnRun()
         return;
     }
     OnApply();
-    // The last complete calibration (its record, control and derivation
-    // files, what its Import reads) waits aside from before this run writes
-    // anything there, and is back as it was unless this run completes: the
-    // record, par2par.in and other files of a run that did not end stay
-    // nowhere. So do the settings the run changes (its steps, the weights).
-    const std::string pest = nivor::PestFolder(m_scenarioDir);
-    nivor::RunAside calibration;
-    if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok) {
-        Tell("PEST was not run: " + made.error);
-        return;
-    }
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, "",
-                                                                        nivor::SuiteWrittenNames(), nivor::SuiteWrittenNames()});
-        !aside.ok) {
-        Tell("The calibration files could not be set aside; PEST was not run.\n" + aside.error);
+    // The suite, its model runs and the engine work in a folder of their
+    // own, on a copy of the scenario and its calibration folder: the
+    // user's folders change only when the run completes, by the publish of
+    // what it wrote. A run that does not complete changes nothing there;
+    // only the settings it changed (its steps, the weights) go back.
+    nivor::RunFolder run;
+    if (const nivor::FileResult made = nivor::MakeCalibrationRunFolder(run, m_scenarioDir, m_runner.ProjectDir());
+        !made.ok) {
+        Tell("PEST was not run: the folder it works in could not be made.\n" + made.error);
         return;
     }
     const CPestSettings settingsBefore = m_records.pest;
+    const std::string runnersScenario = m_runner.ScenarioDir();
+    m_workDir = run.Path();
+    m_runner.SetScenario(run.Path(), m_runner.ScenarioName());
+    const auto backToScenario = [&] {
+        m_runner.SetScenario(runnersScenario, m_runner.ScenarioName());
+        m_workDir = m_scenarioDir;
+    };
     const auto notRun = [&](const std::string& why) {
-        Tell(why);
-        if (const nivor::FileResult back = calibration.PutBack(); !back.ok)
-            Tell(back.error);
+        backToScenario();
         m_records.pest = settingsBefore;
+        const nivor::FileResult gone = run.Discard();
+        Tell(why + (gone.ok ? "" : "\n\n" + gone.error));
     };
     if (m_records.pest.StepDone[3] == 1) {
         if (!CheckPestInputs()) {
-            if (const nivor::FileResult back = calibration.PutBack(); !back.ok)
-                Tell(back.error);
+            notRun("PEST was not run; nothing was changed.");
             return;
         }
         WritePestFiles(m_records.pest.NOPTMAX);
-    } else if (nivor::SetNoptmax(m_scenarioDir, std::to_string(m_records.pest.NOPTMAX)).empty()) {
+    } else if (nivor::SetNoptmax(m_workDir, std::to_string(m_records.pest.NOPTMAX)).empty()) {
         // The calibration runs with the settings' NOPTMAX, whatever a run of
         // parameter sets or uncertainty steps left in the control file.
         notRun("NOPTMAX could not be set in " + nivor::PestFile(m_scenarioDir, "main.pst") +
                "; PEST was not run.\nWrite the PEST files again (step 1).");
         return;
     }
-    // The suite rewrites the model inputs, and the model its outputs, with
-    // every trial: a run that does not end well puts the scenario's files
-    // back as they were before it.
-    // So does the daily analysis file the model runs write into the project.
-    nivor::RunAside inputs;
-    if (const nivor::FileResult aside = inputs.SetAside(
-            m_scenarioDir,
-            {{"*"}, nivor::AsideHow::Copy, "", nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName()),
-             nivor::EngineWrittenNames(), nivor::ModelInputPatterns()},
-            &calibration);
-        !aside.ok) {
-        notRun("The model inputs could not be set aside; PEST was not run.\n" + aside.error);
-        return;
-    }
     // An earlier run's record must not pass for this run's (Import reads
-    // it); it waits aside with the other calibration files.
-    const std::string record = nivor::PestFile(m_scenarioDir, "main.rec");
+    // it): the run's copy of it goes.
+    const std::string record = nivor::PestFile(m_workDir, "main.rec");
     const auto removeRecord = [&] {
         const nivor::FileResult stale = nivor::RemoveIfPresent(record);
         if (!stale.ok)
-            Tell("PEST was not run: the record of an earlier run could not be removed:\n" + stale.error);
+            m_failure = "PEST was not run: the record of an earlier run could not be removed:\n" + stale.error;
         return stale.ok;
     };
     m_lastRun = RunOutcome::Failed;
@@ -257,47 +244,54 @@ void CPEST_Run_Main::OnRun()
     m_failedRecords.clear();
     std::string weightsNote;
     const bool finished = removeRecord() && (m_BalanceWeights != 1 || RunWithWeightAdjustment(weightsNote)) &&
-                    removeRecord() && RunPestStep(0);
-    if (finished)
-        m_lastRun = RunOutcome::Finished;
-    // A finished run keeps both folders' files in one step; the
-    // calibration's Discard below then has nothing left to do.
-    const nivor::FileResult back =
-        finished ? nivor::RunAside::DiscardTogether({&inputs, &calibration}) : inputs.PutBack();
-    // What the suite wrote about its failure, before the put-back takes the
-    // last complete run's record back over it.
+                          removeRecord() && RunPestStep(0);
     nivor::FailedRunRecords failedRecords;
-    if (!finished && m_pestFailed) {
-        failedRecords = nivor::KeepFailedRunRecords(m_scenarioDir);
-        m_failedRecords = failedRecords.kept;
+    nivor::FileResult ended{true, {}};
+    if (finished) {
+        // pestchek's report of the run's control file goes with the run's files.
+        m_runner.RunPestchek(nivor::PestRelative(m_workDir, "pstchk.txt"));
+        nivor::KeepSuiteScratchFromPublish(run, m_scenarioDir);
+        backToScenario();
+        ended = run.Publish();
+        if (ended.ok)
+            m_lastRun = RunOutcome::Finished;
+        else if (!run.Path().empty())
+            (void)run.Discard(); // refused before its journal: nothing was changed
+
+    } else {
+        // What the suite wrote about its failure is kept beside the
+        // calibration folder under a name of its own; the rest goes with
+        // the run's folder.
+        if (m_pestFailed) {
+            failedRecords =
+                nivor::KeepFailedRunRecords(m_scenarioDir, nivor::ReadFailedRunRecords(m_workDir, "main"), "main");
+            m_failedRecords = failedRecords.kept;
+        }
+        backToScenario();
+        ended = run.Discard();
     }
-    const nivor::FileResult calibrationBack = finished ? calibration.Discard() : calibration.PutBack();
-    m_earlierKept = !finished && calibrationBack.ok;
-    // What the put-back removed or moved out of the way is named.
-    const std::string told = nivor::JoinToldTexts({inputs.Told(), calibration.Told()});
-    // A failed run's put-back is told with the record it kept, not in a box
-    // after it: what it removed were the run's working copies.
-    const bool toldWithFailure = !finished && m_pestFailed;
-    if (toldWithFailure)
-        Tell(FailedRunText(failedRecords) +
-             (told.empty() ? "" : "\n\n" + std::string(failedRecords.kept.empty() ? "" : "The files named below were the "
-                                                         "run's working copies; the copies kept above stay.\n") + told));
-    if (!finished && m_lastRun == RunOutcome::Cancelled)
-        Tell(std::string("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run") +
-             (m_earlierKept ? ", and so are the calibration files: View and Import show the last complete run's, "
-                              "if there is one."
-                            : "; there are no estimated parameters to import.") +
-             (told.empty() || toldWithFailure ? "" : "\n\n" + told));
-    else if (!told.empty() && !toldWithFailure)
-        Tell(told);
-    if (!back.ok)
-        Tell(back.error);
-    if (!calibrationBack.ok)
-        Tell(calibrationBack.error);
-    m_runner.RunPestchek(nivor::PestRelative(m_scenarioDir, "pstchk.txt"));
+    // Nothing of a run that did not complete reached the scenario; a
+    // publish that failed before its journal changed nothing either, and
+    // one cut after it is finished by the next open.
+    m_earlierKept =
+        m_lastRun != RunOutcome::Finished && (!finished || nivor::RunFoldersLeftBeside(m_scenarioDir).empty());
+    if (!finished && m_pestFailed)
+        Tell(FailedRunText(failedRecords));
+    else if (!finished && m_lastRun == RunOutcome::Cancelled)
+        Tell("PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the run, and "
+             "so are the calibration files: View and Import show the last complete run's, if there is one." +
+             (ended.ok ? std::string() : "\n\n" + ended.error));
+    else if (!finished && !m_failure.empty())
+        Tell(m_failure);
+    if (!ended.ok && (finished || m_lastRun != RunOutcome::Cancelled))
+        Tell(finished ? "PEST has finished running, but its files could not be published into the scenario:\n" +
+                            ended.error
+                      : ended.error);
+    if (!run.Told().empty())
+        Tell(run.Told());
     ShowPestchekErrors();
     ShowPestchekWarnings();
-    if (finished) {
+    if (m_lastRun == RunOutcome::Finished) {
         Tell("PEST has finished running.\nPlease View to evaluate new parameters\n"
              "Use Import and Run to accept new parameters into NIVOR2." +
              (weightsNote.empty() ? std::string() : "\n\n" + weightsNote));
@@ -305,12 +299,12 @@ void CPEST_Run_Main::OnRun()
         for (int k = 3; k < 8; ++k)
             m_records.pest.StepDone[k] = 0;
     } else if (m_earlierKept) {
-        // The last complete calibration is back as it was, and with it the
+        // The last complete calibration is as it was, and with it the
         // steps that followed it.
         m_records.pest = settingsBefore;
     } else {
-        // The calibration folder holds a mix: its uncertainty pages would
-        // show results of a run that is no longer whole.
+        // A publish cut short: the next open finishes it; until then the
+        // calibration folder is not one run's.
         for (int k = 2; k < 8; ++k)
             m_records.pest.StepDone[k] = 0;
         ShowUncertaintyPages(false);
@@ -322,7 +316,7 @@ void CPEST_Run_Main::OnRun()
 bool CPEST_Run_Main::RunWithWeightAdjustment(std::string& note)
 {
     const nivor::WeightAdjustmentReport r = nivor::RunWithWeightAdjustment(
-        m_runner, m_records.pest.NOPTMAX, m_scenarioDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
+        m_runner, m_records.pest.NOPTMAX, m_workDir, [this](int32_t noptmax) { WritePestFiles(noptmax); },
         [this](const std::string& group) { return CPestFileWriter::ReadObservationWeights(m_records.pest, group); });
     if (r.cancelled) {
         m_lastRun = RunOutcome::Cancelled;
@@ -349,7 +343,7 @@ bool CPEST_Run_Main::RunPestStep(int close)
     if (parallel)
         r = m_runner.RunBeoPest(0, "main", false, true);
     else
-        r = m_runner.RunPest(close, "main", false, m_scenarioDir, -1, true);
+        r = m_runner.RunPest(close, "main", false, m_workDir, -1, true);
     if (r.cancelled) {
         // Said once the inputs are back.
         m_lastRun = RunOutcome::Cancelled;
@@ -367,9 +361,9 @@ bool CPEST_Run_Main::RunPestStep(int close)
 
 void CPEST_Run_Main::NotePestFailure(const std::string& message)
 {
-    // Said once the files are back, with what the suite wrote about it.
+    // Said once the run's folder is gone, with what the suite wrote about it.
     m_pestFailed = true;
-    // "Check main.rmr": that file goes with the put-back; the box names the
+    // "Check main.rmr": that file goes with the run's folder; the box names the
     // copy that stays.
     m_failure = nivor::WithoutRecordPointer(message);
     if (m_failure.rfind(nivor::kPestNotComplete, 0) == 0)
@@ -379,7 +373,7 @@ void CPEST_Run_Main::NotePestFailure(const std::string& message)
 bool CPEST_Run_Main::ReadRunRecord()
 {
     std::string message;
-    if (nivor::ReadRunRecord(m_scenarioDir, m_records.pest, message))
+    if (nivor::ReadRunRecord(m_workDir, m_records.pest, message))
         return true;
     // A record without the results: the run did not complete, and the
     // record says why.

@@ -77,8 +77,8 @@ public:
     enum class RunOutcome { None, Finished, Failed, Cancelled };
     RunOutcome LastRun() const { return m_lastRun; }
     // True when the run record is complete and is a complete run's (a run
-    // of this page that did not end put the one before it back): only then
-    // are there estimates to import.
+    // of this page that did not end left the one before it as it was): only
+    // then are there estimates to import.
     bool RunEndedWell() const;
 
 protected:
@@ -86,12 +86,12 @@ protected:
 
 private:
     RunOutcome m_lastRun = RunOutcome::None;
-    // The last run did not end, and the calibration files are back as the
-    // run before it left them.
+    // The last run did not end, and the calibration files are as the run
+    // before it left them.
     bool m_earlierKept = false;
     // PEST itself failed in the last run: why (the box's first lines), and
     // the copies of what it wrote about the run, kept beside the calibration
-    // folder before the put-back takes that folder back.
+    // folder before the run's folder goes.
     bool m_pestFailed = false;
     std::string m_failure;
     std::vector<std::string> m_failedRecords;
@@ -100,6 +100,10 @@ private:
     bool m_warningsTooLong = false;
     CPestRunner& m_runner;
     const std::string m_scenarioDir;
+    // Where the page's steps write: the scenario, or while PEST runs the
+    // folder the run works in, which reaches the scenario only when the
+    // run completes.
+    std::string m_workDir = m_scenarioDir;
     void Tell(const std::string& text, unsigned style = 0);
 };
 

@@ -554,8 +554,14 @@ bool CPestRunner::RewriteSlaveIpnames(int index, const std::string& base, std::v
 {
     const std::string agent = base + std::to_string(index + 1);
     std::string message;
-    const bool ok = nivor::RetargetSlaveIpnames(nivor::JoinPath(nivor::JoinPath(agent, m_strScenarioName), "ipnames.dat"),
-                                                m_strProjectDir, agent, &message);
+    // A calibration working in a folder of its own copies the agents from
+    // it: its run-file list names that folder, which becomes the agent's
+    // scenario copy (the project's data stay where the list names them).
+    const bool inRunFolder = nivor::PathName(nivor::NormalFolder(m_strScenarioDir)) != m_strScenarioName;
+    const bool ok = nivor::RetargetSlaveIpnames(
+        nivor::JoinPath(nivor::JoinPath(agent, m_strScenarioName), "ipnames.dat"),
+        inRunFolder ? m_strScenarioDir : m_strProjectDir,
+        inRunFolder ? nivor::JoinPath(agent, m_strScenarioName) : agent, &message);
     if (!ok && messages && !message.empty())
         messages->push_back(message);
     return ok;

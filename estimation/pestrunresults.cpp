@@ -1,5 +1,6 @@
 #include "estimation/pestrunresults.h"
 
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/pestrunner.h"
 #include "estimation/suitelog.h"
 #include "shared/checkednumbers.h"
@@ -8,7 +9,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestparameters.h"
-#include "shared/runaside.h"
+#include "shared/runfolder.h"
 #include "shared/pestsettings.h"
 
 #include <algorithm>
@@ -244,8 +245,7 @@ PestchekText PestchekWarnings(const std::string& reportPath)
     });
 }
 
-bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, const ResultsStamp& stamp,
-                                 std::string& message)
+bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message)
 {
     const std::string controlPath = PestFile(scenarioDir, "main.pst");
     std::string controlText;
@@ -264,50 +264,32 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
         message = NotCurrentMessage("running JACTEST");
         return false;
     }
+    // The test's programs and its model runs work in a folder of their own:
+    // the scenario's inputs and outputs, the project's analysis file and
+    // the calibration's "par2par.in" (which the model runs fill with trial
+    // values) never change, so its results stay current. Only the test's
+    // results, "pest/data.jac", reach the calibration folder, by the
+    // publish, once every parameter was tested.
+    RunFolder folder;
+    if (const FileResult made = MakeCalibrationRunFolder(folder, scenarioDir, runner.ProjectDir(), ModelRuns::Scratch);
+        !made.ok) {
+        message = "JACTEST was not run: the folder its runs work in could not be made.\n" + made.error;
+        return false;
+    }
+    const std::string work = folder.Path();
+    const std::string runnersScenario = runner.ScenarioDir();
+    runner.SetScenario(work, runner.ScenarioName());
+    std::string failed; // the first program that did not finish its part
     // The model runs of jactest go through the model batch, which reads
     // its folders from the argument file.
-    if (const FileResult args = runner.WritePestArgsFile(-1, scenarioDir, scenarioDir); !args.ok) {
-        message = "The model's argument file could not be written:\n" + args.error;
-        return false;
-    }
-    // Copies of the inputs only once the test will run, so a refusal leaves
-    // nothing behind; and the test runs only once they are all copied and
-    // the results are marked out of date: its model runs rewrite the
-    // outputs, and only the engine run on the inputs put back makes them
-    // the scenario's again (a test cut by a crash leaves them stale).
-    RunAside inputs;
-    // The test's model runs fill the calibration's "par2par.in" with trial
-    // values, which Import would take for what the run derived from.
-    RunAside trialFile;
-    std::string why;
-    if (const FileResult aside =
-            inputs.SetAside(scenarioDir, {{"*.dat", "*.cul"},
-                                          AsideHow::Copy,
-                                          "",
-                                          runner.ProjectDir().empty()
-                                              ? ""
-                                              : AnalysisFileOf(runner.ProjectDir(), runner.ScenarioName())});
-        !aside.ok)
-        why = "The scenario's model inputs could not be set aside; JACTEST was not run.\n" + aside.error;
-    else if (const FileResult par = trialFile.SetAside(PestFolder(scenarioDir), {{"par2par.in"}, AsideHow::Copy, scenarioDir, ""});
-             !par.ok)
-        why = "The calibration's par2par.in could not be set aside; JACTEST was not run.\n" + par.error;
-    else if (std::string unmarked; !stamp || !stamp(false, unmarked))
-        why = "The scenario's results could not be marked as out of date; JACTEST was not run.\n" + unmarked;
-    if (!why.empty()) {
-        message = why;
-        for (RunAside* aside : {&inputs, &trialFile})
-            if (const FileResult back = aside->PutBack(); !back.ok)
-                message += "\n" + back.error;
-        if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
-            message += "\nThe model's argument file could not be removed:\n" + gone.error;
-        return false;
-    }
+    if (const FileResult args = runner.WritePestArgsFile(-1, work, work); !args.ok)
+        failed = "The model's argument file could not be written; JACTEST was not run:\n" + args.error;
     std::string jac = "Parameter    Observation_name       Relative_difference_discrepancy\n";
-    const std::string testJac = PestFile(scenarioDir, "test.jac");
-    const std::string postJac = PestFile(scenarioDir, "post.jac");
-    std::string failed; // the first program that did not finish its part
+    const std::string testJac = PestFile(work, "test.jac");
+    const std::string postJac = PestFile(work, "post.jac");
     for (const PestParameter& parameter : parameters) {
+        if (!failed.empty())
+            break;
         if (!parameter.IsLog())
             continue;
         const std::string& name = parameter.name;
@@ -329,7 +311,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
             break;
         }
         if (!test.ok || !post.ok || !readLines(postJac, lines)) {
-            const std::string why = !test.ok || !post.ok ? post.message : PestRelative(scenarioDir, "post.jac") + " was not written.";
+            const std::string why =
+                !test.ok || !post.ok ? post.message : PestRelative(scenarioDir, "post.jac") + " was not written.";
             failed = std::string(test.ok ? "POSTJACTEST" : "JACTEST") + " failed for " + name + ":\n" + why;
             break;
         }
@@ -337,46 +320,33 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
             if (!lines[j].empty())
                 jac += std::string(18, ' ') + lines[j] + "\n";
     }
-    // A failed test leaves the results of the last complete one as they were.
+    runner.SetScenario(runnersScenario, runner.ScenarioName());
+    // The test's working files (test.jac, post.jac, the argument file) go
+    // with its folder; a failed test leaves the results of the last complete
+    // one as they were.
     if (failed.empty())
-        if (const FileResult w = WriteFileAtomic(PestFile(scenarioDir, "data.jac"), jac); !w.ok)
+        if (const FileResult w = WriteFileAtomic(PestFile(work, "data.jac"), jac); !w.ok)
             failed = "The results of the test could not be saved:\n" + w.error;
-    // The test's own files go. One that stays is told: the next test
-    // refuses to start over an earlier test's outputs.
-    std::string leftover;
-    for (const std::string& path : {testJac, postJac, runner.PestArgsPath(-1)})
-        if (const FileResult gone = RemoveIfPresent(path); !gone.ok)
-            leftover += (leftover.empty() ? "" : "\n") + gone.error;
-    // The model's outputs go back to the restored inputs, after a failure
-    // too; never to the test's own. Only that engine run, complete, makes
-    // the results current again; the analysis file of the scenario's last
-    // run comes back with the inputs.
     std::vector<std::string> told;
-    if (!failed.empty())
-        told.push_back(failed);
-    if (const FileResult back = trialFile.PutBack(); !back.ok)
-        told.push_back(back.error);
-    bool remade = false;
-    const FileResult back = inputs.PutBack();
-    if (!inputs.Told().empty())
-        told.push_back(inputs.Told());
-    if (!back.ok) {
-        told.push_back(back.error);
-    } else if (const PestRunReport engine = runner.RunEngine(); !engine.ok) {
-        told.push_back(engine.message);
+    FileResult ended{true, {}};
+    if (failed.empty()) {
+        KeepSuiteScratchFromPublish(folder, scenarioDir);
+        KeepModelRunsFromPublish(folder, scenarioDir);
+        for (const std::string& working : {testJac, postJac, runner.PestArgsPath(-1)})
+            folder.KeepFromPublish(PestFolder(scenarioDir), PathName(working));
+        ended = folder.Publish();
     } else {
-        remade = true;
-        if (std::string unstamped; !stamp(true, unstamped))
-            told.push_back("The scenario's results could not be marked as current:\n" + unstamped);
+        told.push_back(failed);
+        ended = folder.Discard();
     }
-    if (!remade)
-        told.push_back("The scenario's results are marked out of date: run the scenario again.");
-    if (!leftover.empty())
-        told.push_back("The test's working files could not be removed:\n" + leftover);
+    if (!ended.ok)
+        told.push_back(ended.error);
+    if (!folder.Told().empty())
+        told.push_back(folder.Told());
     message.clear();
     for (const std::string& text : told)
         message += (message.empty() ? "" : "\n\n") + text;
-    return failed.empty() && remade;
+    return failed.empty() && ended.ok;
 }
 
 std::string JactestResultsText(const std::string& scenarioDir)

@@ -95,26 +95,17 @@ struct PestchekText {
 PestchekText PestchekErrors(const std::string& reportPath);
 PestchekText PestchekWarnings(const std::string& reportPath);
 
-// Writes the scenario's run stamp: its results out of date (`current`
-// false) or current; false with the error when it cannot be written.
-using ResultsStamp = std::function<bool(bool current, std::string& error)>;
-
 // The derivative test: refused (nothing changed) without a control file or
 // when the scenario's results are not current (NotCurrentMessage); else
-// sets "*.dat" and "*.cul" and the project's analysis file aside
-// (RunAside), marks the results out
-// of date through `stamp` before the first model run, writes
-// "pest/data.jac" (a header, then per log-transformed parameter of
-// "pest/main.pst" its name and postjactest's lines indented by 18 blanks),
-// puts them back and runs the engine once: only that run, complete,
-// stamps the results current again. The argument file
-// "pest/pestargs.txt" lies beside the model runs and is removed afterwards.
-// False with the message when the inputs cannot be set aside or the
-// results marked (nothing runs), or put back (the engine does not run).
-// A working file of the test (test.jac, post.jac, the argument file) that
-// cannot be removed is named in the message, beside a true as well.
-bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, const ResultsStamp& stamp,
-                                 std::string& message);
+// runs in a folder of its own beside the scenario (calibrationrunfolder.h),
+// whose model runs change none of the scenario's files, so its results stay
+// current, and writes "pest/data.jac" (a header, then per log-transformed
+// parameter of "pest/main.pst" its name and postjactest's lines indented by
+// 18 blanks), which reaches the calibration folder by the publish once every
+// parameter was tested. False with the message when the folder cannot be
+// made, a program fails or is cancelled (nothing changed), or the publish
+// fails; a true may carry what the publish put beside a user's file.
+bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message);
 
 // The text the page shows for "pest/data.jac": its lines, or the notice
 // for more than 17 lines, or "Unable to find JACTEST outputs".

@@ -1,5 +1,6 @@
 #include "estimation/uncertaintypage.h"
 
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -10,10 +11,11 @@
 #include "runs/scenariorunstamp.h"
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
-#include "shared/runaside.h"
+#include "shared/runfolder.h"
 #include "shared/scenariorecords.h"
 
 #include <algorithm>
@@ -171,68 +173,60 @@ void CPEST_Run_Uncertainty::OnJacobian()
 
 CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
 {
-    // The last complete Jacobian and the calibration files it came with
-    // (control file, derivation files, the run record Import reads) wait
-    // aside from before the first of them is rewritten, and are back as
-    // they were unless PEST writes the matrix this time.
-    const std::string pest = nivor::PestFolder(m_scenarioDir);
-    if (const nivor::FileResult made = nivor::MakeDirectory(pest); !made.ok)
-        return {false, "The jacobian matrix was not computed: " + made.error};
-    nivor::RunAside calibration;
-    if (const nivor::FileResult aside = calibration.SetAside(pest, {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, "",
-                                                                        nivor::SuiteWrittenNames(), nivor::SuiteWrittenNames()});
-        !aside.ok)
-        return {false, "The calibration files could not be set aside; the jacobian matrix was not computed.\n" +
-                           aside.error};
-    // The suite's model runs rewrite the scenario's inputs and outputs, and
-    // the project's analysis file, with perturbed values: all go back as
-    // they were however the step ends, so that its results stay current.
-    nivor::RunAside inputs;
-    const std::string analysis = m_runner.ProjectDir().empty()
-                                     ? ""
-                                     : nivor::AnalysisFileOf(m_runner.ProjectDir(), m_runner.ScenarioName());
-    // Not of the calibration's run: these go back however the step ends.
-    nivor::FileResult kept = inputs.SetAside(m_scenarioDir, {{"*"}, nivor::AsideHow::Copy, "", analysis,
-                                                             nivor::EngineWrittenNames(), nivor::ModelInputPatterns()});
-    if (!kept.ok)
-        kept.error = "The scenario's files could not be set aside; the jacobian matrix was not computed.\n" + kept.error;
-    if (!kept.ok) {
-        const nivor::FileResult back = calibration.PutBack();
-        return {false, kept.error + (back.ok ? "" : "\n" + back.error), back.ok};
-    }
-
+    // The step's programs work in a folder of their own, on copies of the
+    // scenario and its calibration folder. Its model runs perturb the
+    // scenario's inputs and rewrite its outputs and the project's analysis
+    // file there only; the calibration files it wrote reach the scenario,
+    // by the publish, only when PEST wrote the matrix this time.
+    // An entry of the matrix's name that is no file (a folder) cannot take
+    // the new matrix: nothing runs.
+    if (const std::string jco = nivor::PestFile(m_scenarioDir, "main.jco");
+        nivor::EntryPresent(jco) && !nivor::IsRealFile(jco))
+        return {false, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" + jco +
+                           (nivor::IsRealFolder(jco) ? ": is a folder" : ": is not a file"),
+                true};
+    nivor::RunFolder folder;
+    if (const nivor::FileResult made = nivor::MakeCalibrationRunFolder(folder, m_scenarioDir, m_runner.ProjectDir(),
+                                                                       nivor::ModelRuns::Scratch);
+        !made.ok)
+        return {false, "The jacobian matrix was not computed: the folder its runs work in could not be made.\n" +
+                           made.error, true};
+    const std::string runnersScenario = m_runner.ScenarioDir();
+    m_runner.SetScenario(folder.Path(), m_runner.ScenarioName());
+    m_workDir = folder.Path();
     JacobianRun run = RunJacobianSteps();
-    std::vector<std::string> notes;
-    bool inputsBack = true;
-    if (const nivor::FileResult back = inputs.PutBack(); !back.ok) {
-        // Outputs of a perturbed model run are left: the light says so
-        // until the scenario runs again.
-        inputsBack = false;
-        notes.push_back(back.error);
-        std::string unmarked;
-        notes.push_back(nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked)
-                            ? "The scenario's results are marked out of date: run the scenario again."
-                            : "The scenario's results could not be marked as out of date:\n" + unmarked);
-    }
-    // What the suite wrote about its failure, before the put-back takes the
-    // last complete run's record back over it (and after the scenario's,
-    // which would remove a copy made in its folder).
+    // What the suite wrote about its failure is kept under a name of its own.
     if (run.pestFailed)
-        run.message += nivor::FailedRunRecordsText(nivor::KeepFailedRunRecords(m_scenarioDir, "main", "jacobian"),
-                                                   ".", run.message);
-    const nivor::FileResult calibrationBack = run.made ? calibration.Discard() : calibration.PutBack();
-    run.earlierKept = !run.made && calibrationBack.ok;
-    if (!calibrationBack.ok)
-        notes.push_back(calibrationBack.error);
-    if (const std::string told = nivor::JoinToldTexts({inputs.Told(), calibration.Told()}); !told.empty())
-        notes.push_back(told);
+        run.message += nivor::FailedRunRecordsText(
+            nivor::KeepFailedRunRecords(m_scenarioDir, nivor::ReadFailedRunRecords(m_workDir, "main"), "jacobian"), ".", run.message);
+    m_runner.SetScenario(runnersScenario, m_runner.ScenarioName());
+    m_workDir = m_scenarioDir;
+    std::vector<std::string> notes;
+    nivor::FileResult ended{true, {}};
+    if (run.made) {
+        nivor::KeepSuiteScratchFromPublish(folder, m_scenarioDir);
+        nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
+        ended = folder.Publish();
+        if (!ended.ok) {
+            run.made = false;
+            if (!folder.Path().empty())
+                (void)folder.Discard(); // refused before its journal: nothing was changed
+        }
+    } else {
+        ended = folder.Discard();
+    }
+    // Only a publish cut after its journal leaves the calibration folder
+    // other than before; the next open finishes it.
+    run.earlierKept = !run.made && nivor::RunFoldersLeftBeside(m_scenarioDir).empty();
+    if (!ended.ok)
+        notes.push_back(ended.error);
+    if (!folder.Told().empty())
+        notes.push_back(folder.Told());
     if (run.cancelled)
         run.message = "The jacobian matrix was not computed: PEST was stopped by Cancel.";
     if (run.earlierKept && !run.message.empty())
-        run.message += inputsBack ? "\nThe scenario's inputs and results and the calibration files are as they were "
-                                    "before the step; the last complete jacobian matrix is kept."
-                                  : "\nThe calibration files are as they were before the step; the last complete "
-                                    "jacobian matrix is kept.";
+        run.message += "\nThe scenario's inputs and results and the calibration files are as they were before the "
+                       "step; the last complete jacobian matrix is kept.";
     for (const std::string& note : notes)
         run.message += (run.message.empty() ? "" : "\n\n") + note;
     return run;
@@ -242,7 +236,7 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::RunJacobianSteps()
 {
     // The writer tells its own failures.
     CPestFileWriter writer(m_records.pest, m_records.masterp);
-    writer.m_strScenarioDir = m_scenarioDir;
+    writer.m_strScenarioDir = m_workDir;
     writer.m_strExecutableDir = m_runner.ExecutableDir();
     PestResult templates;
     const std::vector<std::string> entries = writer.WriteCultivarTemplates(&templates);
@@ -252,20 +246,20 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::RunJacobianSteps()
     for (nivor::PestRunReport (CPestRunner::*step)() : {&CPestRunner::RunSubreg1, &CPestRunner::RunPwtadj2})
         if (const nivor::PestRunReport r = (m_runner.*step)(); !r.ok)
             return {false, r.message};
-    if (const UncertaintyResult set = SetControlFileJacobianOnly(m_scenarioDir); !set.ok)
+    if (const UncertaintyResult set = SetControlFileJacobianOnly(m_workDir); !set.ok)
         return {false, set.message + (set.detail.empty() ? "" : "\n" + set.detail)};
     // An old matrix must not pass for this run's.
-    const std::string jco = nivor::PestFile(m_scenarioDir, "main.jco");
+    const std::string jco = nivor::PestFile(m_workDir, "main.jco");
     if (const nivor::FileResult stale = nivor::RemoveIfPresent(jco); !stale.ok)
         return {false, "PEST was not run: the jacobian matrix of an earlier run could not be removed:\n" + stale.error};
     const bool parallel = m_settings.UseBeoPest != 0;
     const nivor::PestRunReport run = parallel ? m_runner.RunBeoPest(0, "main", false, true)
-                                              : m_runner.RunPest(0, "main", false, m_scenarioDir, -1, true);
+                                              : m_runner.RunPest(0, "main", false, m_workDir, -1, true);
     if (run.cancelled)
         return {false, {}, false, true};
-    if (!run.ok || !pestFileExists(m_scenarioDir, "main.jco"))
+    if (!run.ok || !pestFileExists(m_workDir, "main.jco"))
         return {false,
-                "PEST did not write the jacobian matrix " + jco + "." +
+                "PEST did not write the jacobian matrix " + nivor::PestFile(m_scenarioDir, "main.jco") + "." +
                     (run.ok ? std::string() : "\n" + nivor::WithoutRecordPointer(run.message)),
                 false, false, true};
     // Where the agents' port lock had to be kept instead, as Run Main tells it.

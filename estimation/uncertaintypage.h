@@ -50,10 +50,10 @@ private:
     void ChooseAnalysis(bool linear);
     // Step 1: made when PEST ended well and wrote "main.jco" this time; the
     // message says why not ("" when the writer told it already), or what a
-    // made one's parallel run tells (ParallelRunNote). The scenario's files
-    // and the project's analysis file are put back as they were whatever
-    // the end; the calibration folder too unless the step was made
-    // (`earlierKept`: it is whole again, with the last complete Jacobian).
+    // made one's parallel run tells (ParallelRunNote). The runs work in a
+    // folder of their own: the scenario's files and the project's analysis
+    // file never change, and the calibration folder only when the step was
+    // made (`earlierKept`: it is as before, with the last complete Jacobian).
     struct JacobianRun {
         bool made = false;
         std::string message;
@@ -69,6 +69,10 @@ private:
     CPestSettings& m_settings;
     CPestRunner& m_runner;
     const std::string m_scenarioDir;
+    // Where step 1 writes: the scenario, or while its runs go the folder
+    // they work in, whose calibration files reach the scenario only when
+    // the step is made.
+    std::string m_workDir = m_scenarioDir;
     CPestRunSheetNav* m_sheet = nullptr;
 };
 

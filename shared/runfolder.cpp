@@ -449,6 +449,22 @@ bool RunFolder::Wrote(const std::string& folder, const std::string& name) const
     return false;
 }
 
+void RunFolder::KeepFromPublish(const std::string& folder, const std::string& name)
+{
+    const std::string f = WithoutTrailingSlash(NativePath(folder));
+    for (Target& t : m_targets)
+        if (WithoutTrailingSlash(NativePath(t.spec.folder)) == f)
+            t.scratch.insert(name);
+}
+
+void RunFolder::KeepLastRunsFiles(const std::string& folder)
+{
+    const std::string f = WithoutTrailingSlash(NativePath(folder));
+    for (Target& t : m_targets)
+        if (WithoutTrailingSlash(NativePath(t.spec.folder)) == f)
+            t.spec.replacesLastRun = false;
+}
+
 FileResult RunFolder::Discard()
 {
     const std::string path = std::exchange(m_path, {});
@@ -494,7 +510,7 @@ FileResult RunFolder::Publish()
                 continue;
             const Stamp now{IdentityOf(st), st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim)};
             const auto copied = t.copied.find(name);
-            const bool changed = copied == t.copied.end() || !(copied->second == now);
+            const bool changed = !t.scratch.count(name) && (copied == t.copied.end() || !(copied->second == now));
             struct stat there {};
             const bool present = ::lstat(inFolder(folder, name).c_str(), &there) == 0;
             if (!changed) {
@@ -534,7 +550,7 @@ FileResult RunFolder::Publish()
             continue;
         std::size_t removes = 0;
         for (const auto& [name, f] : last) {
-            if (taken.count(name))
+            if (taken.count(name) || t.scratch.count(name))
                 continue;
             struct stat there {};
             if (::lstat(inFolder(folder, name).c_str(), &there) != 0 || !lastRunsUntouched(name, there))

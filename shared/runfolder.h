@@ -49,6 +49,7 @@
 #include "shared/stepjournal.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,20 @@ public:
     // nothing.
     const std::string& Told() const { return m_told; }
 
+    // The run's version of `name` in its copy of `folder` is its scratch
+    // (an input the run rewrites for itself, as a suite rewrites the model
+    // inputs for each trial, or a run-file list that names the run's
+    // folder): it is never published, whatever it holds. Neither does the publish take away, nor record as its own, a file of
+    // the run's copy of `folder` (new or changed or not): it is as if the
+    // run had not written it.
+    void KeepFromPublish(const std::string& folder, const std::string& name);
+
+    // The last complete run's files in `folder` stay, whatever this run
+    // leaves in its copy, and the publish writes no record of its own there:
+    // a run that writes into the scenario without replacing a scenario
+    // run's outputs (a calibration's model runs) takes none of them away.
+    void KeepLastRunsFiles(const std::string& folder);
+
     // Removes the run's folder: nothing in the user's folders changes.
     [[nodiscard]] FileResult Discard();
 
@@ -139,6 +154,7 @@ private:
         bool existed = false;
         std::map<std::string, Stamp> before; // the folder's files at the start
         std::map<std::string, Stamp> copied; // the copies as they came in
+        std::set<std::string> scratch;       // never published (KeepFromPublish)
     };
     std::string m_path;
     std::string m_scenarioDir;

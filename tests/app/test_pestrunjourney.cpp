@@ -25,6 +25,7 @@
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
 #include "shared/process.h"
+#include "shared/runfolder.h"
 #include "shared/store.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/beonet.h"
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include <csignal>
@@ -329,9 +331,21 @@ TEST_F(PestRunJourney, WriteCheckRunViewImportAndJactestFromTheMenu)
     const std::string qvp = JoinPath(m_scenario, "Scenario.qvp");
     const std::vector<std::string> stampBefore = apptest::Lines(qvp);
     ASSERT_EQ(stampBefore.at(4), "1   0");
+    // The scenario's inputs and outputs (its store images, which the sheet
+    // saves its settings into, aside).
+    const auto inputsAndOutputs = [this] {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : FindFilesToList(m_scenario, "*", FindKind::Files))
+            if (name.rfind("qvzzzz.", 0) != 0)
+                files[name] = Read(JoinPath(m_scenario, name));
+        return files;
+    };
+    const auto filesBefore = inputsAndOutputs();
     jactest();
-    // Its final engine run made the outputs of the scenario's inputs again.
+    // Its model runs changed none of the scenario's files: the results are
+    // still those of its inputs.
     EXPECT_EQ(apptest::Lines(qvp).at(4), "1   0");
+    EXPECT_TRUE(inputsAndOutputs() == filesBefore);
     QCoreApplication::processEvents();
     EXPECT_EQ(view->GetLightBitmap(), 201);
 
@@ -656,9 +670,6 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
     std::map<std::string, std::string> before;
     ScriptedPrompter script;
     script.expectMessage(IDOK, "PWTADJ1");
-    // The put-back names the run's outputs it removed.
-    script.expectMessage(IDOK, "The run's own files that were not there before it were removed from " + m_scenario +
-                                   " (");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
         Click(page, 1968);
@@ -688,6 +699,7 @@ TEST_F(PestRunJourney, AFailedCalibrationLeavesNoFileOfItsRuns)
     });
     runner.SetExecutableDir(installed);
     EXPECT_TRUE(Read(analysis) == analysisBefore) << analysis << " differs";
+    EXPECT_TRUE(RunFoldersLeftBeside(m_scenario).empty());
 }
 
 // A calibration cancelled after a complete one, saved: the scenario's
@@ -716,8 +728,7 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
     script.expectMessage(IDOK, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were "
                                "before the run, and so are the calibration files");
     // While it runs the user puts notes into the scenario and a measurement
-    // file into the calibration folder: the cancel moves them beside the
-    // scenario, and names them, rather than removing them with the run's.
+    // file into the calibration folder: they stay where the user put them.
     const auto addFiles = [this] {
         ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "notes.txt"), "my notes").ok);
         ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "pest/measured.csv"), "1,2").ok);
@@ -735,29 +746,18 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
         EXPECT_EQ(sheet.GetPageCount(), 2);
     });
     // A while later still: no model run of the cancelled suite (each in a
-    // process group of its own) writes after the put-back.
+    // process group of its own) writes into the scenario.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // (pestchek's report is written again after every run.)
-    auto calibrationAfter = filesOf(JoinPath(m_scenario, "pest"));
-    calibrationAfter.erase("pstchk.txt");
-    auto calibrationExpected = calibrationBefore;
-    calibrationExpected.erase("pstchk.txt");
-    EXPECT_TRUE(filesOf(m_scenario) == scenarioBefore);
+    auto scenarioExpected = scenarioBefore, calibrationExpected = calibrationBefore;
+    scenarioExpected["notes.txt"] = "my notes";
+    calibrationExpected["measured.csv"] = "1,2";
+    EXPECT_TRUE(filesOf(m_scenario) == scenarioExpected);
+    const auto calibrationAfter = filesOf(JoinPath(m_scenario, "pest"));
     EXPECT_TRUE(calibrationAfter == calibrationExpected);
     for (const auto& [name, text] : calibrationAfter)
         EXPECT_TRUE(calibrationExpected.count(name) && calibrationExpected.at(name) == text) << name;
-    EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "inputs-aside.*", FindKind::Both).empty());
+    EXPECT_TRUE(RunFoldersLeftBeside(m_scenario).empty());
     EXPECT_FALSE(view->HasUnsavedChanges());
-    const std::string told = script.messages().back().text;
-    std::map<std::string, std::string> moved;
-    for (const std::string& beside :
-         FindFilesToList(PathFolder(m_scenario), ".~" + PathName(m_scenario) + ".added.*", FindKind::Folders)) {
-        const std::string folder = JoinPath(PathFolder(m_scenario), beside);
-        EXPECT_NE(told.find(folder), std::string::npos) << told;
-        for (const auto& [name, text] : filesOf(folder))
-            moved[name] = text;
-    }
-    EXPECT_EQ(moved, (std::map<std::string, std::string>{{"notes.txt", "my notes"}, {"measured.csv", "1,2"}}));
 
     script.expectViewer(true);
     script.expectMessage(IDOK, "Import complete: the estimated parameters are now the scenario's.");
@@ -770,6 +770,72 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
     ASSERT_EQ(script.viewed().size(), 1u);
     EXPECT_EQ(PathName(script.viewed()[0]), "main.rec");
     EXPECT_NE(Read(site), siteBefore);
+}
+
+// A user's file of any name, added to the scenario or its calibration
+// folder while a calibration runs, and an edit of an input or of a
+// calibration file that was there before, survive byte for byte whether the
+// run completes, is cancelled or fails: nothing is put beside them, and the
+// run's folder is gone when its box is shown.
+TEST_F(PestRunJourney, TheUsersFilesOfAnyNameSurviveACalibrationThatCompletesIsCancelledOrFails)
+{
+    ScriptedPrompter script;
+    RunCompleteCalibration(script);
+    // A cultivar file the engine reads (its name in columns 1-24, its
+    // ecotype in 25-30) and the user's notes, there before the runs.
+    const std::string cultivar = "MZCER048.cul", line = "PC0001 TEST CULTIVAR    IB0001 ";
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, cultivar), line + "0.47\n").ok);
+    ASSERT_TRUE(WriteFileAtomic(Pest("main.txt"), "notes\n").ok);
+    enum class End { Completes, Cancelled, Fails };
+    const struct {
+        End end;
+        const char* box;
+    } cases[] = {
+        {End::Completes, kFinished},
+        {End::Cancelled, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the "
+                         "run, and so are the calibration files"},
+        {End::Fails, "PEST ended with an error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const std::string mark = std::to_string(static_cast<int>(c.end));
+        const std::map<std::string, std::string> users = {
+            {"pest/main.pst.bak", "the user's backup " + mark},
+            {"pest/main.old", "an old control file " + mark},
+            {"pest/case.notes", "notes on the cases " + mark},
+            {"pest/case-study.par", "the user's parameters " + mark},
+            {"pest/best.par", "bd_1 1.4 1 0 " + mark},
+            {"pest/main.txt", "notes, edited during run " + mark},
+            {"expdata.dat", Read(JoinPath(m_scenario, "expdata.dat")) + "edited " + mark + "\n"},
+            {cultivar, line + "0.4" + mark + "\n"},
+        };
+        // The user writes while the suite runs; the suite ends as the case says.
+        auto previous = std::make_shared<ToolLauncher>();
+        *previous = CPestRunner::SetLauncher([&, previous](const ProcessSpec& spec, const ToolStart& start) {
+            const bool suite = PathName(spec.program) == "pest" && PathName(PathFolder(spec.program)) == "pest";
+            if (suite)
+                for (const auto& [name, bytes] : users)
+                    EXPECT_TRUE(WriteFileAtomic(JoinPath(m_scenario, name), bytes).ok) << name;
+            RunResult r = (*previous)(spec, start);
+            if (suite && c.end == End::Cancelled)
+                r.cancelled = true;
+            if (suite && c.end == End::Fails)
+                r.status.code = 3;
+            return r;
+        });
+        script.expectMessage(IDOK, c.box);
+        WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+            Click(page, 1924);
+            EXPECT_EQ(page.LastRun() == CPEST_Run_Main::RunOutcome::Finished, c.end == End::Completes);
+        });
+        CPestRunner::SetLauncher(*previous);
+        for (const auto& [name, bytes] : users)
+            EXPECT_TRUE(Read(JoinPath(m_scenario, name)) == bytes) << name;
+        for (const std::string& folder : {m_scenario, Pest("")})
+            for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
+                EXPECT_EQ(name.find(".from-run"), std::string::npos) << name;
+        EXPECT_TRUE(RunFoldersLeftBeside(m_scenario).empty());
+    }
 }
 
 // With the weights balanced, the first PEST run fails (its model program
@@ -786,8 +852,8 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
     const std::string installed = runner.ExecutableDir();
     const std::string kept = JoinPath(m_scenario, "pest-failed-main.rec");
     ScriptedPrompter script;
-    // Nothing is written for a calibration that will not run: the only box
-    // is the failure's, which tells the put-back after the record it kept.
+    // Nothing is written for a calibration that will not run: the only
+    // box is the failure's.
     script.expectMessage(IDOK, "The weights were not balanced, so the calibration did not run.\n");
     WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
         Click(page, 1923);
@@ -799,13 +865,8 @@ TEST_F(PestRunJourney, AFailedWeightBalancingRunKeepsItsRecordBesideTheCalibrati
     });
     ASSERT_EQ(script.messages().size(), 1u);
     const std::string box = script.messages()[0].text;
-    const std::size_t keptAt = box.find("What PEST wrote about this run is kept as " + kept + "; View shows it.");
-    EXPECT_NE(keptAt, std::string::npos) << box;
-    const std::size_t removedAt =
-        box.find("\n\nThe files named below were the run's working copies; the copies kept above stay.\n"
-                 "The run's own files that were not there before it were removed from ");
-    EXPECT_NE(removedAt, std::string::npos) << box;
-    EXPECT_GT(removedAt, keptAt) << box;
+    EXPECT_NE(box.find("What PEST wrote about this run is kept as " + kept + "; View shows it."), std::string::npos)
+        << box;
     const std::string record = Read(kept);
     EXPECT_NE(record.find("NOPTMAX: 0"), std::string::npos) << record;
     EXPECT_NE(record.find("model run failed: "), std::string::npos) << record;

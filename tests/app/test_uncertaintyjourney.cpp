@@ -144,9 +144,10 @@ TEST_F(UncertaintyJourney, AnEarlierJacobianThatStaysIsToldAndTheStepIsNotDone)
     WalkJacobianCovarianceAndSets();
 }
 
-// The Jacobian step's PEST fails: the put-back takes its run record, so the
-// box names the copy kept beside the calibration folder, which holds that
-// record; the calibration's own record is back and the step is not done.
+// The Jacobian step's PEST fails: its run record goes with the step's own
+// folder, so the box names the copy kept beside the calibration folder,
+// which holds that record; the calibration's own record never changed and
+// the step is not done.
 TEST_F(UncertaintyJourney, AFailedJacobianNamesItsKeptRunRecord)
 {
     m_failJacobianPest = true;
@@ -343,7 +344,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 m_failFirstSelectedSet && program == "PARREP" && s.workDir == m_scenario && !parrepFailed;
             const bool failSubreg = m_failFirstSubreg1 && program == "SUBREG1" && !subregFailed;
             if (program == "pest" && m_failNextPest.exchange(false)) {
-                WriteFileAtomic(Pest("main.rec"), failedRecord);
+                // Where the step's PEST runs: the folder of its own.
+                WriteFileAtomic(JoinPath(s.workDir, "pest/main.rec"), failedRecord);
                 RunResult r;
                 r.started = true;
                 r.status.exited = true;

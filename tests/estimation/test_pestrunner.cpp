@@ -1,3 +1,4 @@
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/modelcommand.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -14,11 +15,13 @@
 #include "shared/pestsettings.h"
 #include "shared/process.h"
 #include "shared/processtree.h"
+#include "shared/runfolder.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/pestcontrol.h"
 #include "standins/pest/pestfiles.h"
 #include "tests/standins/scenariofixture.h"
+#include "cutatstep.h"
 #include "smallfs.h"
 #include "tempdir.h"
 
@@ -30,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <csignal>
@@ -133,15 +137,6 @@ protected:
         nivor::WriteFileAtomic(file(rel), text);
     }
     void writeStatus(int status) const { write("Scenario.qvp", "Scen\nx\n0\n0\n" + std::to_string(status) + "   0\n"); }
-    // The run stamp as the page writes it; each call noted in m_stamps.
-    nivor::ResultsStamp stamp()
-    {
-        return [this](bool current, std::string&) {
-            m_stamps.push_back(current);
-            writeStatus(current ? 1 : 0);
-            return true;
-        };
-    }
 
     // Captures every waited-for start instead of running it; the engine
     // leaves what a complete run of it leaves.
@@ -226,7 +221,6 @@ protected:
     std::string m_project, m_scenario;
     CPestRunner m_runner;
     std::vector<Captured> m_captured;
-    std::vector<bool> m_stamps; // stamp()'s calls: false out of date, true current
     std::string m_cultivarPairs;  // "* model input/output" lines of cultivar derivations
     CPestSettings m_settings{};   // the scenario's calibration settings
 };
@@ -353,7 +347,7 @@ TEST_F(PestRunnerTest, ANameFromTheControlFileReachesNoRedirection)
     write("pest/main.pst", "pcf\n* parameter data\nbd_1 log factor 1 0.5 2 bd 1 0 1\n"
                            "k>../../victim.txt log factor 1 0.5 2 bd 1 0 1\n* observation groups\n");
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "main.pst:4: parameter name \"k>../../victim.txt\" holds \">\"");
     EXPECT_TRUE(starts.empty());
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
@@ -542,6 +536,179 @@ TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs2.txt")));
 }
 
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every regular file below `folder`, by its path there; the record of what
+// a run published names identities and times, so only its presence counts.
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && !it->is_symlink())
+            tree[fs::relative(it->path(), folder).string()] =
+                it->path().filename() == ".~run-published" ? "<record>" : readFile(it->path().string());
+    return tree;
+}
+
+// The user's files of names like the calibration's, and edits of the
+// scenario's inputs and of a calibration file that was there before.
+const std::pair<const char*, const char*> kUsersFiles[] = {
+    {"pest/main.pst.bak", "the user's backup\n"}, {"pest/main.old", "an old control file\n"},
+    {"pest/case.notes", "notes on the cases\n"},  {"pest/case-study.par", "the user's parameters\n"},
+    {"pest/best.par", "x 0.5 1 0\n"},            {"pest/main.txt", "notes, edited during the run\n"},
+    {"expdata.dat", "measured, corrected\n"},     {"A.cul", "cultivar, edited during the run\n"},
+};
+
+} // namespace
+
+// The run-file list as the run's engine reads it: the scenario's files are
+// the run's copies, the analysis file goes into the run's own place, the
+// project's weather stays where it is, and the line ends stay.
+TEST(IpnamesInRunFolder, NamesTheRunsCopiesAndItsAnalysisPlace)
+{
+    const std::string text = "/p/Loam/cntrl.dat\r\n/p/Loam/nivor.dat\r\n/p/Met/x.met\r\n/p/Met/x.brk\r\n"
+                             "/P/LOAM/qvinit.dat\r\n/p/Loam/plgen.dat\r\n/p/Met/x.sno\r\n/p/Analysis/Loam.ana\r\n"
+                             "1  1  2021  31  12  2021\r\n= /p/Loam/ in a comment\r\n";
+    EXPECT_EQ(nivor::IpnamesInRunFolder(text, "/p/Loam", "/p/.~Loam.run.ab12CD", "/p/Analysis"),
+              "/p/.~Loam.run.ab12CD/cntrl.dat\r\n/p/.~Loam.run.ab12CD/nivor.dat\r\n/p/Met/x.met\r\n/p/Met/x.brk\r\n"
+              "/p/.~Loam.run.ab12CD/qvinit.dat\r\n/p/.~Loam.run.ab12CD/plgen.dat\r\n/p/Met/x.sno\r\n"
+              "/p/.~Loam.run.ab12CD/.analysis/Loam.ana\r\n1  1  2021  31  12  2021\r\n= /p/Loam/ in a comment\r\n");
+    // Without an analysis folder of the project's, line 8 stays as it is.
+    EXPECT_EQ(nivor::IpnamesInRunFolder("a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana", "/p/Loam", "/p/.~r", ""),
+              "a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana");
+}
+
+// A calibration works in a folder of its own beside the scenario, on copies
+// of the scenario and its calibration folder, serially and with agents. Its
+// record, its best model input and the estimated cultivar values reach the
+// scenario when it completes; the inputs it re-pointed into its folder and
+// the model inputs the suite rewrote for each trial stay the user's, and
+// every file the user added or edited meanwhile, of any name, stays byte for
+// byte, with nothing put beside it.
+TEST_F(PestRunnerTest, ACalibrationWorksInAFolderOfItsOwnAndPublishesWhatItWroteWhenComplete)
+{
+    for (const bool agents : {false, true}) {
+        SCOPED_TRACE(agents ? "agents" : "serial");
+        m_cultivarPairs = "./pest/p2pcul1.tpl     ./pest/p2pcul1.in\n";
+        writeCalibration(2);
+        write("pest/p2pcul1.tpl", "ptf @\n* parameter data\nc = @x    @\n* template and model input files\n"
+                                  "\"./pest/cul1.tpl\"    \"./A.cul\"\n");
+        write("pest/p2pcul1.in", "* parameter data\nc = 0.47\n* template and model input files\n"
+                                 "\"./pest/cul1.tpl\"    \"./A.cul\"\n");
+        // A cultivar line: its name in columns 1-24, its ecotype in 25-30.
+        const std::string line = "PC0001 TEST CULTIVAR    IB0001 ";
+        write("pest/cul1.tpl", "ptf @\n" + line + "@c      @\n");
+        write("A.cul", line + "0.47\n");
+        write("pest/main.txt", "notes\n");
+        const Tree before = TreeOf(m_project);
+        const std::string ipnames = readFile(file("ipnames.dat"));
+
+        nivor::RunFolder run;
+        ASSERT_TRUE(nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok);
+        EXPECT_EQ(nivor::PathFolder(run.Path()), m_project);
+        const std::string runIpnames = readFile(nivor::JoinPath(run.Path(), "ipnames.dat"));
+        EXPECT_NE(runIpnames.find(run.Path() + "/cntrl.dat"), std::string::npos) << runIpnames;
+        EXPECT_EQ(runIpnames.find(m_scenario + "/"), std::string::npos) << runIpnames;
+        for (const auto& [name, bytes] : kUsersFiles)
+            write(name, bytes);
+        m_runner.SetScenario(run.Path(), "Scen A&B (1)");
+        const nivor::PestRunReport r = agents ? RunWithAgents() : m_runner.RunPest(1, "main", false, run.Path(), -1, false);
+        m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+        ASSERT_TRUE(r.ok) << r.message << readFile(nivor::JoinPath(run.Path(), "pest/beopest32.log"))
+                          << readFile(nivor::JoinPath(run.Path(), "pest/main.rec"));
+        // Nothing of the run is in the scenario before its publish.
+        Tree during = before;
+        for (const auto& [name, bytes] : kUsersFiles)
+            during["Scen A&B (1)/" + std::string(name)] = bytes;
+        for (const auto& [name, bytes] : TreeOf(m_project))
+            if (name.rfind(nivor::PathName(run.Path()), 0) != 0)
+                EXPECT_TRUE(during.count(name) && during.at(name) == bytes) << name;
+
+        nivor::KeepSuiteScratchFromPublish(run, m_scenario);
+        ASSERT_TRUE(run.Publish().ok);
+        EXPECT_TRUE(run.Told().empty()) << run.Told();
+        const std::string rec = readFile(file("pest/main.rec"));
+        EXPECT_LT(recordPhi(rec), initialPhi(rec)) << rec;
+        EXPECT_NE(readFile(file("NIVOR.DAT")), before.at("Scen A&B (1)/NIVOR.DAT"));
+        EXPECT_NE(readFile(file("A.culnew")), "");
+        EXPECT_EQ(readFile(file("pest/par2par.in")), before.at("Scen A&B (1)/pest/par2par.in"));
+        EXPECT_EQ(readFile(file("pest/p2pcul1.in")), before.at("Scen A&B (1)/pest/p2pcul1.in"));
+        EXPECT_EQ(readFile(file("ipnames.dat")), ipnames);
+        for (const auto& [name, bytes] : kUsersFiles)
+            EXPECT_EQ(readFile(file(name)), bytes) << name;
+        const Tree after = TreeOf(m_project);
+        for (const auto& [name, bytes] : after)
+            EXPECT_EQ(name.find(".from-run"), std::string::npos) << name;
+        EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
+        EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+        // The next case starts from a scenario of its own.
+        fs::remove_all(m_project);
+        SetUp();
+    }
+}
+
+// A calibration killed at any step of its start (the run's folder made,
+// marked and filled), of its runs' own writes, of its publish or of its
+// clean-up: after the next open's finish the scenario, its calibration
+// folder and the project's analysis file are byte for byte either the last
+// complete run's or the new complete run's, never a mix, and no folder of
+// the run stays.
+TEST_F(PestRunnerTest, ACalibrationKilledAtAnyStepLeavesTheLastOrTheNewCompleteRun)
+{
+    writeCalibration(1);
+    write("pest/main.rec", "the last complete run's record\n");
+    const Tree lastRun = TreeOf(m_project);
+    const auto calibrate = [this] {
+        nivor::RunFolder run;
+        if (!nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok)
+            return false;
+        m_runner.SetScenario(run.Path(), "Scen A&B (1)");
+        const bool ran = m_runner.RunPest(1, "main", false, run.Path(), -1, false).ok;
+        m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+        nivor::KeepSuiteScratchFromPublish(run, m_scenario);
+        return ran && run.Publish().ok;
+    };
+    ASSERT_EQ(RunCutAt(0, {}, calibrate), 0);
+    const Tree newRun = TreeOf(m_project);
+    ASSERT_NE(newRun.at("Scen A&B (1)/pest/main.rec"), lastRun.at("Scen A&B (1)/pest/main.rec"));
+    // What the new run changed: never some of it without the rest.
+    std::set<std::string> changed;
+    for (const auto& [name, bytes] : newRun)
+        if (!lastRun.count(name) || lastRun.at(name) != bytes)
+            changed.insert(name);
+    int cuts = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("cut at step " + std::to_string(k));
+        fs::remove_all(m_project);
+        SetUp();
+        writeCalibration(1);
+        write("pest/main.rec", "the last complete run's record\n");
+        ASSERT_TRUE(TreeOf(m_project) == lastRun);
+        const int code = RunCutAt(k, {}, calibrate);
+        ASSERT_NE(code, 1);
+        std::vector<std::string> notes;
+        ASSERT_TRUE(nivor::FinishLeftRunFolders(m_scenario, notes).ok) << Joined(notes);
+        const Tree now = TreeOf(m_project);
+        if (now != lastRun) {
+            EXPECT_EQ(now.size(), newRun.size()) << Joined(notes);
+            for (const std::string& name : changed)
+                EXPECT_TRUE(now.count(name) && now.at(name) != (lastRun.count(name) ? lastRun.at(name) : ""))
+                    << name << " is not the new run's\n" << Joined(notes);
+            for (const auto& [name, bytes] : now)
+                if (!changed.count(name))
+                    EXPECT_TRUE(lastRun.count(name) && lastRun.at(name) == bytes) << name;
+        }
+        EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
+        if (code == 0)
+            break;
+        ++cuts;
+    }
+    EXPECT_GT(cuts, 20);
+    std::printf("calibration cut at %d steps\n", cuts);
+}
+
 TEST_F(PestRunnerTest, RunRecordPhiSetsTheThreshold)
 {
     std::string message;
@@ -572,7 +739,7 @@ TEST_F(PestRunnerTest, PestchekReportTexts)
 TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
 {
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
@@ -585,7 +752,7 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     write("backup/NIVOR.DAT", "the user's own\n");
     write("backup/a.cul", "the user's cultivars\n");
     const std::string nivorBefore = readFile(file("NIVOR.DAT"));
-    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message)) << message;
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
     std::vector<std::string> jac;
     ASSERT_TRUE(nivor::ReadTextLines(file("pest/data.jac"), jac).ok);
     std::vector<std::string> names;
@@ -597,16 +764,17 @@ TEST_F(PestRunnerTest, JactestTestsTheLogParametersAndPutsTheScenarioBack)
     EXPECT_EQ(readFile(file("a.cul")), cultivar);
     EXPECT_EQ(readFile(file("backup/NIVOR.DAT")), "the user's own\n");
     EXPECT_EQ(readFile(file("backup/a.cul")), "the user's cultivars\n");
-    EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
     EXPECT_FALSE(nivor::PathExists(file("pest/test.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
     EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
     EXPECT_NE(nivor::JactestResultsText(m_scenario).find("\nx\n"), std::string::npos);
 }
 
-// A working file of the test that cannot be removed (here jactest's output
-// turned into a folder) is named; the results are kept all the same.
-TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
+// A working file of the test that cannot be removed in its folder (here
+// jactest's output turned into a folder) goes with that folder: the results
+// reach the calibration folder and no working file does.
+TEST_F(PestRunnerTest, JactestsWorkingFilesGoWithItsFolder)
 {
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
@@ -614,17 +782,18 @@ TEST_F(PestRunnerTest, JactestTellsAWorkingFileThatStays)
     write("pest/main.pst", pst);
     capture([&](const nivor::ProcessSpec& s) {
         if (nivor::PathName(s.program) == "postjactest") {
-            write("pest/post.jac", "header\nsoilwat_1   1.5\n");
-            (void)nivor::RemoveIfPresent(file("pest/test.jac"));
-            nivor::MakeDirectory(file("pest/test.jac/inside"));
+            (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/post.jac"), "header\nsoilwat_1   1.5\n");
+            (void)nivor::RemoveIfPresent(nivor::JoinPath(s.workDir, "pest/test.jac"));
+            nivor::MakeDirectory(nivor::JoinPath(s.workDir, "pest/test.jac/inside"));
         }
     });
     std::string message;
-    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
-    EXPECT_EQ(message, "The test's working files could not be removed:\n" + file("pest/test.jac") + ": is a folder");
+    EXPECT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message, "");
     EXPECT_NE(readFile(file("pest/data.jac")).find("soilwat_1   1.5"), std::string::npos);
-    EXPECT_FALSE(nivor::PathExists(file("pest/post.jac")));
-    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
+    for (const char* name : {"pest/test.jac", "pest/post.jac", "pest/pestargs.txt"})
+        EXPECT_FALSE(nivor::PathExists(file(name))) << name;
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
 }
 
 // The test's model runs fill the calibration's par2par.in with trial
@@ -645,96 +814,87 @@ TEST_F(PestRunnerTest, JactestLeavesTheCalibrationsPar2parInputAsItWas)
             r.started = true;
             r.status.exited = true;
             r.status.code = 0;
+            // The test's programs run in its own folder.
             if (nivor::PathName(s.program) == "jactest") {
-                write("pest/par2par.in", "* parameter data\nbd_1 = 1.9\n");
+                (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/par2par.in"),
+                                             "* parameter data\nbd_1 = 1.9\n");
                 r.cancelled = cancel;
             } else if (nivor::PathName(s.program) == "postjactest") {
-                write("pest/post.jac", "header\nsoilwat_1   1.5\n");
-            } else if (nivor::PathName(s.program) == "DIRIRirudazu") {
-                LeaveCompleteEngineRun(s);
+                (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/post.jac"), "header\nsoilwat_1   1.5\n");
             }
             return r;
         });
         std::string message;
-        EXPECT_EQ(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message), !cancel) << message;
+        EXPECT_EQ(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message), !cancel) << message;
         // A cancel is told as one, not as a program's failure.
         EXPECT_EQ(message.rfind("JACTEST was cancelled while testing x.", 0) == 0, cancel) << message;
         EXPECT_EQ(message.find("failed"), std::string::npos) << message;
         EXPECT_EQ(readFile(file("pest/par2par.in")), par2par);
-        EXPECT_TRUE(nivor::FindFilesToList(file("pest"), "inputs-aside.*", nivor::FindKind::Both).empty());
+        EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
     }
 }
 
-// The test rewrites the scenario's outputs through its model runs: it is
-// refused on results that are not current, marks them out of date before
-// its first model run, and only a final engine run that completes makes
-// them current again (one that fails, as a killed engine does, leaves
-// them out of date, and says so).
-TEST_F(PestRunnerTest, JactestNeedsCurrentResultsAndOnlyACompleteFinalEngineRunStampsThemCurrent)
+// The test's model runs start from the scenario's last run: it is refused
+// on results that are not current. They run in the test's own folder, so
+// the scenario's inputs, outputs and results stamp are as before, whether
+// the test completes or a model run fails, and no engine run of the
+// scenario is needed after it.
+TEST_F(PestRunnerTest, JactestNeedsCurrentResultsAndLeavesThemCurrent)
 {
     writeCalibration(0);
     std::string pst = readFile(file("pest/main.pst"));
     pst.replace(pst.find("x none factor"), 13, "x log factor");
     write("pest/main.pst", pst);
-    const std::string nivorBefore = readFile(file("NIVOR.DAT"));
     const auto status = [&] {
         std::vector<std::string> qvp;
         (void)nivor::ReadTextLines(file("Scenario.qvp"), qvp);
         return qvp.size() > 4 ? qvp[4] : "?";
     };
-    std::vector<std::string> starts; // program, and the status line as it started
-    bool engineFails = false;
+    std::vector<std::string> starts; // the programs the workbench started
+    bool postFails = false;
     CPestRunner::SetLauncher([&](const nivor::ProcessSpec& spec, const nivor::ToolStart& start) {
-        starts.push_back(nivor::PathName(spec.program) + " " + status());
-        if (engineFails && nivor::PathName(spec.program) == "DIRIRirudazu") {
+        starts.push_back(nivor::PathName(spec.program));
+        if (postFails && starts.back() == "postjactest") {
             nivor::RunResult r;
-            r.started = true;
-            r.status.exited = true;
-            r.status.code = 2;
-            r.message = "DIRIRirudazu: NIVOR.DAT:1: bad";
+            r.started = r.status.exited = true;
+            r.status.code = 1;
             return r;
         }
         nivor::ProcessSpec s = spec;
-        if (s.out != nivor::StreamTarget::File)  // the engine's log stays
+        if (s.out != nivor::StreamTarget::File)
             s.out = s.err = nivor::StreamTarget::Null;
         return nivor::RunAndWait(s, -1, start.tick, start.stop);
     });
 
     writeStatus(0);
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
     EXPECT_TRUE(starts.empty());
-    EXPECT_TRUE(m_stamps.empty());
-    EXPECT_FALSE(nivor::PathExists(file("pest/pestargs.txt")));
     EXPECT_FALSE(nivor::PathExists(file("pest/data.jac")));
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
 
     writeStatus(1);
-    engineFails = true;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
-    EXPECT_EQ(message, "\"DIRIRirudazu.exe\" ended with an error:\nDIRIRirudazu: NIVOR.DAT:1: bad\n\n"
-                       "The scenario's results are marked out of date: run the scenario again.");
-    ASSERT_FALSE(starts.empty());
-    EXPECT_EQ(starts.front(), "jactest 0   0") << "marked before the first model run";
-    EXPECT_EQ(starts.back(), "DIRIRirudazu 0   0");
-    EXPECT_EQ(m_stamps, std::vector<bool>{false});
-    EXPECT_EQ(status(), "0   0");
-    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
-
-    // Out of date now: refused until the scenario runs again.
-    starts.clear();
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
-    EXPECT_EQ(message, "Scenario data is not up to date.\nRun scenario before running JACTEST.");
-    EXPECT_TRUE(starts.empty());
-
-    writeStatus(1);
-    engineFails = false;
-    m_stamps.clear();
-    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message)) << message;
+    const Tree before = TreeOf(m_project);
+    ASSERT_TRUE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message)) << message;
     EXPECT_EQ(message, "");
-    EXPECT_EQ(m_stamps, (std::vector<bool>{false, true}));
+    EXPECT_EQ(starts, (std::vector<std::string>{"jactest", "postjactest"}));
     EXPECT_EQ(status(), "1   0");
-    EXPECT_EQ(readFile(file("NIVOR.DAT")), nivorBefore);
+    Tree after = TreeOf(m_project);
+    EXPECT_TRUE(after.count("Scen A&B (1)/pest/data.jac"));
+    after.erase("Scen A&B (1)/pest/data.jac");
+    after.erase("Scen A&B (1)/pest/.~run-published");
+    EXPECT_TRUE(after == before);
+
+    // A test that fails after its model runs leaves everything as it was,
+    // the last complete test's results included.
+    postFails = true;
+    const Tree beforeFailure = TreeOf(m_project);
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
+    EXPECT_EQ(message.rfind("POSTJACTEST failed for x:", 0), 0u) << message;
+    EXPECT_TRUE(TreeOf(m_project) == beforeFailure);
+    EXPECT_EQ(status(), "1   0");
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
 }
 
 TEST_F(PestRunnerTest, BackupsKeepTheStateBeforeTheFirstRun)
@@ -850,7 +1010,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     write("pest/data.jac", kEarlier);
     write("nivor.dat", "x\n");
     std::string message;
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message, "You must have a main.pst file to use jactest!.");
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");
@@ -863,7 +1023,7 @@ TEST_F(PestRunnerTest, JactestWithoutAControlFileLeavesNoBackupFolder)
     pst.replace(pst.find("x none factor"), 13, "x log factor");
     write("pest/main.pst", pst);
     write("nivor.dat", "x\n");
-    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, stamp(), message));
+    EXPECT_FALSE(nivor::RunJactestOverLogParameters(m_runner, m_scenario, message));
     EXPECT_EQ(message.rfind("JACTEST failed for x:", 0), 0u) << message;
     EXPECT_TRUE(nivor::FindFilesToList(m_scenario, "inputs-aside.*", nivor::FindKind::Both).empty());
     EXPECT_EQ(readFile(file("nivor.dat")), "x\n");

@@ -65,10 +65,13 @@ protected:
         CPestRunner::SetLauncher([this](const nivor::ProcessSpec& s, const nivor::ToolStart&) {
             const std::string name = nivor::PathName(s.program);
             m_started.push_back(name);
+            // Where the program runs: the scenario, or a run's folder of its own.
             if (name == "pest" || name == "beopest32")
-                m_dir.write("pest/main.rec", "OPTIMISATION RESULTS\n\n Sum of squared weighted residuals (ie phi) = 120.5\n");
+                (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/main.rec"),
+                                             "OPTIMISATION RESULTS\n\n Sum of squared weighted residuals (ie phi) = 120.5\n");
             if (name == "pestchek")
-                m_dir.write("pest/pstchk.txt", "Errors ----->\nNo errors encountered.\nWarnings ----->\nnone\n");
+                (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/pstchk.txt"),
+                                             "Errors ----->\nNo errors encountered.\nWarnings ----->\nnone\n");
             nivor::RunResult r;
             r.started = true;
             r.status.exited = true;
@@ -266,9 +269,11 @@ TEST_F(PestRunPageTest, RunTakesTheSettingsNoptmaxWhateverTheControlFileHolds)
     CPestRunner::SetLauncher([&](const nivor::ProcessSpec& s, const nivor::ToolStart&) {
         const std::string name = nivor::PathName(s.program);
         if (name == "pest") {
-            const std::vector<std::string> l = fileLines(m_dir.file("pest/main.pst"));
+            // PEST runs in the run's own folder.
+            const std::vector<std::string> l = fileLines(nivor::JoinPath(s.workDir, "pest/main.pst"));
             noptmaxAtRun = l.size() > 8 ? l[8] : "";
-            m_dir.write("pest/main.rec", "OPTIMISATION RESULTS\n\n Sum of squared weighted residuals (ie phi) = 120.5\n");
+            (void)nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, "pest/main.rec"),
+                                         "OPTIMISATION RESULTS\n\n Sum of squared weighted residuals (ie phi) = 120.5\n");
         }
         nivor::RunResult r;
         r.started = r.status.exited = true;

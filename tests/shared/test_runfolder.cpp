@@ -200,6 +200,48 @@ TEST(RunFolder, ACompleteRunPublishesWhatItWroteAndNeverAFileTheUserChanged)
         EXPECT_FALSE(Has(name, ".run.")) << name;
 }
 
+// What a run rewrites only for itself (a model input a suite rewrites for
+// each trial, a run-file list naming the run's folder) is never published:
+// the user's file stays byte for byte, with nothing put beside it.
+TEST(RunFolder, ARunsScratchIsNeverPublished)
+{
+    Project p;
+    const Tree before = p.All();
+    RunFolder run;
+    ASSERT_TRUE(run.Make(p.scenario, {}, p.More()).ok);
+    run.KeepFromPublish(p.scenario, "MZCER.cul");
+    run.KeepFromPublish(p.pest, "par2par.in");
+    run.KeepFromPublish(p.pest, "case.pst"); // no file of another folder's name is kept back
+    Put(JoinPath(run.Path(), "MZCER.cul"), "trial cultivar\n");
+    Put(JoinPath(run.PathOf(p.pest), "par2par.in"), "trial values\n");
+    Put(JoinPath(run.Path(), "case.pst"), "a file of the scenario's\n");
+    Put(JoinPath(run.Path(), "NIVOR.OUT"), "new summary\n");
+    ASSERT_TRUE(run.Publish().ok);
+    Tree after = p.All();
+    EXPECT_EQ(after.at("Field/NIVOR.OUT"), "new summary\n");
+    EXPECT_EQ(after.at("Field/case.pst"), "a file of the scenario's\n");
+    after.erase("Field/case.pst");
+    after.erase("Field/.~run-published");
+    after["Field/NIVOR.OUT"] = "last summary\n";
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(run.Told().empty()) << run.Told();
+
+    // A later run that is given no copy of that output: kept as scratch, or
+    // in a folder whose last run's files stay, it is not taken away.
+    for (const bool keepLast : {false, true}) {
+        RunFolder later;
+        ASSERT_TRUE(later.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        if (keepLast)
+            later.KeepLastRunsFiles(p.scenario);
+        else
+            later.KeepFromPublish(p.scenario, "NIVOR.OUT");
+        Put(JoinPath(later.Path(), "OVERVIEW.OUT"), keepLast ? "overview 2\n" : "overview 1\n");
+        ASSERT_TRUE(later.Publish().ok);
+        EXPECT_EQ(p.All().at("Field/NIVOR.OUT"), "new summary\n") << keepLast;
+        EXPECT_EQ(p.All().at("Field/OVERVIEW.OUT"), keepLast ? "overview 2\n" : "overview 1\n");
+    }
+}
+
 TEST(RunFolder, TheNextCompleteRunTakesAwayOnlyTheLastRunsUntouchedFiles)
 {
     Project p;
