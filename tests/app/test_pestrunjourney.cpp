@@ -954,12 +954,14 @@ TEST_F(PestRunJourney, AMasterKilledFromOutsideIsAFailureAndKeepsItsRecord)
     ScriptedPrompter script;
     script.expectMessage(IDOK, "BEOPEST did not finish: \"" + JoinPath(NIVOR_BIN_DIR, "pest/beopest32") +
                                    "\" was ended by signal 9 (Killed).\n");
-    // Killed once its record holds the first model run.
+    // Killed once its record, in the run's own folder, holds the first model run.
     pid_t killed = -1;
     QTimer killer;
     QObject::connect(&killer, &QTimer::timeout, [&] {
         const pid_t master = AgentsMaster();
-        if (master > 0 && Read(Pest("main.rec")).find("INITIAL CONDITIONS") != std::string::npos &&
+        const std::vector<std::string> runs = RunFoldersLeftBeside(m_scenario);
+        if (master > 0 && runs.size() == 1 &&
+            Read(JoinPath(runs.front(), "pest/main.rec")).find("INITIAL CONDITIONS") != std::string::npos &&
             ::kill(master, SIGKILL) == 0) {
             killed = master;
             killer.stop();
