@@ -6,6 +6,7 @@
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/runlock.h"
+#include "shared/treesync.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -187,31 +188,6 @@ std::string besideName(const std::string& folder, const std::string& name, const
     return {};
 }
 
-// Starts putting a file's bytes on the disk without waiting for them.
-void startWriting(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return;
-    (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    ::close(fd);
-}
-
-// Puts a file's bytes on the disk before a rename makes it the user's.
-FileResult syncFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return FailedWithErrno(path, "could not be opened to put it on the disk");
-    const int r = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    if (r != 0 && error != EINVAL) {
-        errno = error;
-        return FailedWithErrno(path, "could not be put on the disk");
-    }
-    return {true, {}};
-}
 
 // The folder a publish's target names, made when only its last component
 // is missing (a folder the run wrote into for the first time).
@@ -578,15 +554,13 @@ FileResult RunFolder::Publish()
     }
     if (journal.entries.empty())
         return Discard();
-    // Every file's writes start before the first wait, so that the disk
-    // takes them together rather than one file per wait.
-    for (const std::string& file : toSync)
-        startWriting(file);
-    for (const std::string& file : toSync)
-        if (FileResult r = syncFile(file); !r.ok)
-            return r;
+    // The run's files and their folders are on the disk before the journal
+    // that publishes them: every write starts before the first wait.
+    std::vector<std::string> folders;
     for (const Target& t : m_targets)
-        SyncFolder(below(m_path, t.from));
+        folders.push_back(below(m_path, t.from));
+    if (FileResult r = SyncEntries(toSync, folders); !r.ok)
+        return r;
 
     const std::string own = inFolder(m_path, kBookkeeping);
     const std::string journalPath = inFolder(own, kJournalName);

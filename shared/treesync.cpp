@@ -106,6 +106,15 @@ FileResult SyncEntry(const std::string& path)
     return syncOne(path, callForTests() ? callForTests() : ::fsync);
 }
 
+FileResult SyncEntries(const std::vector<std::string>& files, const std::vector<std::string>& folders)
+{
+    const TreeEntries entries{files, folders};
+    FileResult r = startWriting(entries.files);
+    if (r.ok)
+        r = syncEach(entries);
+    return r;
+}
+
 FileResult SyncFolderTree(const std::string& folder)
 {
     TreeEntries tree;

@@ -8,6 +8,7 @@
 #include "shared/fileio.h"
 
 #include <string>
+#include <vector>
 
 namespace nivor {
 
@@ -25,6 +26,11 @@ namespace nivor {
 // One entry (a folder after a rename into it, say) on the disk, by the same
 // call and with the same failures as SyncFolderTree.
 [[nodiscard]] FileResult SyncEntry(const std::string& path);
+
+// The given files and folders on the disk, by the same calls, overlapped
+// waits and failures as SyncFolderTree (a run's files before the journal
+// that publishes them, say).
+[[nodiscard]] FileResult SyncEntries(const std::vector<std::string>& files, const std::vector<std::string>& folders);
 
 // The sync call itself: fsync(2) unless a test stands in a file system that
 // refuses it or fails a write.
