@@ -6,7 +6,6 @@
 #include "platform/busywait.h"
 #include "platform/controls_ranges.h"
 #include "platform/spreadsheet3.h"
-#include "runs/scenariorunstamp.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileops.h"
 #include "shared/pestfolder.h"
@@ -132,6 +131,12 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         Finish(nivor::kErrorInRun);
         return;
     }
+    // The chosen sets work in a folder of their own, their control file
+    // included.
+    if (m_grid) {
+        RunSelectedSets();
+        return;
+    }
     // A run that does not complete leaves the calibration folder as it was.
     const std::string pest = nivor::PestFolder(m_scenarioDir);
     if (const nivor::FileResult aside =
@@ -148,7 +153,7 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         return;
     }
     // The sets' control file: their NOPTMAX and the phi stop threshold, the settings unchanged.
-    const int32_t noptmax = m_grid ? 3 : (m_records.pest.RefineSets ? 1 : 0);
+    const int32_t noptmax = m_records.pest.RefineSets ? 1 : 0;
     CPestFileWriter writer(m_records.pest, m_records.masterp);
     writer.m_strScenarioDir = m_scenarioDir;
     writer.m_strExecutableDir = m_runner.ExecutableDir();
@@ -159,8 +164,6 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         if (const std::string told = PutBackPestFiles(false); !told.empty())
             NivorMessageBox(this, told, "NIVOR2", MB_OK);
         Finish(nivor::kErrorInRun);
-    } else if (m_grid) {
-        RunSelectedSets();
     } else {
         RunAllSetsParallel();
     }
@@ -181,6 +184,15 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
     const CPestRunner::Stop before = m_runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunSelectedSetsThroughSuite(
         m_runner, markedSets(*m_grid), m_records.pest.PHISTOPTHRESH, m_records.pest.UseBeoPest != 0,
+        [this](const std::string& runDir) {
+            // The sets' control file: their NOPTMAX and the phi stop
+            // threshold, the settings unchanged. The writer tells its own
+            // failures.
+            CPestFileWriter writer(m_records.pest, m_records.masterp);
+            writer.m_strScenarioDir = runDir;
+            writer.m_strExecutableDir = m_runner.ExecutableDir();
+            return writer.WriteControlFile(writer.WriteCultivarTemplates(), {3, true}).ok;
+        },
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     m_runner.SetStop(before);
     EndWith(out);
@@ -200,17 +212,12 @@ std::string CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete, std::st
 
 void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
 {
-    // Outputs a set left in the scenario folder, not those of the
-    // scenario's own inputs, turn its light red until it runs again.
-    std::string unmarked;
-    if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
-        NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
-                        MB_OK | MB_ICONWARNING);
     m_completed = out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound;
     // What the put-back removed or moved is told after the run's own words.
     const bool cancelled = out.finalText == nivor::kRunCancelled;
+    // The chosen sets set nothing aside: they ran in a folder of their own.
     std::string error;
-    const std::string told = PutBackPestFiles(m_completed, cancelled ? &error : nullptr);
+    const std::string told = m_grid ? std::string() : PutBackPestFiles(m_completed, cancelled ? &error : nullptr);
     if (cancelled) {
         // The box goes first: the caller tells all of it in one box after
         // its own put-back.

@@ -63,7 +63,7 @@ private:
     void RunAllSetsParallel();
     void RunSelectedSets();
     void Finish(const std::string& text);
-    // The run's messages and final text; a stale stamp when it left outputs not the scenario's own.
+    // The run's messages and final text.
     void EndWith(const nivor::ParameterSetOutcome& out);
     void ShowProgress(int position, const std::string& status);
     // Keeps what a complete run wrote into the calibration folder, else puts its files back.
@@ -81,8 +81,9 @@ private:
     int m_result = 1;
     bool m_completed = false;
     std::atomic<bool> m_cancel{false};
-    // The calibration folder's files as they were before the run (its
-    // control file, the model's argument file): back unless the run completes.
+    // All sets: the calibration folder's files as they were before the run
+    // (its control file, the model's argument file): back unless the run
+    // completes. The chosen sets work in a folder of their own instead.
     nivor::RunAside m_pestFiles;
     nivor::RunAside* m_outer = nullptr;
     std::string m_cancelledNote;
