@@ -464,9 +464,13 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
             if (!published.count(name))
                 run.KeepFromPublish(pest, name);
     if (const FileResult done = run.Publish(); !done.ok) {
-        out.messages.push_back(done.error + "\nThe results of the last complete run are kept.");
-        if (!run.Path().empty())
-            (void)run.Discard(); // refused before its journal: nothing was changed
+        // Refused before its journal, nothing was changed; cut after it, the
+        // scenario's next open finishes the publish.
+        const bool nothingChanged = !run.Path().empty();
+        out.messages.push_back(done.error +
+                               (nothingChanged ? "\nThe results of the last complete run are kept." : std::string()));
+        if (nothingChanged)
+            (void)run.Discard();
         return out;
     }
     if (!run.Told().empty())
