@@ -302,7 +302,8 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         if (outcomes[i].error)
             failure = thrownReason(outcomes[i].error);
         else if (!f.ran)
-            failure = withKeptRecords(scenarioDir, n, f.failure, f.records);
+            failure = withKeptRecords(calls.recordsDir.empty() ? scenarioDir : calls.recordsDir, n, f.failure,
+                                      f.records);
         if (const std::string why = gathered.add(n, f, failure); !why.empty()) {
             result = 0;
             failures.push_back({n, why});
@@ -483,7 +484,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
 
 ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
                                            std::function<void(int, const std::string&)> progress,
-                                           const std::atomic<bool>* cancel)
+                                           const std::atomic<bool>* cancel, const std::string& recordsDir)
 {
     ParameterSetOutcome out;
     out.result = 0;
@@ -519,6 +520,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
     };
     calls.progress = std::move(progress);
     calls.cancel = cancel;
+    calls.recordsDir = recordsDir;
     out = RunAllParameterSets(runner.ScenarioDir(), runner.ScenarioName(), sets, calls);
     if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty()) {
         out.messages.push_back(restore);

@@ -53,6 +53,10 @@ struct ParameterSetCalls {
     // Selected sets: the project, whose "Analysis/<scenario>.ana" the
     // engine runs write into the run's folder in place of the project's.
     std::string projectDir;
+    // Where what PEST wrote about a set that failed is kept ("" : beside the
+    // scenario the sets run for); a run in a run's folder keeps it beside
+    // the user's scenario.
+    std::string recordsDir;
 };
 
 struct ParameterSetOutcome {
@@ -112,7 +116,8 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
 // own stop (CPestRunner::SetStop) ends the programs that are running.
 ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
                                            std::function<void(int position, const std::string& status)> progress,
-                                           const std::atomic<bool>* cancel = nullptr);
+                                           const std::atomic<bool>* cancel = nullptr,
+                                           const std::string& recordsDir = "");
 // `prepare` as ParameterSetCalls::prepare.
 ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,
                                                 double phiStopThreshold, bool useBeoPest,

@@ -123,9 +123,10 @@ protected:
     {
         return PathFolder(dir) == PathFolder(m_scenario) && PathName(dir).rfind(RunFolderStem(m_scenario), 0) == 0;
     }
-    // The user's files added or edited while the chosen sets run: files of
-    // any name in the calibration folder, an edit to the observations and
-    // to a cultivar file. Each is expected byte for byte after the run.
+    // The user's files added or edited while the sets run: files of any
+    // name in the calibration folder, an edit to the observations and to a
+    // cultivar file (made when there is none yet). Each is expected byte
+    // for byte after the run.
     std::map<std::string, std::string> m_usersFiles;
     // A cultivar file the engine reads, with the given P1.
     static std::string Cultivars(const std::string& p1)
@@ -135,13 +136,11 @@ protected:
     }
     void WriteUsersFiles()
     {
-        const std::vector<std::string> cultivars = FindFilesToList(m_scenario, "*.cul", FindKind::Files);
-        ASSERT_EQ(cultivars, std::vector<std::string>{"MZCER.cul"});
         m_usersFiles = {{Pest("case.notes"), "the user's notes\n"},
                         {Pest("case-study.par"), "single point\nx 0.5 1 0\n"},
                         {Pest("best.par"), "single point\nx 0.25 1 0\n"},
                         {JoinPath(m_scenario, "expdata.dat"), apptest::Read(JoinPath(m_scenario, "expdata.dat")) + "\n"},
-                        {JoinPath(m_scenario, cultivars[0]), Cultivars("165.0")}};
+                        {JoinPath(m_scenario, "MZCER.cul"), Cultivars("165.0")}};
         for (const auto& [path, bytes] : m_usersFiles)
             ASSERT_TRUE(WriteFileAtomic(path, bytes).ok) << path;
     }
@@ -371,14 +370,20 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         // The chosen sets run in a folder of their own; the first one's
         // PARREP fails (the user's files written meanwhile), or the first
         // SUBREG1.
-        CPestRunner::SetLauncher([this, failedRecord, parrepFailed = false, subregFailed = false](
-                                     const ProcessSpec& spec, const ToolStart& start) mutable {
+        CPestRunner::SetLauncher([this, failedRecord, parrepFailed = false, subregFailed = false,
+                                  usersWrote = false](const ProcessSpec& spec, const ToolStart& start) mutable {
             ProcessSpec s = spec;
             const std::string program = PathName(s.program);
             {
                 // The sampled sets run side by side: their workers start programs at once.
                 const std::lock_guard<std::mutex> lock(m_startedMutex);
                 m_started.push_back(program);
+                // The user's files, as the sampled sets' first PEST starts.
+                if (m_failFirstSelectedSet && program == "pest" && !usersWrote &&
+                    s.workDir.find("NIVOR2_slaves") != std::string::npos) {
+                    usersWrote = true;
+                    WriteUsersFiles();
+                }
             }
             const bool failParrep =
                 m_failFirstSelectedSet && program == "PARREP" && InRunFolder(s.workDir) && !parrepFailed;
@@ -420,8 +425,9 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             m_compute = compute;
             progressOpen = true;
             // A cultivar file of the user's, there before the chosen sets run.
-            if (finalTexts.size() == 1)
+            if (finalTexts.size() == 1 && !PathExists(JoinPath(m_scenario, "MZCER.cul"))) {
                 ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "MZCER.cul"), Cultivars("160.0")).ok);
+            }
             if (m_cancelSelectedSets && finalTexts.size() == 1) {
                 for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files))
                     pestBefore[name] = apptest::Read(Pest(name));
@@ -531,10 +537,12 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         nl.SetDlgItemText(1944, m_parallel ? "0" : "1e30");
         Click(nl, 1965);
         ASSERT_EQ(main.Records().pest.StepDone[5], 1);
+        if (m_failFirstSelectedSet)
+            ExpectUsersFiles();
         CSpreadSheet3& grid = *nl.Grid();
         ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
         if (m_cancelLatinSets) {
-            const auto setsBefore = FilesOf(Pest(""));
+            const auto setsBefore = FilesOf(Pest("")), scenarioBefore = FilesOf(m_scenario);
             for (const char* name : {"case1.par", "case2.par", "case3.par", "case.phi", "rmse.unc", "params.unc"})
                 ASSERT_TRUE(setsBefore.count(name)) << name;
             // The first set's PEST asks for Cancel on the dialog's thread and
@@ -542,6 +550,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             std::atomic<bool> asked{false};
             CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
                 if (PathName(spec.program) == "pest" && start.stop && !asked.exchange(true)) {
+                    WriteUsersFiles();
                     QMetaObject::invokeMethod(
                         qApp, [this] { m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click(); }, Qt::QueuedConnection);
                     while (!start.stop->load())
@@ -561,12 +570,13 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             Click(nl, 1965);
             EXPECT_TRUE(asked);
             EXPECT_EQ(main.Records().pest.SamplingMethod, 1);
-            const auto setsAfter = FilesOf(Pest(""));
-            for (const auto& [name, bytes] : setsAfter)
-                if (name != "pstchk.txt") {
-                    EXPECT_TRUE(setsBefore.count(name) && setsBefore.at(name) == bytes) << name;
-                }
-            EXPECT_EQ(setsAfter.size(), setsBefore.size());
+            // Both folders as before, but for the user's files.
+            std::map<std::string, std::string> pestExpected = setsBefore, scenarioExpected = scenarioBefore;
+            for (const auto& [path, bytes] : m_usersFiles)
+                (PathFolder(path) == m_scenario ? scenarioExpected : pestExpected)[PathName(path)] = bytes;
+            EXPECT_TRUE(FilesOf(Pest("")) == pestExpected);
+            EXPECT_TRUE(FilesOf(m_scenario) == scenarioExpected);
+            ExpectUsersFiles();
             EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
             EXPECT_EQ(grid.GetDataRowCnt(), 3);
         }

@@ -530,7 +530,7 @@ TEST_F(ParameterSetRuns, TheUsersFilesSurviveARunOfTheChosenSets)
         // What the scenario holds once the user's writes are done: all of
         // it, when the run does not complete.
         std::map<std::string, std::string> before;
-        for (const std::string& name : {"expdata.dat", "MZCER.cul", "NIVOR.OUT", "pest/case1.par", "pest/rmse.unc"})
+        for (const char* name : {"expdata.dat", "MZCER.cul", "NIVOR.OUT", "pest/case1.par", "pest/rmse.unc"})
             before[name] = readFile(in(name));
         for (const auto& [name, bytes] : users)
             before[name] = bytes;
