@@ -6,10 +6,10 @@
 #include "platform/busywait.h"
 #include "platform/controls_ranges.h"
 #include "platform/spreadsheet3.h"
-#include "runs/scenariorunstamp.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileops.h"
 #include "shared/pestfolder.h"
+#include "shared/runaside.h"
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 
@@ -132,35 +132,28 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
         Finish(nivor::kErrorInRun);
         return;
     }
-    // A run that does not complete leaves the calibration folder as it was.
-    const std::string pest = nivor::PestFolder(m_scenarioDir);
-    if (const nivor::FileResult aside =
-            nivor::IsDirectory(pest) ? m_pestFiles.SetAside(pest,
-                                                      {{"*"}, nivor::AsideHow::Copy, m_scenarioDir, "",
-                                                       nivor::SuiteWrittenNames(), nivor::SuiteWrittenNames()},
-                                                      m_outer)
-                                     : nivor::FileResult{true, {}};
-        !aside.ok) {
-        NivorMessageBox(this, "The calibration files could not be set aside; no set was run.\n" + aside.error, "NIVOR2",
-                        MB_OK);
+    // The chosen sets work in a folder of their own, their control file
+    // included.
+    if (m_grid) {
+        RunSelectedSets();
+        return;
+    }
+    // All sets run only in the folder of the run they are part of.
+    if (m_workDir.empty()) {
         m_result = 0;
         Finish(nivor::kErrorInRun);
         return;
     }
     // The sets' control file: their NOPTMAX and the phi stop threshold, the settings unchanged.
-    const int32_t noptmax = m_grid ? 3 : (m_records.pest.RefineSets ? 1 : 0);
+    const int32_t noptmax = m_records.pest.RefineSets ? 1 : 0;
     CPestFileWriter writer(m_records.pest, m_records.masterp);
-    writer.m_strScenarioDir = m_scenarioDir;
+    writer.m_strScenarioDir = m_workDir;
     writer.m_strExecutableDir = m_runner.ExecutableDir();
     const bool written = writer.WriteControlFile(writer.WriteCultivarTemplates(), {noptmax, true}).ok;
     // Without this run's control file the sets would run on an old one.
     if (!written) {
         m_result = 0;
-        if (const std::string told = PutBackPestFiles(false); !told.empty())
-            NivorMessageBox(this, told, "NIVOR2", MB_OK);
         Finish(nivor::kErrorInRun);
-    } else if (m_grid) {
-        RunSelectedSets();
     } else {
         RunAllSetsParallel();
     }
@@ -169,9 +162,15 @@ void CPEST_Run_Nonlinear_Compute::StartRuns()
 void CPEST_Run_Nonlinear_Compute::RunAllSetsParallel()
 {
     const CPestRunner::Stop before = m_runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
+    // The agents' copies are made from the run's folder; what PEST wrote
+    // about a set that failed is kept beside the scenario all the same.
+    const std::string runnersScenario = m_runner.ScenarioDir();
+    m_runner.SetScenario(m_workDir, m_runner.ScenarioName());
     const nivor::ParameterSetOutcome out = nivor::RunAllSetsThroughSuite(
         m_runner, m_records.pest.NumParameterSets,
-        [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
+        [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel,
+        m_scenarioDir);
+    m_runner.SetScenario(runnersScenario, m_runner.ScenarioName());
     m_runner.SetStop(before);
     EndWith(out);
 }
@@ -181,43 +180,28 @@ void CPEST_Run_Nonlinear_Compute::RunSelectedSets()
     const CPestRunner::Stop before = m_runner.SetStop({&m_cancel, [this] { KeepDialogResponsive(this); }});
     const nivor::ParameterSetOutcome out = nivor::RunSelectedSetsThroughSuite(
         m_runner, markedSets(*m_grid), m_records.pest.PHISTOPTHRESH, m_records.pest.UseBeoPest != 0,
+        [this](const std::string& runDir) {
+            // The sets' control file: their NOPTMAX and the phi stop
+            // threshold, the settings unchanged. The writer tells its own
+            // failures.
+            CPestFileWriter writer(m_records.pest, m_records.masterp);
+            writer.m_strScenarioDir = runDir;
+            writer.m_strExecutableDir = m_runner.ExecutableDir();
+            return writer.WriteControlFile(writer.WriteCultivarTemplates(), {3, true}).ok;
+        },
         [this](int position, const std::string& status) { ShowProgress(position, status); }, &m_cancel);
     m_runner.SetStop(before);
     EndWith(out);
 }
 
-std::string CPEST_Run_Nonlinear_Compute::PutBackPestFiles(bool complete, std::string* error)
-{
-    const nivor::FileResult r = !complete ? m_pestFiles.PutBack()
-                                : m_outer ? nivor::RunAside::DiscardTogether({&m_pestFiles, m_outer})
-                                          : m_pestFiles.Discard();
-    if (!r.ok && error)
-        *error = r.error;
-    else if (!r.ok)
-        NivorMessageBox(this, r.error, "NIVOR2", MB_OK | MB_ICONWARNING);
-    return m_pestFiles.Told();
-}
-
 void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
 {
-    // Outputs a set left in the scenario folder, not those of the
-    // scenario's own inputs, turn its light red until it runs again.
-    std::string unmarked;
-    if (out.outputsNotOwn && !nivor::UpdateScenarioRunStamp(m_scenarioDir, false, &unmarked))
-        NivorMessageBox(this, "The scenario's results could not be marked as out of date:\n" + unmarked, "NIVOR2",
-                        MB_OK | MB_ICONWARNING);
     m_completed = out.finalText == nivor::kRunComplete || out.finalText == nivor::kBadSetsFound;
-    // What the put-back removed or moved is told after the run's own words.
     const bool cancelled = out.finalText == nivor::kRunCancelled;
-    std::string error;
-    const std::string told = PutBackPestFiles(m_completed, cancelled ? &error : nullptr);
     if (cancelled) {
-        // The box goes first: the caller tells all of it in one box after
-        // its own put-back.
-        std::vector<std::string> texts = out.messages;
-        texts.push_back(error);
-        texts.push_back(told);
-        m_cancelledNote = nivor::JoinToldTexts(texts);
+        // The box goes first: the caller tells all of it in one box once
+        // the run's folder is gone.
+        m_cancelledNote = nivor::JoinToldTexts(out.messages);
         m_result = 0;
         Finish(out.finalText);
         EndDialog(m_result);
@@ -225,8 +209,6 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
     }
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
-    if (!told.empty())
-        NivorMessageBox(this, told, "NIVOR2", MB_OK);
     m_result = out.result ? IDOK : 0;
     Finish(out.finalText);
 }

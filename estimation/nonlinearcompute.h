@@ -11,7 +11,6 @@
 // running are ended. It ends with "Ok" and the result: IDOK when every set
 // went through, 0 otherwise.
 
-#include "shared/runaside.h"
 #include "platform/dialog.h"
 
 #include <atomic>
@@ -52,9 +51,10 @@ public:
     // The run went through (bad sets left out included): its tables are the
     // calibration folder's now.
     bool Completed() const { return m_completed; }
-    // The set-aside of a run this one is part of (Generate Sets' sampled
-    // sets): a complete run completes both in one step.
-    void CompletesWith(nivor::RunAside& outer) { m_outer = &outer; }
+    // All sets: the folder of the run this one is part of (Generate Sets'),
+    // where the sets' control file is written and from which the agents'
+    // copies are made; its caller publishes or discards it.
+    void WorkIn(const std::string& runDir) { m_workDir = runDir; }
     // A cancelled run closes its box at once and leaves what it has to say
     // here, for one box once the caller's own put-back is done.
     const std::string& CancelledNote() const { return m_cancelledNote; }
@@ -63,13 +63,9 @@ private:
     void RunAllSetsParallel();
     void RunSelectedSets();
     void Finish(const std::string& text);
-    // The run's messages and final text; a stale stamp when it left outputs not the scenario's own.
+    // The run's messages and final text.
     void EndWith(const nivor::ParameterSetOutcome& out);
     void ShowProgress(int position, const std::string& status);
-    // Keeps what a complete run wrote into the calibration folder, else puts its files back.
-    // What the put-back removed or moved, for the user ("" when nothing).
-    // With `error`, a put-back that failed is told there instead of in a box.
-    std::string PutBackPestFiles(bool complete, std::string* error = nullptr);
 
     ScenarioRecords& m_records;
     CPestRunner& m_runner;
@@ -81,10 +77,7 @@ private:
     int m_result = 1;
     bool m_completed = false;
     std::atomic<bool> m_cancel{false};
-    // The calibration folder's files as they were before the run (its
-    // control file, the model's argument file): back unless the run completes.
-    nivor::RunAside m_pestFiles;
-    nivor::RunAside* m_outer = nullptr;
+    std::string m_workDir; // all sets: the run's folder (WorkIn)
     std::string m_cancelledNote;
 };
 

@@ -1,4 +1,5 @@
 #include "estimation/nonlinearpage.h"
+#include "estimation/calibrationrunfolder.h"
 
 #include "estimation/nonlinearcompute.h"
 #include "estimation/pestrunner.h"
@@ -17,7 +18,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
-#include "shared/runaside.h"
+#include "shared/runfolder.h"
 #include "shared/scenariorecords.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
@@ -311,56 +312,68 @@ void CPEST_Run_Nonlinear::OnRandomizeSeed()
 void CPEST_Run_Nonlinear::OnGenerateSets()
 {
     OnApply();
-    // The sampled sets belong to the tables their run makes: the last
-    // complete run's case files (and the samplers' files that describe
-    // them) wait aside and are back, with its tables, unless this run
-    // completes. Run Sets then never runs values no row of the tables
-    // describes.
-    nivor::RunAside caseFiles;
-    const std::string pest = nivor::PestFolder(m_scenarioDir);
-    if (nivor::IsDirectory(pest))
-        if (const nivor::FileResult aside = caseFiles.SetAside(pest, {{"case*.par", "lhs*", "randpar*"}, nivor::AsideHow::Copy, m_scenarioDir, ""}); !aside.ok) {
-            NivorMessageBox(this, "The parameter sets could not be set aside; no set was generated.\n" + aside.error,
-                            "NIVOR2", MB_OK);
-            return;
-        }
-    const auto putBack = [&] {
-        if (const nivor::FileResult back = caseFiles.PutBack(); !back.ok)
-            NivorMessageBox(this, back.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    // The sampling and the sets' runs work in a folder of their own, on
+    // copies of the scenario and its calibration folder: the sampled sets,
+    // their control file and their tables reach the calibration folder
+    // together, by the publish, only when the run completes; a failure or a
+    // cancel changes nothing there. Run Sets then never runs values no row
+    // of the tables describes.
+    nivor::RunFolder folder;
+    if (const nivor::FileResult made = nivor::MakeCalibrationRunFolder(folder, m_scenarioDir, m_runner.ProjectDir(),
+                                                                       nivor::ModelRuns::Scratch);
+        !made.ok) {
+        NivorMessageBox(this, "No set was generated: the folder the sets work in could not be made.\n" + made.error,
+                        "NIVOR2", MB_OK);
+        return;
+    }
+    const auto discarded = [&folder](std::string said) {
+        if (const nivor::FileResult gone = folder.Discard(); !gone.ok)
+            said += (said.empty() ? "" : "\n\n") + gone.error;
+        return said;
     };
+    // The last run's sampled sets are not this run's.
+    const std::string pest = nivor::PestFolder(m_scenarioDir);
     for (int n = 1;; ++n) {
-        const std::string par = nivor::FindPathNoCase(nivor::PestFile(m_scenarioDir, "case" + std::to_string(n) + ".par"));
+        const std::string par = nivor::FindPathNoCase(nivor::JoinPath(folder.PathOf(pest), "case" + std::to_string(n) + ".par"));
         if (par.empty() || !nivor::DeleteOneFile(par).ok)
             break;
     }
-    UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, m_scenarioDir, m_runner.ExecutableDir());
+    UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, folder.Path(), m_runner.ExecutableDir());
     setup.tick = [] { KeepWindowsPainted(); };
     const UncertaintyResult sampled = m_records.pest.SamplingMethod == 0
         ? RunRandpar(setup, m_records.pest.NumParameterSets)
         : RunLhs(setup, m_records.pest.NumParameterSets);
     if (!sampled.ok) {
         NivorMessageBox(this,
-                        sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail) +
-                            "\nNo set was run; the parameter sets and tables of the last complete run are kept.",
+                        discarded(sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail) +
+                                  "\nNo set was run; the parameter sets and tables of the last complete run are kept."),
                         "NIVOR2", MB_OK);
-        putBack();
         return;
     }
     CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir);
-    compute.CompletesWith(caseFiles);
+    compute.WorkIn(folder.Path());
     compute.DoModal();
     if (!compute.Completed()) {
-        // Told in one box once the progress box is gone and the sampled
-        // sets are back.
-        const nivor::FileResult back = caseFiles.PutBack();
-        if (const std::string text =
-                nivor::JoinToldTexts({compute.CancelledNote(), back.ok ? std::string() : back.error, caseFiles.Told()});
-            !text.empty())
-            NivorMessageBox(this, text, "NIVOR2", back.ok ? MB_OK : MB_OK | MB_ICONWARNING);
+        // Told in one box once the progress box and the run's folder are gone.
+        if (const std::string text = discarded(compute.CancelledNote()); !text.empty())
+            NivorMessageBox(this, text, "NIVOR2", MB_OK);
         return;
     }
-    if (const nivor::FileResult gone = caseFiles.Discard(); !gone.ok)
-        NivorMessageBox(this, gone.error, "NIVOR2", MB_OK | MB_ICONWARNING);
+    // The model runs' files are the sets' scratch.
+    nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
+    if (const nivor::FileResult published = folder.Publish(); !published.ok) {
+        const bool nothingChanged = !folder.Path().empty();
+        NivorMessageBox(this,
+                        published.error + (nothingChanged ? "\nThe parameter sets and tables of the last complete run "
+                                                            "are kept."
+                                                          : std::string()),
+                        "NIVOR2", MB_OK | MB_ICONWARNING);
+        if (nothingChanged)
+            (void)folder.Discard();
+        return;
+    }
+    if (!folder.Told().empty())
+        NivorMessageBox(this, folder.Told(), "NIVOR2", MB_OK);
     m_reload = true;
     m_records.pest.StepDone[5] = 1;
     m_records.pest.StepDone[6] = 0;

@@ -1,5 +1,6 @@
 #include "estimation/parametersetruns.h"
 
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/parallelrunnote.h"
 #include "estimation/pestrunner.h"
 #include "estimation/pestrunresults.h"
@@ -8,7 +9,7 @@
 #include "shared/fileio.h"
 #include "shared/checkednumbers.h"
 #include "shared/fileops.h"
-#include "shared/runaside.h"
+#include "shared/runfolder.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/strformat.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <set>
 
 #include <unistd.h>
 
@@ -109,7 +111,7 @@ std::string setRows(bool haveRec, const std::string& rec, const std::string& com
 
 // A set whose PEST did not complete: what PEST wrote about it is kept
 // beside the calibration folder as "pest-failed-case<n>.rec" and ".rmr"
-// (the next set's run, a put-back or the agent folder's removal takes the
+// (the next set's run, or the removal of the folder it ran in, takes the
 // run's own) and named in place of the record.
 std::string withKeptRecords(const std::string& scenarioDir, int set, const std::string& failure,
                             const FailedRunRecordsRead& records)
@@ -300,7 +302,8 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
         if (outcomes[i].error)
             failure = thrownReason(outcomes[i].error);
         else if (!f.ran)
-            failure = withKeptRecords(scenarioDir, n, f.failure, f.records);
+            failure = withKeptRecords(calls.recordsDir.empty() ? scenarioDir : calls.recordsDir, n, f.failure,
+                                      f.records);
         if (const std::string why = gathered.add(n, f, failure); !why.empty()) {
             result = 0;
             failures.push_back({n, why});
@@ -338,17 +341,26 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     if (!resultsWritable(scenarioDir, {"rmse.unc", "params.unc", "output.unc"}, out.messages))
         return out;
 
-    // The sets' values reach the scenario's own input files through the
-    // engine runs, and their outputs replace the scenario's; the files as
-    // they were wait aside and always come back, and so does the daily
-    // analysis file the runs write into the project. Nothing runs unless
-    // they are all set aside whole.
-    RunAside inputs;
-    const std::string analysis = calls.projectDir.empty() ? "" : AnalysisFileOf(calls.projectDir, scenarioName);
-    if (const FileResult aside = inputs.SetAside(scenarioDir, {{"*"}, AsideHow::Copy, "", analysis, EngineWrittenNames(), ModelInputPatterns()}); !aside.ok) {
-        out.messages.push_back("The scenario's files could not be set aside; no set was run.\n" + aside.error);
+    // The sets run in a folder of their own, on copies of the scenario and
+    // its calibration folder: their model runs rewrite the inputs and
+    // outputs there only, so the scenario's outputs stay those of its own
+    // inputs. Only the tables and the sets' improved values reach the
+    // calibration folder, by the publish, once the run completes; a cancel or
+    // a run without results changes nothing.
+    RunFolder run;
+    if (const FileResult made = MakeCalibrationRunFolder(run, scenarioDir, calls.projectDir, ModelRuns::Scratch);
+        !made.ok) {
+        out.messages.push_back("No set was run: the folder the sets work in could not be made.\n" + made.error);
         return out;
     }
+    const std::string work = run.Path();
+    if (calls.prepare && !calls.prepare(work)) {
+        if (const FileResult gone = run.Discard(); !gone.ok)
+            out.messages.push_back(gone.error);
+        return out;
+    }
+    if (calls.workIn)
+        calls.workIn(work);
 
     std::string rmseHeader, paramsHeader, outputHeader, rmse, params, output;
     // PEST's improved values of each set, given to its "pest/case<id>.par"
@@ -356,7 +368,6 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     std::vector<std::pair<std::string, std::string>> improved;
     bool stopped = false;
     std::vector<std::pair<int, std::string>> failures;
-    std::vector<std::pair<std::size_t, FailedRunRecordsRead>> failedRecords; // by index in failures
     const int total = static_cast<int>(selected.size());
     int k = 1;
     for (const SelectedSet& set : selected) {
@@ -365,31 +376,32 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         if (calls.progress)
             calls.progress(k, runningText(k, total));
         ++k;
-        if (const FileResult removed = RemoveSetResults(scenarioDir, scenarioName); !removed.ok) {
+        if (const FileResult removed = RemoveSetResults(work, scenarioName); !removed.ok) {
             failures.push_back({set.id, removed.error});
             continue;
         }
         // Only sets still above the threshold are worth the parallel agents.
         const bool parallel = !(phiStopThreshold >= set.phi) && useBeoPest;
-        const PestRunReport run = calls.runSet ? calls.runSet(set.id, scenarioDir, 0, parallel) : PestRunReport{};
-        if (!run.ok) {
+        const PestRunReport report = calls.runSet ? calls.runSet(set.id, work, 0, parallel) : PestRunReport{};
+        if (!report.ok) {
             if ((stopped = cancelled(calls.cancel)))
                 break;
             // Read now: the next set's run writes over it.
-            failedRecords.push_back({failures.size(), ReadFailedRunRecords(scenarioDir, "case")});
-            failures.push_back({set.id, run.message.empty() ? "the run failed." : run.message});
+            failures.push_back({set.id, withKeptRecords(scenarioDir, set.id,
+                                                        report.message.empty() ? "the run failed." : report.message,
+                                                        ReadFailedRunRecords(work, "case"))});
             continue;
         }
         std::string rec, comp, pst, par;
-        const bool haveRec = readIn(scenarioDir, PestRelative(scenarioDir, "case.rec"), rec);
-        readIn(scenarioDir, "COMP2EXP.OUT", comp);
+        const bool haveRec = readIn(work, PestRelative(work, "case.rec"), rec);
+        readIn(work, "COMP2EXP.OUT", comp);
         SetRows rows;
         std::string why = setRows(haveRec, rec, comp, set.id, true, rows);
         std::string header;
         if (why.empty() && outputHeader.empty() &&
-            !(readIn(scenarioDir, PestRelative(scenarioDir, "case.pst"), pst) && OutputHeader(pst, header)))
+            !(readIn(work, PestRelative(work, "case.pst"), pst) && OutputHeader(pst, header)))
             why = "its control file pest/case.pst holds no observation data.";
-        if (why.empty() && !readIn(scenarioDir, PestRelative(scenarioDir, "case.par"), par))
+        if (why.empty() && !readIn(work, PestRelative(work, "case.par"), par))
             why = "PEST left no improved values (pest/case.par).";
         if (!why.empty()) {
             failures.push_back({set.id, why});
@@ -403,68 +415,76 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         rmse += rows.rmse + "\n";
         params += rows.params + "\n";
         output += rows.output + "\n";
-        improved.push_back({PestFile(scenarioDir, "case" + std::to_string(set.id) + ".par"), par});
+        improved.push_back({"case" + std::to_string(set.id) + ".par", par});
     }
-    const std::size_t failuresAt = out.messages.size();
-
-    // The scenario's inputs and outputs go back as they were. A run that
-    // completes then makes the outputs from those inputs once more; a
-    // cancelled one (which may have stopped on a model that hangs) keeps
-    // those of before the run, and the analysis file with them.
-    const FileResult back = inputs.PutBack();
-    // What PEST wrote about the sets that failed, kept once the put-back,
-    // which would remove copies made in the scenario's folder, is done.
-    for (const auto& [at, records] : failedRecords)
-        failures[at].second = withKeptRecords(scenarioDir, failures[at].first, failures[at].second, records);
-    if (!failures.empty()) {
-        out.messages.insert(out.messages.begin() + static_cast<std::ptrdiff_t>(failuresAt),
-                            FailedSetsMessage(failures, total));
+    if (calls.workIn)
+        calls.workIn(scenarioDir);
+    if (!failures.empty() && !stopped) {
+        out.messages.push_back(FailedSetsMessage(failures, total));
         for (const auto& f : failures)
             out.failedSets.push_back(f.first);
     }
-    if (!back.ok) {
-        out.messages.push_back(back.error);
-        out.outputsNotOwn = true;
-    } else if (!stopped && calls.runEngine) {
-        if (const PestRunReport engine = calls.runEngine(); !engine.ok) {
-            out.messages.push_back("The scenario's outputs could not be made from its own inputs again:\n" +
-                                   engine.message + "\nRun the scenario again.");
-            out.outputsNotOwn = true;
-        }
-    }
+    // A run that stopped or gave no row publishes nothing.
+    const auto discarded = [&run, &out](std::string said) {
+        if (const FileResult gone = run.Discard(); !gone.ok)
+            said += "\n" + gone.error;
+        out.messages.push_back(std::move(said));
+        return out;
+    };
     if (stopped) {
-        out.messages.push_back(keptMessage("cancelled") +
-                               (out.outputsNotOwn ? "\nThe scenario's outputs are not those of its inputs: run the "
-                                                    "scenario again."
-                                                  : "\nThe scenario's inputs and outputs are as they were before the "
-                                                    "run.") +
-                               (inputs.Told().empty() ? "" : "\n\n" + inputs.Told()));
         out.finalText = kRunCancelled;
+        return discarded(keptMessage("cancelled") +
+                         "\nThe scenario's inputs and outputs are as they were before the run.");
+    }
+    if (rmseHeader.empty())
+        return discarded("No parameter set gave results: the tables of the last complete run are kept.");
+
+    // The tables and the improved values are the run's results; whatever
+    // else the sets wrote into the copies (their records, the model runs)
+    // is their scratch.
+    const std::string pest = PestFolder(scenarioDir);
+    const std::string pestCopy = run.PathOf(pest);
+    std::vector<std::pair<std::string, std::string>> results = {
+        {JoinPath(pestCopy, "rmse.unc"), rmseHeader + rmse},
+        {JoinPath(pestCopy, "params.unc"), paramsHeader + params},
+        {JoinPath(pestCopy, "output.unc"), outputHeader + output}};
+    for (const auto& [name, text] : improved)
+        results.push_back({JoinPath(pestCopy, name), text});
+    std::set<std::string> published;
+    for (const auto& [path, text] : results)
+        published.insert(PathName(path));
+    if (!writeResults(results, out.messages)) {
+        if (const FileResult gone = run.Discard(); !gone.ok)
+            out.messages.push_back(gone.error);
         return out;
     }
-    // What the put-back removed or moved is named.
-    if (!inputs.Told().empty())
-        out.messages.push_back(inputs.Told());
-    // Sets that all failed replace nothing.
-    if (rmseHeader.empty()) {
-        out.messages.push_back("No parameter set gave results: the tables of the last complete run are kept.");
+    KeepModelRunsFromPublish(run, scenarioDir);
+    run.KeepLastRunsFiles(pest);
+    for (const std::string& folder : {pest, pestCopy})
+        for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
+            if (!published.count(name))
+                run.KeepFromPublish(pest, name);
+    if (const FileResult done = run.Publish(); !done.ok) {
+        // Refused before its journal, nothing was changed; cut after it, the
+        // scenario's next open finishes the publish.
+        const bool nothingChanged = !run.Path().empty();
+        out.messages.push_back(done.error +
+                               (nothingChanged ? "\nThe results of the last complete run are kept." : std::string()));
+        if (nothingChanged)
+            (void)run.Discard();
         return out;
     }
-    std::vector<std::pair<std::string, std::string>> files = {{PestFile(scenarioDir, "rmse.unc"), rmseHeader + rmse},
-                                                              {PestFile(scenarioDir, "params.unc"), paramsHeader + params},
-                                                              {PestFile(scenarioDir, "output.unc"), outputHeader + output}};
-    files.insert(files.end(), improved.begin(), improved.end());
-    if (!writeResults(files, out.messages))
-        return out;
+    if (!run.Told().empty())
+        out.messages.push_back(run.Told());
     out.badSets = !failures.empty();
-    out.result = failures.empty() && !out.outputsNotOwn ? 1 : 0;
+    out.result = failures.empty() ? 1 : 0;
     out.finalText = out.badSets ? kBadSetsFound : kRunComplete;
     return out;
 }
 
 ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
                                            std::function<void(int, const std::string&)> progress,
-                                           const std::atomic<bool>* cancel)
+                                           const std::atomic<bool>* cancel, const std::string& recordsDir)
 {
     ParameterSetOutcome out;
     out.result = 0;
@@ -500,6 +520,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
     };
     calls.progress = std::move(progress);
     calls.cancel = cancel;
+    calls.recordsDir = recordsDir;
     out = RunAllParameterSets(runner.ScenarioDir(), runner.ScenarioName(), sets, calls);
     if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty()) {
         out.messages.push_back(restore);
@@ -513,6 +534,7 @@ ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
 
 ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,
                                                 double phiStopThreshold, bool useBeoPest,
+                                                std::function<bool(const std::string&)> prepare,
                                                 std::function<void(int, const std::string&)> progress,
                                                 const std::atomic<bool>* cancel)
 {
@@ -525,6 +547,8 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
     }
     ParameterSetCalls calls;
     std::string note; // where the agents' port lock had to be kept instead
+    const std::string scenario = runner.ScenarioDir();
+    calls.workIn = [&runner](const std::string& folder) { runner.SetScenario(folder, runner.ScenarioName()); };
     calls.runSet = [&runner, &note](int id, const std::string&, int, bool parallel) {
         const PestRunReport parrep = runner.RunParrep(id, "");
         if (!parrep.ok)
@@ -535,11 +559,11 @@ ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::
             note = std::move(n);
         return run;
     };
+    calls.prepare = std::move(prepare);
     calls.progress = std::move(progress);
-    calls.runEngine = [&runner] { return runner.RunEngine(); };
     calls.cancel = cancel;
     calls.projectDir = runner.ProjectDir();
-    ParameterSetOutcome out = RunSelectedParameterSets(runner.ScenarioDir(), runner.ScenarioName(), selected,
+    ParameterSetOutcome out = RunSelectedParameterSets(scenario, runner.ScenarioName(), selected,
                                                        phiStopThreshold, useBeoPest, calls);
     // Told once for all the sets, as Run Main tells it after its run.
     if (!note.empty())

@@ -39,16 +39,24 @@ struct ParameterSetCalls {
     std::function<PestRunReport(int setNumber, const std::string& folder, int worker, bool parallel)> runSet;
     // The calling thread, while the sets run: the sets started so far and the status line.
     std::function<void(int position, const std::string& status)> progress;
-    // Selected sets: the engine once more in the scenario folder at the end,
-    // so that its outputs again follow its own inputs.
-    std::function<PestRunReport()> runEngine;
+    // Selected sets: where the runs work from now on (the run's folder
+    // before the first set, the scenario after the last), for a runner that
+    // starts its programs in its own scenario folder.
+    std::function<void(const std::string& folder)> workIn;
+    // Selected sets: writes what the sets run on (their control file) into
+    // the run's folder, once it is made and before the first set; false (it
+    // told why) stops the run before any set, with nothing changed.
+    std::function<bool(const std::string& runDir)> prepare;
     // Set from any thread: no further set starts (the runner ends the
     // programs that are running).
     const std::atomic<bool>* cancel = nullptr;
-    // Selected sets: the project whose "Analysis/<scenario>.ana" the engine
-    // runs rewrite; kept, and put back unless the engine's last run made it
-    // again ("" when the runs write none).
+    // Selected sets: the project, whose "Analysis/<scenario>.ana" the
+    // engine runs write into the run's folder in place of the project's.
     std::string projectDir;
+    // Where what PEST wrote about a set that failed is kept ("" : beside the
+    // scenario the sets run for); a run in a run's folder keeps it beside
+    // the user's scenario.
+    std::string recordsDir;
 };
 
 struct ParameterSetOutcome {
@@ -57,10 +65,6 @@ struct ParameterSetOutcome {
     std::string finalText;     // "Run Complete", "Error in run", "Run Cancelled" or the bad-set text
     std::vector<std::string> messages;  // for message boxes, in order; one names every failed set
     std::vector<int> failedSets;        // in the order they are named
-    // The scenario's outputs are no longer those of its own inputs (a
-    // cancelled selected-sets run, or the engine's last run failed): its
-    // results are to be marked stale.
-    bool outputsNotOwn = false;
 };
 
 extern const char* const kRunComplete;
@@ -84,13 +88,15 @@ FileResult RemoveSetResults(const std::string& folder, const std::string& scenar
 ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const std::string& scenarioName, int sets,
                                         const ParameterSetCalls& calls);
 
-// The sets chosen on the page, one after another in the scenario folder,
-// in the page's order. Each successful set's "pest/case.par" (PEST's
-// improved values) replaces its "pest/case<id>.par", together with the
-// tables once the run completes. The scenario folder's files (inputs and
-// outputs) are set aside meanwhile (RunAside) and put back before
-// the engine's last run, and for good when the run is cancelled; no set
-// runs unless they were set aside whole.
+// The sets chosen on the page, one after another, in the page's order, in
+// a folder of the run's own (shared/runfolder.h) beside the scenario: the
+// sets' model runs change none of the scenario's files, so its outputs stay
+// those of its own inputs and no engine run follows. Each successful set's
+// "pest/case.par" (PEST's improved values) replaces its "pest/case<id>.par",
+// together with the tables, by the publish once the run completes; nothing
+// else the sets wrote is published. A cancel, or a run in which no set gave
+// results, changes nothing in the scenario or its calibration folder; no
+// set runs unless the run's folder could be made.
 struct SelectedSet {
     int id = 0;
     float phi = 0;  // single precision, as the page shows it
@@ -110,9 +116,12 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
 // own stop (CPestRunner::SetStop) ends the programs that are running.
 ParameterSetOutcome RunAllSetsThroughSuite(CPestRunner& runner, int sets,
                                            std::function<void(int position, const std::string& status)> progress,
-                                           const std::atomic<bool>* cancel = nullptr);
+                                           const std::atomic<bool>* cancel = nullptr,
+                                           const std::string& recordsDir = "");
+// `prepare` as ParameterSetCalls::prepare.
 ParameterSetOutcome RunSelectedSetsThroughSuite(CPestRunner& runner, const std::vector<SelectedSet>& selected,
                                                 double phiStopThreshold, bool useBeoPest,
+                                                std::function<bool(const std::string& runDir)> prepare,
                                                 std::function<void(int position, const std::string& status)> progress,
                                                 const std::atomic<bool>* cancel = nullptr);
 

@@ -21,6 +21,7 @@
 #include "shared/loopbackport.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/runfolder.h"
 #include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
@@ -115,6 +116,41 @@ protected:
     {
         std::filesystem::create_directories(m_lockFolder);
         std::filesystem::permissions(m_lockFolder, std::filesystem::perms::all);
+    }
+    // Whether the suite's program starts in the chosen sets' own folder,
+    // a hidden sibling of the scenario.
+    bool InRunFolder(const std::string& dir) const
+    {
+        return PathFolder(dir) == PathFolder(m_scenario) && PathName(dir).rfind(RunFolderStem(m_scenario), 0) == 0;
+    }
+    // The user's files added or edited while the sets run: files of any
+    // name in the calibration folder, an edit to the observations and to a
+    // cultivar file (made when there is none yet). Each is expected byte
+    // for byte after the run.
+    std::map<std::string, std::string> m_usersFiles;
+    // A cultivar file the engine reads, with the given P1.
+    static std::string Cultivars(const std::string& p1)
+    {
+        return "*MAIZE GENOTYPE COEFFICIENTS\n@VAR#  VRNAME..........  ECO#    P1    P2    P5    G2    G3 PHINT\n"
+               "PC0001 2500-2600 GDD    IB0001 " + p1 + " 0.750 780.0 750.0 8.50 49.00\n";
+    }
+    void WriteUsersFiles()
+    {
+        m_usersFiles = {{Pest("case.notes"), "the user's notes\n"},
+                        {Pest("case-study.par"), "single point\nx 0.5 1 0\n"},
+                        {Pest("best.par"), "single point\nx 0.25 1 0\n"},
+                        {JoinPath(m_scenario, "expdata.dat"), apptest::Read(JoinPath(m_scenario, "expdata.dat")) + "\n"},
+                        {JoinPath(m_scenario, "MZCER.cul"), Cultivars("165.0")}};
+        for (const auto& [path, bytes] : m_usersFiles)
+            ASSERT_TRUE(WriteFileAtomic(path, bytes).ok) << path;
+    }
+    void ExpectUsersFiles() const
+    {
+        EXPECT_FALSE(m_usersFiles.empty());
+        for (const auto& [path, bytes] : m_usersFiles)
+            EXPECT_TRUE(apptest::Read(path) == bytes) << path;
+        for (const std::string& folder : {m_scenario, Pest("")})
+            EXPECT_TRUE(FindFilesToList(folder, "*.from-run*", FindKind::Both).empty()) << folder;
     }
     std::vector<std::string> m_started; // the suite's programs, once a failure is staged
     std::mutex m_startedMutex;
@@ -294,12 +330,12 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     if (m_cancelLatinSets)
         script.expectMessageWhileOpen(
             IDOK, "The run was cancelled: the last complete run's parameter sets and tables are kept.", toldAfterTheRun);
-    // The cut set's own files in the calibration folder are named as they go,
-    // in the same box.
+    // The sets ran in a folder of their own: nothing of theirs is left to
+    // remove or name.
     if (m_cancelSelectedSets)
         script.expectMessageWhileOpen(IDOK,
-                                      "\n\nThe run's own files that were not there before it were removed from " +
-                                          JoinPath(m_scenario, m_pest) + " (",
+                                      "The run was cancelled: the tables of the last complete run are kept.\n"
+                                      "The scenario's inputs and outputs are as they were before the run.",
                                       toldAfterTheRun);
     std::map<std::string, std::string> tablesBefore;  // the all-sets run's, as the chosen sets start
     std::map<std::string, std::string> outputsBefore; // the scenario's own, then
@@ -307,16 +343,18 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     if (m_cancelSelectedSets) {
         CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
             ProcessSpec s = spec;
-            if (PathName(s.program) == "PARREP" && s.workDir == m_scenario) {
-                if (++chosenParreps == 1)
+            if (PathName(s.program) == "PARREP" && InRunFolder(s.workDir)) {
+                if (++chosenParreps == 1) {
                     for (const char* name : {"case.phi", "rmse.unc", "params.unc", "case1.par", "case2.par", "case3.par"})
                         tablesBefore[name] = apptest::Read(Pest(name));
+                    WriteUsersFiles();
+                }
             }
             if (s.out == StreamTarget::Inherit)
                 s.out = StreamTarget::Null;
             if (s.err == StreamTarget::Inherit)
                 s.err = StreamTarget::Null;
-            if (chosenParreps == 2 && PathName(s.program) == "PARREP" && s.workDir == m_scenario) {
+            if (chosenParreps == 2 && PathName(s.program) == "PARREP" && InRunFolder(s.workDir)) {
                 // Cancelled as the second set's PARREP ends, its case.pst
                 // written whatever the speed of the program's start and stop:
                 // the stop is seen as its wait ends, and nothing more starts.
@@ -329,19 +367,26 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         });
     }
     if (m_failFirstSelectedSet || m_failFirstSubreg1 || m_failJacobianPest) {
-        // The chosen sets run in the scenario folder; the first one's PARREP
-        // fails, or the first SUBREG1.
-        CPestRunner::SetLauncher([this, failedRecord, parrepFailed = false, subregFailed = false](
-                                     const ProcessSpec& spec, const ToolStart& start) mutable {
+        // The chosen sets run in a folder of their own; the first one's
+        // PARREP fails (the user's files written meanwhile), or the first
+        // SUBREG1.
+        CPestRunner::SetLauncher([this, failedRecord, parrepFailed = false, subregFailed = false,
+                                  usersWrote = false](const ProcessSpec& spec, const ToolStart& start) mutable {
             ProcessSpec s = spec;
             const std::string program = PathName(s.program);
             {
                 // The sampled sets run side by side: their workers start programs at once.
                 const std::lock_guard<std::mutex> lock(m_startedMutex);
                 m_started.push_back(program);
+                // The user's files, as the sampled sets' first PEST starts.
+                if (m_failFirstSelectedSet && program == "pest" && !usersWrote &&
+                    s.workDir.find("NIVOR2_slaves") != std::string::npos) {
+                    usersWrote = true;
+                    WriteUsersFiles();
+                }
             }
             const bool failParrep =
-                m_failFirstSelectedSet && program == "PARREP" && s.workDir == m_scenario && !parrepFailed;
+                m_failFirstSelectedSet && program == "PARREP" && InRunFolder(s.workDir) && !parrepFailed;
             const bool failSubreg = m_failFirstSubreg1 && program == "SUBREG1" && !subregFailed;
             if (program == "pest" && m_failNextPest.exchange(false)) {
                 // Where the step's PEST runs: the folder of its own.
@@ -354,6 +399,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 return r;
             }
             if (failParrep || failSubreg) {
+                if (failParrep)
+                    WriteUsersFiles();
                 (failParrep ? parrepFailed : subregFailed) = true;
                 RunResult r;
                 r.started = true;
@@ -377,6 +424,10 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
             m_compute = compute;
             progressOpen = true;
+            // A cultivar file of the user's, there before the chosen sets run.
+            if (finalTexts.size() == 1 && !PathExists(JoinPath(m_scenario, "MZCER.cul"))) {
+                ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "MZCER.cul"), Cultivars("160.0")).ok);
+            }
             if (m_cancelSelectedSets && finalTexts.size() == 1) {
                 for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files))
                     pestBefore[name] = apptest::Read(Pest(name));
@@ -486,10 +537,12 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         nl.SetDlgItemText(1944, m_parallel ? "0" : "1e30");
         Click(nl, 1965);
         ASSERT_EQ(main.Records().pest.StepDone[5], 1);
+        if (m_failFirstSelectedSet)
+            ExpectUsersFiles();
         CSpreadSheet3& grid = *nl.Grid();
         ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
         if (m_cancelLatinSets) {
-            const auto setsBefore = FilesOf(Pest(""));
+            const auto setsBefore = FilesOf(Pest("")), scenarioBefore = FilesOf(m_scenario);
             for (const char* name : {"case1.par", "case2.par", "case3.par", "case.phi", "rmse.unc", "params.unc"})
                 ASSERT_TRUE(setsBefore.count(name)) << name;
             // The first set's PEST asks for Cancel on the dialog's thread and
@@ -497,6 +550,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             std::atomic<bool> asked{false};
             CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
                 if (PathName(spec.program) == "pest" && start.stop && !asked.exchange(true)) {
+                    WriteUsersFiles();
                     QMetaObject::invokeMethod(
                         qApp, [this] { m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click(); }, Qt::QueuedConnection);
                     while (!start.stop->load())
@@ -516,12 +570,13 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             Click(nl, 1965);
             EXPECT_TRUE(asked);
             EXPECT_EQ(main.Records().pest.SamplingMethod, 1);
-            const auto setsAfter = FilesOf(Pest(""));
-            for (const auto& [name, bytes] : setsAfter)
-                if (name != "pstchk.txt") {
-                    EXPECT_TRUE(setsBefore.count(name) && setsBefore.at(name) == bytes) << name;
-                }
-            EXPECT_EQ(setsAfter.size(), setsBefore.size());
+            // Both folders as before, but for the user's files.
+            std::map<std::string, std::string> pestExpected = setsBefore, scenarioExpected = scenarioBefore;
+            for (const auto& [path, bytes] : m_usersFiles)
+                (PathFolder(path) == m_scenario ? scenarioExpected : pestExpected)[PathName(path)] = bytes;
+            EXPECT_TRUE(FilesOf(Pest("")) == pestExpected);
+            EXPECT_TRUE(FilesOf(m_scenario) == scenarioExpected);
+            ExpectUsersFiles();
             EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
             EXPECT_EQ(grid.GetDataRowCnt(), 3);
         }
@@ -544,12 +599,9 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Cancelled"}));
         int cancelBoxes = 0;
         for (const ScriptedMessage& box : script.messages())
-            if (box.text.find("The run was cancelled") != std::string::npos) {
-                ++cancelBoxes;
-                for (const char* name : {"case.jco", "case.par"})
-                    EXPECT_NE(box.text.find(name), std::string::npos) << box.text;
-            }
+            cancelBoxes += box.text.find("The run was cancelled") != std::string::npos;
         EXPECT_EQ(cancelBoxes, 1);
+        ExpectUsersFiles();
         EXPECT_EQ(chosenParreps, 2);
         for (const auto& [name, bytes] : tablesBefore)
             EXPECT_EQ(apptest::Read(Pest(name)), bytes) << name;
@@ -561,6 +613,8 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
         std::size_t files = 0;
         for (const std::string& name : FindFilesToList(Pest(""), "*", FindKind::Files)) {
+            if (m_usersFiles.count(Pest(name)))
+                continue;
             ++files;
             const auto was = pestBefore.find(name);
             if (was == pestBefore.end())
@@ -579,6 +633,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
     } else if (m_failFirstSelectedSet) {
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Bad parameter set(s) found\nand excluded from results."}));
         EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 2u);  // header and the set that ran
+        ExpectUsersFiles();
     } else {
         EXPECT_EQ(finalTexts, (std::vector<std::string>{"Run Complete", "Run Complete"}));
         EXPECT_EQ(apptest::Lines(Pest("params.unc")).size(), 3u);  // header and the two chosen sets

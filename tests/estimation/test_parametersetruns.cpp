@@ -3,6 +3,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/runfolder.h"
 #include "tests/support/smallfs.h"
 #include "tests/support/tempdir.h"
 
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <stdexcept>
 #include <thread>
 
@@ -225,17 +227,15 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
     write(pest("case4.par"), "sampled 4\n");
     write(pest("case9.par"), "sampled 9\n");
     std::vector<std::pair<int, bool>> runs;
-    bool engineRan = false;
+    std::vector<std::string> workIn;
     ParameterSetCalls calls;
+    calls.workIn = [&](const std::string& folder) { workIn.push_back(folder); };
     calls.runSet = [&](int id, const std::string& folder, int, bool parallel) {
         runs.push_back({id, parallel});
+        EXPECT_EQ(folder, workIn.front());
         write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
+        write(JoinPath(folder, "maize.cul"), "set cul\n");
         leaveResults(folder, id);
-        return PestRunReport{true, ""};
-    };
-    calls.runEngine = [&] {
-        engineRan = true;
-        EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
         return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out =
@@ -248,8 +248,17 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
     EXPECT_EQ(readFile(pest("output.unc")), "Set-ID,sw_1,\n9,1.9,\n4,1.4,\n");
     EXPECT_EQ(readFile(pest("case9.par")), "single point\nx 0.95 1 0\n");
     EXPECT_EQ(readFile(pest("case4.par")), "single point\nx 0.45 1 0\n");
-    EXPECT_TRUE(engineRan);
+    // The sets ran in a folder of their own beside the scenario, gone now;
+    // the scenario's inputs and outputs never changed, and only the results
+    // reached the calibration folder.
+    ASSERT_EQ(workIn.size(), 2u);
+    EXPECT_EQ(PathFolder(workIn[0]), PathFolder(scenario()));
+    EXPECT_EQ(workIn[1], scenario());
+    EXPECT_TRUE(RunFoldersLeftBeside(scenario()).empty());
+    EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "maize.cul")), "original cul\n");
+    EXPECT_FALSE(PathExists(JoinPath(scenario(), "COMP2EXP.OUT")));
+    EXPECT_FALSE(PathExists(pest("case.rec")));
     EXPECT_FALSE(PathExists(JoinPath(scenario(), "backup")));
 }
 
@@ -282,30 +291,31 @@ TEST_F(ParameterSetRuns, TheUsersOwnBackupFolderIsNeverTouched)
     EXPECT_TRUE(FindFilesToList(scenario(), "inputs-aside.*", FindKind::Both).empty());
 }
 
-// Inputs that cannot be set aside whole (a full disk): no set runs, the
-// message names the file and the reason, and nothing is left behind.
-TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheInputsCannotBeSetAside)
+// A run's folder that cannot be made whole (a full disk): no set runs, the
+// message names the reason, and nothing is left behind.
+TEST_F(ParameterSetRuns, SelectedSetsDoNotRunWhenTheirFolderCannotBeMade)
 {
     SmallFs fs;
     if (!fs.Mounted())
         GTEST_SKIP() << fs.Why();
-    write(fs.file("nivor.dat"), std::string(100 * 1024, 'n'));
-    write(fs.file("pest/case.par"), "x\n");
+    // The run's folder is a sibling of the scenario, on the same disk.
+    const std::string field = fs.file("Field");
+    write(JoinPath(field, "nivor.dat"), std::string(100 * 1024, 'n'));
+    write(JoinPath(field, "pest/case.par"), "x\n");
     int runs = 0;
     ParameterSetCalls calls;
     calls.runSet = [&](int, const std::string&, int, bool) { return ++runs, PestRunReport{true, {}}; };
     fs.Fill(16 * 1024);
-    const ParameterSetOutcome out = RunSelectedParameterSets(fs.path(), "Field", {{1, 1}}, 0, false, calls);
+    const ParameterSetOutcome out = RunSelectedParameterSets(field, "Field", {{1, 1}}, 0, false, calls);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(out.result, 0);
     ASSERT_EQ(out.messages.size(), 1u);
-    // (The disk's filler, a file of the scenario folder too, may be the one named.)
-    EXPECT_EQ(out.messages[0].rfind("The scenario's files could not be set aside; no set was run.\n", 0), 0u);
-    EXPECT_TRUE(out.messages[0].find(": cannot copy " + fs.path() + "/") != std::string::npos ||
-                (out.messages[0].find("\n" + fs.path() + "/") != std::string::npos &&
-                 out.messages[0].find(": not copied, as the file is larger than the free space") != std::string::npos))
+    EXPECT_EQ(out.messages[0].rfind("No set was run: the folder the sets work in could not be made.\n", 0), 0u)
         << out.messages[0];
-    EXPECT_TRUE(FindFilesToList(fs.path(), "inputs-aside.*", FindKind::Both).empty());
+    EXPECT_GT(out.messages[0].size(), std::string("No set was run: the folder the sets work in could not be made.\n").size());
+    EXPECT_TRUE(RunFoldersLeftBeside(field).empty());
+    EXPECT_EQ(readFile(JoinPath(field, "pest/case.par")), "x\n");
+    EXPECT_EQ(FindFilesToList(fs.path(), ".~*", FindKind::Both), std::vector<std::string>{});
 }
 
 // Sets whose PEST ends well but leaves no run record (2 and 3): each is
@@ -371,10 +381,10 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
     EXPECT_EQ(out.finalText, "Bad parameter set(s) found\nand excluded from results.");
     EXPECT_EQ(out.failedSets, std::vector<int>{5});
     // The box names the copies that stay, which hold set 5's records; the
-    // outputs the sets made where the scenario had none go, named.
+    // outputs the sets made never reached the scenario.
     const std::string keptRec = JoinPath(scenario(), "pest-failed-case5.rec");
     const std::string keptRmr = JoinPath(scenario(), "pest-failed-case5.rmr");
-    ASSERT_EQ(out.messages.size(), 2u);
+    ASSERT_EQ(out.messages.size(), 1u);
     const std::string& failed = out.messages[0];
     EXPECT_EQ(failed.rfind("1 of 3 parameter sets failed and are left out of the results:\n"
                            "\nSet 5: Error: PEST did not run to completion.\nIts run record ends:\n",
@@ -388,8 +398,8 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
         << failed;
     EXPECT_EQ(readFile(keptRec), rec5);
     EXPECT_EQ(readFile(keptRmr), rmr5);
-    EXPECT_EQ(out.messages[1], "The run's own files that were not there before it were removed from " + scenario() +
-                                   " (2): COMP2EXP.OUT, LAYER.PLT.");
+    EXPECT_FALSE(PathExists(JoinPath(scenario(), "COMP2EXP.OUT")));
+    EXPECT_EQ(readFile(JoinPath(scenario(), "pest/case.rmr")), "an earlier run's agents\n");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n3,0.3,\n7,0.7,\n");
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
 }
@@ -421,10 +431,10 @@ TEST_F(ParameterSetRuns, AFailedSetsRecordsOutliveItsAgentFolder)
     EXPECT_FALSE(PathExists(JoinPath(scenario(), "pest-failed-case2.rmr")));
 }
 
-// A cancel during a set: no further set starts, the scenario's inputs come
-// back, the engine is not started again, the tables and the sets' parameter
-// files of the last complete run stay byte for byte, and the run says it
-// was cancelled; the scenario's outputs are then the last set's (stale).
+// A cancel during a set: no further set starts, the scenario's inputs and
+// outputs, its analysis file, the tables and the sets' parameter files of
+// the last complete run stay byte for byte, and the run says it was
+// cancelled.
 TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTables)
 {
     write(JoinPath(scenario(), "nivor.dat"), "original\n");
@@ -442,14 +452,12 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
         write(pest(name), text);
     std::atomic<bool> cancel{false};
     std::vector<int> runs;
-    bool engineRan = false;
     ParameterSetCalls calls;
     calls.cancel = &cancel;
     calls.projectDir = project.path();
     calls.runSet = [&](int id, const std::string& folder, int, bool) {
         runs.push_back(id);
         write(JoinPath(folder, "nivor.dat"), "changed\n");
-        write(analysis, "set " + std::to_string(id) + "\n");
         write(JoinPath(folder, "ZUVIZAV.OUT"), "a set's progress\n");
         if (id == 2) {
             cancel = true;  // the user's Cancel ends the program this set waits for
@@ -458,7 +466,6 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
         leaveResults(folder, id);
         return PestRunReport{true, ""};
     };
-    calls.runEngine = [&] { return engineRan = true, PestRunReport{true, ""}; };
     const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
     EXPECT_EQ(runs, (std::vector<int>{1, 2}));
     EXPECT_EQ(out.finalText, "Run Cancelled");
@@ -466,13 +473,10 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     EXPECT_TRUE(out.failedSets.empty());
     // The scenario's inputs and outputs as they were before the run, and
     // said so: they are still its own.
-    EXPECT_FALSE(out.outputsNotOwn);
     ASSERT_FALSE(out.messages.empty());
     EXPECT_EQ(out.messages.back(), "The run was cancelled: the tables of the last complete run are kept.\n"
-                                   "The scenario's inputs and outputs are as they were before the run.\n\n"
-                                   "The run's own files that were not there before it were removed from " +
-                                       scenario() + " (1): ZUVIZAV.OUT.");
-    EXPECT_FALSE(engineRan);
+                                   "The scenario's inputs and outputs are as they were before the run.");
+    EXPECT_TRUE(RunFoldersLeftBeside(scenario()).empty());
     for (const auto& [name, text] : earlier)
         EXPECT_EQ(readFile(pest(name)), text) << name;
     EXPECT_EQ(readFile(JoinPath(scenario(), "nivor.dat")), "original\n");
@@ -483,23 +487,74 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
     EXPECT_TRUE(FindFilesToList(scenario(), "inputs-aside.*", FindKind::Both).empty());
 }
 
-// The engine's last run, which gives the scenario its own outputs again,
-// fails: the tables are the run's, but the outputs are said to be stale.
-TEST_F(ParameterSetRuns, AFailedLastEngineRunLeavesTheOutputsStale)
+// Files of any name that the user adds or edits in the scenario and its
+// calibration folder while the chosen sets run survive byte for byte,
+// whether the run completes, is cancelled or fails; a run that does not
+// complete changes nothing else, and one that completes only its results.
+TEST_F(ParameterSetRuns, TheUsersFilesSurviveARunOfTheChosenSets)
 {
-    ParameterSetCalls calls;
-    calls.runSet = [&](int id, const std::string& folder, int, bool) {
-        leaveResults(folder, id);
-        return PestRunReport{true, ""};
-    };
-    calls.runEngine = [] { return PestRunReport{false, "the engine ended with an error"}; };
-    const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}}, 0, false, calls);
-    EXPECT_TRUE(out.outputsNotOwn);
-    EXPECT_EQ(out.result, 0);
-    EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n1,0.1,\n");
-    ASSERT_EQ(out.messages.size(), 2u);
-    EXPECT_NE(out.messages[0].find("the engine ended with an error"), std::string::npos);
-    EXPECT_EQ(out.messages[1].rfind("The run's own files that were not there before it were removed from ", 0), 0u);
+    enum class Ends { Complete, Cancelled, Failed };
+    for (const Ends ends : {Ends::Complete, Ends::Cancelled, Ends::Failed}) {
+        SCOPED_TRACE(static_cast<int>(ends));
+        TempDir dir;
+        const std::string field = JoinPath(dir.path(), "Field");
+        const auto in = [&](const std::string& name) { return JoinPath(field, name); };
+        write(in("expdata.dat"), "observed\n");
+        write(in("MZCER.cul"), "cultivars\n");
+        write(in("NIVOR.OUT"), "own outputs\n");
+        write(in("pest/case1.par"), "sampled 1\n");
+        write(in("pest/rmse.unc"), "earlier rmse\n");
+        // The user's files, written while the set runs.
+        const std::vector<std::pair<std::string, std::string>> users = {
+            {"pest/case.notes", "notes\n"}, {"pest/case-study.par", "a study\n"}, {"pest/best.par", "best\n"},
+            {"expdata.dat", "observed, corrected\n"}, {"MZCER.cul", "cultivars, edited\n"}};
+        std::atomic<bool> cancel{false};
+        ParameterSetCalls calls;
+        calls.cancel = &cancel;
+        calls.runSet = [&](int id, const std::string& folder, int, bool) {
+            // The run writes files of the same names in its own folder.
+            for (const auto& [name, bytes] : users)
+                write(JoinPath(folder, name), "the run's " + name + "\n");
+            write(JoinPath(folder, "NIVOR.OUT"), "set outputs\n");
+            for (const auto& [name, bytes] : users)
+                write(in(name), bytes);
+            if (ends == Ends::Cancelled) {
+                cancel = true;
+                return PestRunReport{false, "PEST was stopped by Cancel."};
+            }
+            if (ends == Ends::Failed)
+                return PestRunReport{false, "PEST ended with an error:\nexit code 2"};
+            leaveResults(folder, id);
+            return PestRunReport{true, ""};
+        };
+        // What the scenario holds once the user's writes are done: all of
+        // it, when the run does not complete.
+        std::map<std::string, std::string> before;
+        for (const char* name : {"expdata.dat", "MZCER.cul", "NIVOR.OUT", "pest/case1.par", "pest/rmse.unc"})
+            before[name] = readFile(in(name));
+        for (const auto& [name, bytes] : users)
+            before[name] = bytes;
+        const ParameterSetOutcome out = RunSelectedParameterSets(field, "Field", {{1, 1}}, 0, false, calls);
+        EXPECT_EQ(out.finalText, ends == Ends::Complete    ? "Run Complete"
+                                 : ends == Ends::Cancelled ? "Run Cancelled"
+                                                           : "Error in run");
+        std::map<std::string, std::string> after;
+        for (const std::string& sub : {std::string(), std::string("pest/")})
+            for (const std::string& name : FindFilesToList(in(sub), "*", FindKind::Files))
+                after[sub + name] = readFile(in(sub + name));
+        if (ends == Ends::Complete) {
+            EXPECT_EQ(after["pest/case1.par"], "single point\nx 0.15 1 0\n");
+            EXPECT_EQ(after["pest/rmse.unc"], "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
+            EXPECT_EQ(after.count("pest/params.unc"), 1u);
+            EXPECT_EQ(after.count("pest/output.unc"), 1u);
+            for (const char* result : {"pest/case1.par", "pest/rmse.unc", "pest/params.unc", "pest/output.unc"})
+                after.erase(result);
+            before.erase("pest/case1.par");
+            before.erase("pest/rmse.unc");
+        }
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(RunFoldersLeftBeside(field).empty());
+    }
 }
 
 // All sets on one worker. A run that completes with set 2's PEST writing
