@@ -217,6 +217,7 @@ bool SendGuardRequest(const GuardRequest& request, std::string& error)
         return false;
     }
     head.bytes = static_cast<uint32_t>(strings.size());
+    head.serial = request.serial;
     const bool lock = request.descriptors[NIVOR_GUARD_LOCK] >= 0;
     head.flags = (request.errToOut ? NIVOR_GUARD_ERR_TO_OUT : 0) | (lock ? NIVOR_GUARD_HAS_LOCK : 0);
     static_assert(sizeof(head.cpus) >= sizeof(cpu_set_t), "a request holds a whole processor set");

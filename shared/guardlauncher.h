@@ -29,6 +29,7 @@ struct GuardRequest {
     // takes copies: the caller closes its own afterwards.
     std::array<int, 6> descriptors{-1, -1, -1, -1, -1, -1};
     bool errToOut = false;          // standard error joins standard output
+    uint32_t serial = 0;            // the run's number, which its Terminate's signals carry
 };
 
 // Hands `request` to the launcher, starting one when there is none or the

@@ -165,6 +165,25 @@ void reapIfOurs(pid_t pid)
         ::waitpid(pid, nullptr, WNOHANG);
 }
 
+// A number no other run of this workbench's guards carries now (0 is none).
+uint32_t newRunSerial()
+{
+    static std::atomic<uint32_t> runs{0};
+    uint32_t serial = ++runs;
+    while (serial == 0)
+        serial = ++runs;
+    return serial;
+}
+
+// Signals a run's guard with the run's number, so that a guard already
+// serving a later run takes it for that earlier run's, sent late.
+void signalGuard(pid_t guard, int sig, uint32_t serial)
+{
+    sigval value{};
+    value.sival_int = static_cast<int>(serial);
+    ::sigqueue(guard, sig, value);
+}
+
 // A token no other run of any workbench on this computer carries.
 std::string newRunToken()
 {
@@ -388,7 +407,7 @@ bool openGuardPipes(Fds& fds, const std::string& prefix, std::string& error)
 // Asks the launcher for the run's guard, with each of the program's
 // descriptors in the order processguard.h gives; false with `error` set.
 bool askForGuard(const std::string& program, const ProcessSpec& spec, const std::string& workDir,
-                 const std::string& token, Fds& fds, std::string& error)
+                 const std::string& token, uint32_t serial, Fds& fds, std::string& error)
 {
     // Standard streams left to the workbench's own are the workbench's 1
     // and 2 (a workbench started with one of them closed gives /dev/null).
@@ -403,6 +422,7 @@ bool askForGuard(const std::string& program, const ProcessSpec& spec, const std:
     request.descriptors = {fds.in,       fds.out >= 0 ? fds.out : fds.pipeWrite >= 0 ? fds.pipeWrite : 1,
                            fds.err >= 0 ? fds.err : 2, fds.lifeRead, fds.reportWrite, fds.lock};
     request.errToOut = spec.err == StreamTarget::Stdout;
+    request.serial = serial;
     return SendGuardRequest(request, error);
 }
 
@@ -459,9 +479,10 @@ bool Process::Start(const ProcessSpec& spec)
         return false;
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
     const std::string token = newRunToken();
+    const uint32_t serial = newRunSerial();
     const long long startNs = bootNs();
     std::string error;
-    if (!askForGuard(program, spec, workDir, token, fds, error)) {
+    if (!askForGuard(program, spec, workDir, token, serial, fds, error)) {
         m_error = prefix + error;
         return false;
     }
@@ -483,6 +504,7 @@ bool Process::Start(const ProcessSpec& spec)
     m_pid = start.a;
     m_program = start.b;
     m_token = token;
+    m_serial = serial;
     m_startTicks = startNs;
     m_reportEnded = m_done = m_end = m_strays = false;
     m_programStatus = m_guardStatus = 0;
@@ -623,11 +645,11 @@ void Process::Terminate(int graceMs)
     }
     // The guard ends everything below it, in whatever group, and ends last.
     if (graceMs > 0) {
-        ::kill(m_pid, SIGTERM);
+        signalGuard(m_pid, SIGTERM, m_serial);
         if (Wait(graceMs))
             return;
     }
-    ::kill(m_pid, SIGUSR1);
+    signalGuard(m_pid, SIGUSR1, m_serial);
     if (Wait(10000))
         return;
     // A guard that does not answer: what is below it is ended from here.

@@ -134,6 +134,7 @@ private:
     int m_life = -1;   // the guard's life pipe: closed, the guard ends the run
     int m_report = -1; // the run's report (processguard.h), read to its end
     std::string m_token; // this run's token in the run mark
+    uint32_t m_serial = 0; // this run's number, which its guard's signals carry
     long long m_startTicks = 0; // when the run started, in the kernel's clock ticks since boot
     bool m_reportEnded = false; // the report was read to its end
     bool m_done = false;        // the guard said nothing of the run is left

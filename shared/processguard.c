@@ -243,6 +243,7 @@ enum { GUARD_SOCKET = 30, GUARD_SIGNALS = 31, GUARD_TEMP = 32 };
 /* The guard's watch over what is below it during one run. */
 struct Watch {
     pid_t program;
+    uint32_t serial; /* the run's number (processguard.h) */
     int life, report;
     int ended, stopping, killing, status;
     long deadline;
@@ -281,6 +282,9 @@ static void readSignals(struct Watch* w)
     const ssize_t n = read(GUARD_SIGNALS, info, sizeof info);
     for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k) {
         if (info[k].ssi_signo == SIGCHLD)
+            continue;
+        /* A Terminate of an earlier run of this guard, sent late. */
+        if (info[k].ssi_code == SI_QUEUE && (uint32_t)info[k].ssi_int != w->serial)
             continue;
         if (info[k].ssi_signo == SIGUSR1) {
             stop(w, 0);
@@ -479,6 +483,7 @@ static void runOne(const struct nivor_guard_request* req, char* strings, const i
     memset(&w, 0, sizeof w);
     w.life = SLOT_FIRST + NIVOR_GUARD_LIFE;
     w.report = report;
+    w.serial = req->serial;
     if (!failed)
         failed = startProgram(&w.program, req, argv, envp);
     free(argv);
@@ -536,11 +541,12 @@ static void runGuard(int sock)
         if (poll(waits, 2, -1) <= 0)
             continue;
         if (waits[1].revents & POLLIN) {
-            /* Told to end while it has no run: it ends. */
+            /* Told to end while it has no run: it ends. A queued signal is
+             * a Terminate of its last run, sent late, and is no such word. */
             struct signalfd_siginfo info[8];
             const ssize_t n = read(GUARD_SIGNALS, info, sizeof info);
             for (ssize_t k = 0; k < n / (ssize_t)sizeof info[0]; ++k)
-                if (info[k].ssi_signo != SIGCHLD && info[k].ssi_signo != SIGUSR1)
+                if (info[k].ssi_signo != SIGCHLD && info[k].ssi_signo != SIGUSR1 && info[k].ssi_code != SI_QUEUE)
                     _exit(0);
         }
         if (!waits[0].revents)

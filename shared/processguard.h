@@ -76,6 +76,12 @@ struct nivor_guard_request {
     uint32_t envc;
     uint32_t bytes;
     uint32_t cpusSize;    /* bytes of `cpus` in use */
+    /* The run's number (never 0). A Terminate sends its signals with it
+     * (sigqueue): a guard serves one run after another, and a queued signal
+     * of another number is an earlier run's, sent as that run ended, which
+     * must not stop this one. A signal sent with kill(2) (a user's) counts. */
+    uint32_t serial;
+    uint32_t reserved;
     uint64_t cpus[16];    /* the processors the program runs on */
 };
 

@@ -813,9 +813,10 @@ TEST_F(PestRunJourney, TheUsersFilesOfAnyNameSurviveACalibrationThatCompletesIsC
         auto previous = std::make_shared<ToolLauncher>();
         *previous = CPestRunner::SetLauncher([&, previous](const ProcessSpec& spec, const ToolStart& start) {
             const bool suite = PathName(spec.program) == "pest" && PathName(PathFolder(spec.program)) == "pest";
-            if (suite)
+            if (suite) {
                 for (const auto& [name, bytes] : users)
                     EXPECT_TRUE(WriteFileAtomic(JoinPath(m_scenario, name), bytes).ok) << name;
+            }
             RunResult r = (*previous)(spec, start);
             if (suite && c.end == End::Cancelled)
                 r.cancelled = true;

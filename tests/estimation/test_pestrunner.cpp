@@ -623,8 +623,9 @@ TEST_F(PestRunnerTest, ACalibrationWorksInAFolderOfItsOwnAndPublishesWhatItWrote
         for (const auto& [name, bytes] : kUsersFiles)
             during["Scen A&B (1)/" + std::string(name)] = bytes;
         for (const auto& [name, bytes] : TreeOf(m_project))
-            if (name.rfind(nivor::PathName(run.Path()), 0) != 0)
+            if (name.rfind(nivor::PathName(run.Path()), 0) != 0) {
                 EXPECT_TRUE(during.count(name) && during.at(name) == bytes) << name;
+            }
 
         nivor::KeepSuiteScratchFromPublish(run, m_scenario);
         ASSERT_TRUE(run.Publish().ok);
@@ -697,8 +698,9 @@ TEST_F(PestRunnerTest, ACalibrationKilledAtAnyStepLeavesTheLastOrTheNewCompleteR
                 EXPECT_TRUE(now.count(name) && now.at(name) != (lastRun.count(name) ? lastRun.at(name) : ""))
                     << name << " is not the new run's\n" << Joined(notes);
             for (const auto& [name, bytes] : now)
-                if (!changed.count(name))
+                if (!changed.count(name)) {
                     EXPECT_TRUE(lastRun.count(name) && lastRun.at(name) == bytes) << name;
+                }
         }
         EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
         if (code == 0)

@@ -311,6 +311,39 @@ TEST(Process, CancelEndsTheWatchedChild)
     EXPECT_EQ(quick.Status().code, 2);
 }
 
+// A guard serves one run after another: a Terminate of an earlier run that
+// reaches it late (sent as that run ended) carries that run's number and
+// stops nothing of the run it serves now, whether it comes while the guard
+// waits or while it runs the next program; a user's kill still counts.
+TEST(Process, ALateTerminateOfAnEarlierRunLeavesTheGuardsNextRun)
+{
+    TempDir dir;
+    Process first;
+    ASSERT_TRUE(first.Start(child(dir.path(), {"--exit", "0"})));
+    ASSERT_TRUE(first.Wait(10000));
+    const pid_t guard = first.Pid();
+    // Late while the guard waits for its next run: no run of another number ends it.
+    sigval earlier{};
+    earlier.sival_int = 0;
+    ASSERT_EQ(::sigqueue(guard, SIGTERM, earlier), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Process next;
+    ASSERT_TRUE(next.Start(child(dir.path(), {"--sleep", "20000"})));
+    EXPECT_EQ(next.Pid(), guard) << "the free guard took the next run";
+    // Late while it runs the next program.
+    ASSERT_EQ(::sigqueue(next.Pid(), SIGTERM, earlier), 0);
+    ASSERT_EQ(::sigqueue(next.Pid(), SIGUSR1, earlier), 0);
+    EXPECT_FALSE(next.Wait(400)) << "an earlier run's Terminate stopped the next run";
+    EXPECT_TRUE(next.IsRunning());
+    // The run's own Terminate, and a user's kill of another guard's run, stop them.
+    next.Terminate(200);
+    EXPECT_FALSE(next.IsRunning());
+    Process users;
+    ASSERT_TRUE(users.Start(child(dir.path(), {"--sleep", "20000"})));
+    ASSERT_EQ(::kill(users.Pid(), SIGTERM), 0);
+    EXPECT_TRUE(users.Wait(10000)) << "a user's kill of the guard was not obeyed";
+}
+
 // The GUI thread's wait: the tick runs while the child works, with and
 // without a piped output, and the output is still collected whole.
 TEST(Process, RunAndWaitTicksWhileTheChildRuns)
