@@ -184,14 +184,14 @@ void signalGuard(pid_t guard, int sig, uint32_t serial)
     ::sigqueue(guard, sig, value);
 }
 
-// A token no other run of any workbench on this computer carries.
-std::string newRunToken()
+// A token no other run of any workbench on this computer carries: the
+// workbench, the time and the run's number.
+std::string newRunToken(uint32_t serial)
 {
-    static std::atomic<unsigned long> starts{0};
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return std::to_string(::getpid()) + "." + std::to_string(now.tv_sec) + "." + std::to_string(now.tv_nsec) + "." +
-           std::to_string(++starts);
+           std::to_string(serial);
 }
 
 // The workbench's environment with the run's token added to the run mark
@@ -478,8 +478,8 @@ bool Process::Start(const ProcessSpec& spec)
     if (!openGuardPipes(fds, prefix, m_error))
         return false;
     fds.lock = TakeRunLock(spec.runFolder.empty() ? workDir : FindPathNoCase(spec.runFolder));
-    const std::string token = newRunToken();
     const uint32_t serial = newRunSerial();
+    const std::string token = newRunToken(serial);
     const long long startNs = bootNs();
     std::string error;
     if (!askForGuard(program, spec, workDir, token, serial, fds, error)) {
