@@ -268,16 +268,49 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::RunJacobianSteps()
 
 void CPEST_Run_Uncertainty::OnCovariance()
 {
-    const UncertaintyResult r =
-        RunPredunc7(MakeUncertaintySetup(m_settings, m_scenarioDir, m_runner.ExecutableDir()));
-    const bool made = pestFileExists(m_scenarioDir, "cov.mat");
+    // PREDUNC7 works in a folder of its own, on copies of the scenario and
+    // its calibration folder: the matrix and the uncertainty files it feeds
+    // reach the calibration folder together, by the publish, only when it
+    // wrote the matrix this time. A failure leaves the last complete ones.
+    nivor::RunFolder folder;
+    if (const nivor::FileResult made = nivor::MakeCalibrationRunFolder(folder, m_scenarioDir, m_runner.ProjectDir(),
+                                                                       nivor::ModelRuns::Scratch);
+        !made.ok) {
+        NivorMessageBox(this, "The covariance matrix was not computed: the folder PREDUNC7 works in could not be "
+                              "made.\n" + made.error,
+                        "NIVOR2", MB_OK);
+        return;
+    }
+    UncertaintyResult r = RunPredunc7(MakeUncertaintySetup(m_settings, folder.Path(), m_runner.ExecutableDir()));
+    nivor::FileResult ended{true, {}};
+    if (r.ok) {
+        // The program reads the scenario; only the calibration folder's files are its results.
+        nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
+        ended = folder.Publish();
+        if (!ended.ok && !folder.Path().empty())
+            (void)folder.Discard(); // refused before its journal: nothing was changed
+    } else {
+        ended = folder.Discard();
+    }
+    const bool made = r.ok && ended.ok && pestFileExists(m_scenarioDir, "cov.mat");
     m_settings.StepDone[4] = made ? 1 : 0;
     clearSteps(m_settings, 5);
-    if (!made || !r.ok)
-        NivorMessageBox(this, r.message.empty() ? "PREDUNC7 wrote no covariance matrix " + nivor::PestFile(m_scenarioDir, "cov.mat") +
-                                                      ".\nCompute the Jacobian (step 1) again, then this step."
-                                                : r.message,
-                        "NIVOR2", MB_OK);
+    std::string said;
+    if (!r.ok)
+        said = r.message.empty() ? "PREDUNC7 wrote no covariance matrix " + nivor::PestFile(m_scenarioDir, "cov.mat") +
+                                       ".\nCompute the Jacobian (step 1) again, then this step."
+                                 : r.message;
+    else if (!ended.ok)
+        said = "PREDUNC7 has written the covariance matrix, but it could not be published into the scenario:\n" +
+               ended.error;
+    if (!r.ok && nivor::RunFoldersLeftBeside(m_scenarioDir).empty())
+        said += "\nThe calibration files are as they were before the step.";
+    if (!ended.ok && !r.ok)
+        said += "\n\n" + ended.error;
+    if (!folder.Told().empty())
+        said += (said.empty() ? "" : "\n\n") + folder.Told();
+    if (!said.empty())
+        NivorMessageBox(this, said, "NIVOR2", MB_OK);
     DisableSteps();
     RefreshSteps();
 }

@@ -156,7 +156,7 @@ void CMyPropertyPage22::OnEquilibrateNutrientPools()
     m_wait->SetDlgItemText(CMyModeless::IDC_TEXT, "\nPLEASE WAIT\n\nNew nutrient pools are being generated");
     std::string error;
     const bool ok = EquilibratePools(
-        m_executableDir, m_scenarioDir, m_records.masterp, answers, m_state.simStartDayOfYear,
+        m_executableDir, m_records.masterp, answers, m_state.simStartDayOfYear,
         HorizonRows(m_records.masterp), m_records.masteri, error,
         [this](const std::function<bool(int)>& step) {
             while (!step(50)) {

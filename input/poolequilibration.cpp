@@ -20,7 +20,6 @@ namespace {
 
 const char kPoolInitName[] = "POOLINIT.DAT";
 const char kNewIniName[] = "NEWINI.OUT";
-const char kOmniName[] = "OMNI.OUT";
 
 std::string Join(const std::string& folder, const std::string& name)
 {
@@ -234,24 +233,18 @@ bool ReadPreviousRunPools(const std::string& text, const std::string& name, int 
     return true;
 }
 
-bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
-                      const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
-                      CMasteri& initial, std::string& error, const PoolWait& wait, const std::atomic<bool>* stop)
+bool EquilibratePools(const std::string& exeDir, const CMasterp& site, const PoolEquilibriumAnswers& answers,
+                      int startDayOfYear, int horizons, CMasteri& initial, std::string& error, const PoolWait& wait,
+                      const std::atomic<bool>* stop)
 {
-    // What the routine writes goes first: an earlier run's pools must not
-    // pass for this run's.
-    for (const char* name : {kNewIniName, kOmniName})
-        if (const FileResult stale = RemoveIfPresent(Join(folder, name)); !stale.ok) {
-            error = "The nutrient equilibrium routine was not run: the output of an earlier run could not be "
-                    "removed:\n" + stale.error;
-            return false;
-        }
-    // Files that stay are harmless: the next run removes the outputs before it
-    // starts (and stops when they stay) and writes its input anew.
-    auto cleanUp = [&] {
-        for (const char* name : {kOmniName, kPoolInitName, kNewIniName})
-            (void)RemoveIfPresent(Join(folder, name));
-    };
+    // A folder nobody else writes in: nothing of an earlier run, or of the
+    // user's, can pass for this run's output, and nothing there is the user's.
+    const std::string folder = MakeTemporaryFolder("nivor-poolinit-");
+    if (folder.empty()) {
+        error = "The nutrient equilibrium routine was not run: no work folder could be made in the system's "
+                "temporary folder.\nFree space there (or set TMPDIR to a folder you can write), then try again.";
+        return false;
+    }
     bool ok = WritePoolInitFile(folder, FormatPoolInitFile(site, initial, answers, startDayOfYear, horizons), error) &&
               RunPoolInitialiser(exeDir, folder, error, wait, stop);
     if (ok) {
@@ -265,7 +258,8 @@ bool EquilibratePools(const std::string& exeDir, const std::string& folder, cons
             ok = ReadNewInitialPools(text, kNewIniName, horizons, initial, error);
         }
     }
-    cleanUp();
+    // What stays of a work folder in the temporary folder harms nobody.
+    (void)DeleteFolderTree(folder);
     return ok;
 }
 

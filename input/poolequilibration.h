@@ -3,8 +3,8 @@
 
 // Bringing the initial organic-matter pools to equilibrium with poolinit:
 // write "POOLINIT.DAT" from the site record, the initial pools and the
-// user's summary of climate and management; run poolinit in the scenario
-// folder; read its "NEWINI.OUT" back. Also the reader of "newint.out", the
+// user's summary of climate and management; run poolinit in a work folder
+// of its own; read its "NEWINI.OUT" back. Also the reader of "newint.out", the
 // state the engine leaves after a run. Every step either succeeds or leaves
 // the pools as they were and says why.
 
@@ -68,9 +68,12 @@ bool ReadNewInitialPools(const std::string& text, const std::string& name, int h
 bool ReadPreviousRunPools(const std::string& text, const std::string& name, int horizons, CMasteri& initial,
                           std::string& error);
 
-// The whole pool run in `folder`: write, run, read, then remove the three
-// exchange files. False with a message and `initial` untouched on any failure.
-bool EquilibratePools(const std::string& exeDir, const std::string& folder, const CMasterp& site,
+// The whole pool run: write, run and read in a new work folder below the
+// system's temporary folder, then remove it. poolinit reads and writes fixed
+// names where it runs ("POOLINIT.DAT", "NEWINI.OUT", "OMNI.OUT"): a
+// scenario's files of those names are never its input, its output or
+// removed. False with a message and `initial` untouched on any failure.
+bool EquilibratePools(const std::string& exeDir, const CMasterp& site,
                       const PoolEquilibriumAnswers& answers, int startDayOfYear, int horizons,
                       CMasteri& initial, std::string& error, const PoolWait& wait = {},
                       const std::atomic<bool>* stop = nullptr);

@@ -21,6 +21,7 @@
 #include "shared/cmasteri.h"
 #include "shared/cmasterp.h"
 #include "shared/convert.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/soilproperties.h"
@@ -75,6 +76,11 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
     ASSERT_TRUE(LoadStore(*site, m_scenario).ok);
     const int n = site->nhor;
     ASSERT_GE(n, 1);
+    // Files of the names poolinit reads and writes are the user's in the
+    // scenario: the routine works elsewhere and leaves them as they are.
+    const char* const usersNames[] = {"POOLINIT.DAT", "NEWINI.OUT", "OMNI.OUT"};
+    for (const char* name : usersNames)
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, name), std::string("the user's ") + name + "\n").ok);
 
     // The example keeps the default nutrient rates, so its pools settle.
     int sheets = 0, wizards = 0;
@@ -122,8 +128,11 @@ TEST_F(ResidueJourney, EquilibratedPoolsAreSavedOnOk)
     EXPECT_EQ(std::memcmp(saved->initialPhosphorusPools, before->initialPhosphorusPools,
                           sizeof saved->initialPhosphorusPools),
               0);
-    for (const char* name : {"POOLINIT.DAT", "NEWINI.OUT", "OMNI.OUT"})
-        EXPECT_FALSE(PathExists(JoinPath(m_scenario, name))) << name;
+    for (const char* name : usersNames) {
+        std::string bytes;
+        EXPECT_TRUE(ReadFileBytes(JoinPath(m_scenario, name), bytes).ok) << name;
+        EXPECT_EQ(bytes, std::string("the user's ") + name + "\n");
+    }
 }
 
 TEST_F(ResidueJourney, CancelSavesNothingAndInitialStateIsSavedOnOk)

@@ -17,6 +17,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/runfolder.h"
 #include "shared/scenariorecords.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
@@ -158,7 +159,8 @@ TEST_F(UncertaintyPagesTest, Step1WithoutImportedValuesRunsNothing)
     EXPECT_EQ(m_settings.StepDone[4], 1);
 }
 
-// The covariance step counts as done only when PREDUNC7 left "cov.mat".
+// The covariance step counts as done only when PREDUNC7 wrote "cov.mat"
+// this time; a step that failed leaves the last complete matrix as it was.
 TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
 {
     m_runner.SetExecutableDir(m_dir.path()); // no suite here: PREDUNC7 cannot start
@@ -170,12 +172,17 @@ TEST_F(UncertaintyPagesTest, Step2IsDoneOnlyWithACovarianceMatrix)
     page.SetSheet(&sheet);
     ASSERT_TRUE(page.InitForTest());
     ScriptedPrompter script;
-    script.expectMessage(IDOK, "PREDUNC7");
+    script.expectMessage(IDOK, "PREDUNC7 could not be started.");
     page.OnCovariance();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages()[0].text.find("The calibration files are as they were before the step."),
+              std::string::npos)
+        << script.messages()[0].text;
     EXPECT_EQ(m_settings.StepDone[4], 0);
     EXPECT_EQ(m_settings.StepDone[5], 0);
     EXPECT_FALSE(page.GetDlgItem(1923)->IsWindowEnabled());
-    EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_dir.path(), "pest/cov.mat")));
+    EXPECT_EQ(m_dir.read("pest/cov.mat"), "left from an earlier run\n");
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_dir.path()).empty());
 }
 
 TEST_F(UncertaintyPagesTest, JacobianOnlyControlFileChangesNoptmaxAlone)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -32,6 +33,22 @@ struct TwoHorizons {
 };
 
 const std::string kExeDir = NIVOR_BIN_DIR;
+
+// The system's temporary folder moved into `folder` while it lives, so that
+// a test sees the work folders the routine makes there.
+struct TemporaryFolderIn {
+    std::string before;
+    bool had = false;
+    explicit TemporaryFolderIn(const std::string& folder)
+    {
+        if (const char* t = std::getenv("TMPDIR")) {
+            before = t;
+            had = true;
+        }
+        ::setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderIn() { had ? (void)::setenv("TMPDIR", before.c_str(), 1) : (void)::unsetenv("TMPDIR"); }
+};
 
 } // namespace
 
@@ -56,8 +73,9 @@ TEST(PoolEquilibration, RealPoolinitBringsTheProfileToASteadyState)
     TwoHorizons s;
     s.answers.equilibriumYears = 100;
     TempDir dir;
+    const TemporaryFolderIn temporary(dir.path());
     std::string error;
-    ASSERT_TRUE(nivor::EquilibratePools(kExeDir, dir.path(), *s.site, s.answers, 91, 2, *s.initial, error))
+    ASSERT_TRUE(nivor::EquilibratePools(kExeDir, *s.site, s.answers, 91, 2, *s.initial, error))
         << error;
     for (int r = 0; r < 2; ++r) {
         const float* row = s.initial->initialPools[r];
@@ -71,13 +89,13 @@ TEST(PoolEquilibration, RealPoolinitBringsTheProfileToASteadyState)
     }
     EXPECT_EQ(s.initial->initialPhosphorusPools[0][0], 12.5f);
     EXPECT_EQ(s.initial->initialPhosphorusPools[1][3], 0.4f);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "exchange files left behind";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the work folder was left behind";
 
     // Another century from there hardly moves the residue pools: decay keeps up with the yearly input.
     TwoHorizons again;
     again.answers.equilibriumYears = 100;
     std::memcpy(again.initial->initialPools, s.initial->initialPools, sizeof s.initial->initialPools);
-    ASSERT_TRUE(nivor::EquilibratePools(kExeDir, dir.path(), *again.site, again.answers, 91, 2,
+    ASSERT_TRUE(nivor::EquilibratePools(kExeDir, *again.site, again.answers, 91, 2,
                                         *again.initial, error))
         << error;
     for (int r = 0; r < 2; ++r)
@@ -94,29 +112,25 @@ TEST(PoolEquilibration, FailedRunLeavesThePoolsUntouched)
         std::string exeDir;
         std::function<void(TwoHorizons&)> spoil;
         std::string message;
-        const char* stuck = nullptr; // an earlier output that cannot be removed (a folder of its name)
+        const char* temporary = nullptr; // the temporary folder, when not the test's (one that does not exist)
     };
     const Case cases[] = {
         {"no program", "/nonexistent", [](TwoHorizons&) {}, "Could not start NUTRIENT EQUILIBRIUM ROUTINE !!!!!"},
         {"refused input", kExeDir, [](TwoHorizons& s) { s.site->soilpp[1][2] = 0; },
          "POOLINIT.DAT:20: layer 2: the bulk density 0 is not above 0"},
-        {"an earlier output stays", kExeDir, [](TwoHorizons&) {},
-         "was not run: the output of an earlier run could not be removed", "NEWINI.OUT"},
+        {"no work folder", kExeDir, [](TwoHorizons&) {},
+         "was not run: no work folder could be made in the system's temporary folder", "missing"},
     };
     for (const Case& c : cases) {
         TwoHorizons s;
         c.spoil(s);
         const CMasteri before = *s.initial;
         TempDir dir;
-        if (c.stuck)
-            std::filesystem::create_directory(dir.file(c.stuck));
+        const TemporaryFolderIn temporary(c.temporary ? dir.file(c.temporary) : dir.path());
         std::string error;
-        EXPECT_FALSE(nivor::EquilibratePools(c.exeDir, dir.path(), *s.site, s.answers, 91, 2, *s.initial, error))
-            << c.what;
+        EXPECT_FALSE(nivor::EquilibratePools(c.exeDir, *s.site, s.answers, 91, 2, *s.initial, error)) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(std::memcmp(&before, s.initial.get(), sizeof before), 0) << c.what;
-        if (c.stuck)
-            std::filesystem::remove(dir.file(c.stuck));
         EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.what;
     }
 }
@@ -205,6 +219,7 @@ TEST(PoolEquilibration, ACancelEndsARoutineThatHangs)
     TwoHorizons s;
     const CMasteri before = *s.initial;
     TempDir dir;
+    const TemporaryFolderIn temporary(dir.path());
     std::atomic<bool> stop{false};
     std::thread cancel([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -212,7 +227,7 @@ TEST(PoolEquilibration, ACancelEndsARoutineThatHangs)
     });
     const auto t0 = std::chrono::steady_clock::now();
     std::string error;
-    const bool ok = nivor::EquilibratePools(exe.path(), dir.path(), *s.site, s.answers, 91, 2, *s.initial, error,
+    const bool ok = nivor::EquilibratePools(exe.path(), *s.site, s.answers, 91, 2, *s.initial, error,
                                             [](const std::function<bool(int)>& step) { while (!step(20)) {} }, &stop);
     cancel.join();
     EXPECT_FALSE(ok);
