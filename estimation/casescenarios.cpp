@@ -1,5 +1,6 @@
 #include "estimation/casescenarios.h"
 
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
 #include "shared/casescenariofile.h"
@@ -10,6 +11,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/runfolder.h"
 #include "shared/scenariorecords.h"
 #include "shared/scenarioservices.h"
 #include "shared/store.h"
@@ -35,6 +37,91 @@ std::vector<int> MarkedSets(const std::vector<std::pair<std::string, std::string
     }
     return sets;
 }
+
+namespace {
+
+// A message of the suite as the user reads it: the run's folder is gone by
+// then, and each file it names there is the case scenario's copy.
+std::string inCaseTerms(std::string text, const std::string& runDir, const std::string& caseDir)
+{
+    for (std::size_t at = 0; !runDir.empty() && (at = text.find(runDir, at)) != std::string::npos;
+         at += caseDir.size())
+        text.replace(at, runDir.size(), caseDir);
+    return text;
+}
+
+// PARREP's set n and PEST's one run of the engine on it, in `run`, the
+// folder of the case scenario `caseDir` (named `name`, its records
+// `records`): what they wrote is published when PEST ran, else discarded.
+// Each step needs what the one before made this time: without the control
+// file, PARREP's set or PEST's run of the model the case holds the open
+// scenario's values, and importing them would pass them off as the set's.
+// False, with the reasons added to `problems`, when the case does not hold
+// the set's values.
+bool runCase(RunFolder& run, const std::string& caseDir, const std::string& name, int setNumber,
+             ScenarioRecords& records, CPestRunner& runner, std::vector<std::string>& problems)
+{
+    const std::string work = run.Path();
+    // The runner works on the run's copy until the case is done, then on the open scenario again.
+    const std::string runnersDir = runner.ScenarioDir();
+    const std::string runnersName = runner.ScenarioName();
+    runner.SetScenario(work, name);
+    std::vector<std::string> said;
+    const auto valuesTaken = [&] {
+        CPestFileWriter writer(records.pest, records.masterp);
+        writer.m_strScenarioDir = work;
+        writer.m_strExecutableDir = runner.ExecutableDir();
+        if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok) {
+            // The writer has told the reason.
+            said.push_back("The control file " + PestFile(caseDir, "main.pst") + " could not be written.");
+            return false;
+        }
+        if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok) {
+            said.push_back(r.message);
+            return false;
+        }
+        if (const FileResult stale = RemoveIfPresent(PestFile(work, "case.rec")); !stale.ok) {
+            said.push_back("PEST was not run: the run record of the scenario copied could not be removed:\n" +
+                           stale.error);
+            return false;
+        }
+        // The one run of the engine with the set's values. The open scenario was
+        // checked to be current before any case was made; the copy itself is new.
+        bool ran = false;
+        if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
+            said.push_back(backup);
+        } else if (const FileResult args = runner.WritePestArgsFile(-1, work, work); !args.ok) {
+            said.push_back("The model's argument file could not be written:\n" + args.error);
+        } else {
+            const PestRunReport pest =
+                runner.RequireOutput(runner.RunPestNoCheck(1, "case", false, work, -1, true), "PEST", "case.rec");
+            ran = pest.ok;
+            if (!pest.ok)
+                said.push_back(pest.message);
+        }
+        if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
+            said.push_back("The model's argument file could not be removed:\n" + gone.error);
+        // It names the run's folder: never the case's file, even when it stays.
+        run.KeepFromPublish(PestFolder(caseDir), PathName(runner.PestArgsPath(-1)));
+        if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
+            said.push_back(restore);
+        return ran;
+    };
+    const bool ran = valuesTaken();
+    runner.SetScenario(runnersDir, runnersName);
+    for (const std::string& p : said)
+        problems.push_back(inCaseTerms(p, work, caseDir));
+    FileResult ended = ran ? run.Publish() : run.Discard();
+    if (ran && !ended.ok && !run.Path().empty())
+        (void)run.Discard(); // refused before its journal: nothing was changed
+    if (!ended.ok)
+        problems.push_back(ended.error);
+    if (!run.Told().empty())
+        problems.push_back(run.Told());
+    return ran && ended.ok;
+}
+
+} // namespace
 
 CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
 {
@@ -66,60 +153,22 @@ CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner)
     // PEST's one run of the engine and the import both need that file.
     if (const FileResult r = CopyEngineControlFile(sourceDir, newDir); !r.ok)
         problems.push_back(r.error);
-    if (const FileResult r = services.retargetScenarioFiles(sourceDir, newDir, name); !r.ok)
-        problems.push_back(r.error);
-    // The runner works on the copy until the case is done, then on the open scenario again.
-    runner.SetScenario(newDir, name);
-    struct BackToSource {
-        CPestRunner& runner;
-        const std::string& dir;
-        const std::string& name;
-        ~BackToSource() { runner.SetScenario(dir, name); }
-    } back{runner, sourceDir, sourceName};
+    // A copy whose run-file list still names the open scenario would run the
+    // engine on the open scenario's inputs and over its analysis file.
+    const FileResult retargeted = services.retargetScenarioFiles(sourceDir, newDir, name);
+    if (!retargeted.ok)
+        problems.push_back(retargeted.error);
 
-    // Each step needs what the one before made this time: without the
-    // control file, PARREP's set or PEST's run of the model the copy holds
-    // the open scenario's values, and importing them would pass them off as
-    // the set's. The copy then stays stamped out of date, and says why.
-    const auto valuesTaken = [&] {
-        CPestFileWriter writer(records->pest, records->masterp);
-        writer.m_strScenarioDir = newDir;
-        writer.m_strExecutableDir = runner.ExecutableDir();
-        if (const PestResult control = writer.WriteControlFileForNoptmax(0); !control.ok) {
-            // The writer has told the reason.
-            problems.push_back("The control file " + PestFile(newDir, "main.pst") + " could not be written.");
-            return false;
-        }
-        if (const PestRunReport r = runner.RunParrep(setNumber, "."); !r.ok) {
-            problems.push_back(r.message);
-            return false;
-        }
-        if (const FileResult stale = RemoveIfPresent(PestFile(newDir, "case.rec")); !stale.ok) {
-            problems.push_back("PEST was not run: the run record of the scenario copied could not be removed:\n" +
-                               stale.error);
-            return false;
-        }
-        // The one run of the engine with the set's values. The open scenario was
-        // checked to be current before any case was made; the copy itself is new.
-        bool ran = false;
-        if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
-            problems.push_back(backup);
-        } else if (const FileResult args = runner.WritePestArgsFile(-1, newDir, newDir); !args.ok) {
-            problems.push_back("The model's argument file could not be written:\n" + args.error);
-        } else {
-            const PestRunReport pest =
-                runner.RequireOutput(runner.RunPestNoCheck(1, "case", false, newDir, -1, true), "PEST", "case.rec");
-            ran = pest.ok;
-            if (!pest.ok)
-                problems.push_back(pest.message);
-        }
-        if (const FileResult gone = RemoveIfPresent(runner.PestArgsPath(-1)); !gone.ok)
-            problems.push_back("The model's argument file could not be removed:\n" + gone.error);
-        if (const std::string restore = runner.RestoreCultivarFiles(); !restore.empty())
-            problems.push_back(restore);
-        return ran;
-    };
-    if (valuesTaken()) {
+    RunFolder run;
+    bool taken = false;
+    if (retargeted.ok) {
+        if (const FileResult madeRun = MakeCalibrationRunFolder(run, newDir, runner.ProjectDir()); !madeRun.ok)
+            problems.push_back("PARREP and PEST were not run: the folder they work in could not be made.\n" +
+                               madeRun.error);
+        else
+            taken = runCase(run, newDir, name, setNumber, *records, runner, problems);
+    }
+    if (taken) {
         const std::string imported = services.importFromLegacyFolder(newDir, *records);
         if (!imported.empty())
             problems.push_back(imported);

@@ -26,8 +26,10 @@ struct CaseScenarioResult {
 };
 
 // Makes the case scenario of set n from the runner's scenario (its copy
-// goes into the runner's project). The runner works on the copy meanwhile and is
-// set back to its scenario afterwards; the caller reloads its records.
+// goes into the runner's project). PARREP and PEST run in a folder of the
+// copy's own (shared/runfolder.h), published into the copy only when PEST
+// ran the model on the set's values; the runner works there meanwhile and
+// is set back to its scenario afterwards. The caller reloads its records.
 CaseScenarioResult CreateCaseScenario(int setNumber, CPestRunner& runner);
 
 // The set numbers the page's "Use" column marks: rows whose first cell

@@ -1,5 +1,6 @@
 #include "estimation/uncertaintycaseruns.h"
 
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/parametersetruns.h"
 #include "estimation/pestfilewriter.h"
 #include "estimation/pestrunner.h"
@@ -10,6 +11,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/runfolder.h"
 #include "shared/filesteps.h"
 #include "shared/scenariofilecopy.h"
 #include "shared/scenariorecords.h"
@@ -342,6 +344,39 @@ bool writeStatistics(const UncertaintyCaseRun& run, const std::string& results, 
     return true;
 }
 
+// The runner works on the run's copy of the scenario while the sets run;
+// leaving sets it back to the scenario and removes the copy and the worker
+// copies made from it. Nothing of the copy is published: the run's only
+// result reaches the scenario by the swap of UncFiles.
+class WorkInRunFolder {
+public:
+    WorkInRunFolder(CPestRunner& runner, RunFolder& folder)
+        : m_runner(runner), m_folder(folder), m_dir(runner.ScenarioDir()), m_name(runner.ScenarioName())
+    {
+        m_runner.SetScenario(m_folder.Path(), m_name);
+    }
+    ~WorkInRunFolder() { (void)Leave(); }
+    WorkInRunFolder(const WorkInRunFolder&) = delete;
+    WorkInRunFolder& operator=(const WorkInRunFolder&) = delete;
+    // "" when the run's copy went, else why not.
+    std::string Leave()
+    {
+        if (m_left)
+            return {};
+        m_left = true;
+        m_runner.RemoveSlaveFolders();
+        m_runner.SetScenario(m_dir, m_name);
+        const FileResult gone = m_folder.Discard();
+        return gone.ok ? std::string() : gone.error;
+    }
+
+private:
+    CPestRunner& m_runner;
+    RunFolder& m_folder;
+    const std::string m_dir, m_name;
+    bool m_left = false;
+};
+
 } // namespace
 
 UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner,
@@ -369,36 +404,42 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
     if (!tidied.ok)
         return ending("What an interrupted earlier run left could not be put in order:\n" + tidied.error);
 
+    // The run's control file, its argument files and the worker copies are
+    // made from a copy of the scenario and its calibration folder, so
+    // nothing of the run is written into the scenario but its results
+    // folder, which takes the place of UncFiles only when the run completes.
+    RunFolder folder;
+    if (const FileResult made = MakeCalibrationRunFolder(folder, scenarioDir, runner.ProjectDir(), ModelRuns::Scratch);
+        !made.ok)
+        return ending("No parameter set was run: the folder the sets work in could not be made.\n" + made.error);
+    WorkInRunFolder work(runner, folder);
+    const auto ended = [&](std::string message) {
+        addParagraph(message, work.Leave());
+        return ending(message);
+    };
+
     const int workers = run.workers > 0 ? run.workers : WorkerCount(records.pest.CpuShare);
     if (const std::string problem = prepareWorkers(runner, records, workers); !problem.empty())
-        return ending(problem);
+        return ended(problem);
     std::string results;
-    if (const std::string problem = makeResultsFolder(scenarioDir, results); !problem.empty()) {
-        runner.RemoveSlaveFolders();
-        return ending(problem);
-    }
+    if (const std::string problem = makeResultsFolder(scenarioDir, results); !problem.empty())
+        return ended(problem);
+    // A run that does not complete leaves nothing of its own.
     const auto abandon = [&] {
         DeleteFolderTree(results, "Scenario.qvp");
-        runner.RemoveSlaveFolders();
+        addParagraph(result.message, work.Leave());
+        return result;
     };
-    if (const std::string backup = runner.BackupCultivarFiles(); !backup.empty()) {
-        abandon();
-        return ending(backup);
-    }
 
     const std::vector<CaseOutcome<std::string>> outcomes = runSets(run, runner, sets, workers, results);
-    const std::string restore = runner.RestoreCultivarFiles();
     // A cancelled run is no failed one: it keeps the last complete results
     // whole and leaves nothing of its own.
     if (run.cancel && run.cancel->load()) {
-        abandon();
+        DeleteFolderTree(results, "Scenario.qvp");
         result.cancelled = true;
-        std::string message = "The run was cancelled: " + keptResults(scenarioDir);
-        addParagraph(message, restore);
-        return ending(message);
+        return ended("The run was cancelled: " + keptResults(scenarioDir));
     }
     countOutcomes(outcomes, sets, result);
-    addParagraph(result.message, restore);
     addParagraph(result.message, told);
     result.coverage = StrFormat("The statistics cover %d of %d parameter sets.", result.setsRun, result.sets);
 
@@ -406,20 +447,17 @@ UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CP
         run.progress("Creating results files", static_cast<int>(outcomes.size()) + 1);
     // Results without their statistics are no complete run: the last
     // complete one's stay.
-    if (!writeStatistics(run, results, result)) {
-        abandon();
-        return result;
-    }
+    if (!writeStatistics(run, results, result))
+        return abandon();
     if (const FileResult r = ReplaceFolder(JoinPath(scenarioDir, kResultsFolder), results,
                                            JoinPath(scenarioDir, kPreviousResults));
         !r.ok) {
         addParagraph(result.message,
                      "The results could not take the place of the last complete run's in UncFiles:\n" + r.error);
-        abandon();
-        return result;
+        return abandon();
     }
     result.ran = true;
-    runner.RemoveSlaveFolders();
+    addParagraph(result.message, work.Leave());
     return result;
 }
 

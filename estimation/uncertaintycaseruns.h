@@ -12,10 +12,17 @@
 // "UncFiles" only when the run completes: a cancelled or failed run leaves
 // the last complete results whole and nothing of its own.
 //
+// Everything else of the run happens in a folder of its own beside the
+// scenario (estimation/calibrationrunfolder.h), a copy of the scenario and
+// its calibration folder from which the working copies are made: the run's
+// control file and argument files are written there, and the folder goes
+// however the run ends. The scenario's own files are only read, so a file
+// the user edits or adds while the sets run stays as the user left it.
+//
 // The sets run on a pool of workers (shared/casepool.h); the calling thread
 // runs none: it alone reports progress and, while it waits, calls `waiting`,
 // so a dialog stays painted. No worker shows anything; the up-to-date check
-// and the cultivar backup happen once, around the loop.
+// happens once, before the loop.
 
 #include <atomic>
 #include <functional>
@@ -61,9 +68,10 @@ struct UncertaintyCaseRunResult {
     std::string coverage;
 };
 
-// The whole run in the runner's scenario folder, whose records are `records`
-// (the control file is written from them); the runner's slave folders are
-// used and removed again, however the run ends.
+// The whole run for the runner's scenario folder, whose records are
+// `records` (the control file is written from them). The runner works on the
+// run's copy meanwhile and is set back to the scenario afterwards; its slave
+// folders are used and removed again, however the run ends.
 UncertaintyCaseRunResult RunAllUncertaintySets(const UncertaintyCaseRun& run, CPestRunner& runner,
                                                ScenarioRecords& records);
 

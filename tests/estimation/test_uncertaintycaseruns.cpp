@@ -9,7 +9,9 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestsettings.h"
+#include "shared/runfolder.h"
 #include "shared/scenariorecords.h"
+#include "shared/scenarioservices.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 #include "fakecaseruns.h"
@@ -19,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -28,7 +32,47 @@
 
 using namespace nivor;
 
+namespace fs = std::filesystem;
+
 namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every regular file below `folder`, by its path there.
+Tree TreeOf(const std::string& folder)
+{
+    Tree tree;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file() && !it->is_symlink())
+            (void)ReadFileBytes(it->path().string(), tree[fs::relative(it->path(), folder).string()]);
+    return tree;
+}
+
+// What a user edits or adds while a run goes: a cultivar file the
+// calibration derives, the measurements, and files of names like the
+// suite's and the run's own.
+const std::pair<const char*, const char*> kUsersEdits[] = {
+    {"A.cul", "PC0001 TEST CULTIVAR    IB0001 0.52 edited during the run\n"},
+    {"expdata.dat", "measured, corrected\n"},
+    {"pest/main.pst.bak", "the user's backup\n"},
+    {"case.notes", "notes on the cases\n"},
+    {"pest/best.par", "x 0.5 1 0\n"},
+    {"best.par", "y 0.7 1 0\n"},
+};
+
+void EditAsTheUser(const std::string& folder)
+{
+    for (const auto& [name, bytes] : kUsersEdits)
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(folder, name), bytes).ok) << name;
+}
+
+// No folder of a run stays beside the scenario.
+void ExpectNoRunFolderBeside(const std::string& scenarioDir)
+{
+    EXPECT_TRUE(RunFoldersLeftBeside(scenarioDir).empty());
+    EXPECT_TRUE(FindFilesToList(PathFolder(scenarioDir), ".~*", FindKind::Both).empty());
+}
+
 
 // The suite as the loop sees it: PARREP notes the set in its work folder,
 // PEST leaves the engine's layer plot and analysis file there, their values
@@ -459,6 +503,194 @@ TEST_F(CaseRunTest, AProgramThatWritesNothingFailsItsSetAndTheControlFileStays)
     std::string control;
     ReadFileBytes(JoinPath(m_scenario, "pest/main.pst"), control);
     EXPECT_EQ(control, "the calibration's own control file, NOPTMAX 30\n");
+}
+
+// The scenario's cultivar file is one its calibration derives. While the
+// first set runs the user edits it and the measurements and adds files of
+// the suite's kinds of names: each stays byte for byte whether the run
+// completes, is cancelled or fails in its statistics. Meanwhile the run
+// writes nothing into the scenario but its own results folder; a run that
+// does not complete leaves the scenario as it was (but for the user's
+// files), one that completes changes only UncFiles, and no run folder stays.
+TEST_F(CaseRunTest, TheUsersFilesSurviveAndOnlyACompleteRunChangesUncFiles)
+{
+    write("pest/main.pst", "pcf\n* model input/output\n./pest/p2pcul1.tpl  ./pest/p2pcul1.in\n* prior information\n");
+    write("pest/p2pcul1.in",
+          "* parameter data\nc = 0.47\n* template and model input files\n\"./pest/cul1.tpl\"    \"./A.cul\"\n");
+    write("UncFiles/LAYER_MEAN.plt", "the last complete run's");
+    enum class Ending { Completes, Cancelled, StatisticsFail };
+    for (const Ending ending : {Ending::Completes, Ending::Cancelled, Ending::StatisticsFail}) {
+        SCOPED_TRACE(ending == Ending::Completes ? "completes" : ending == Ending::Cancelled ? "cancelled" : "fails");
+        for (const auto& [name, bytes] : kUsersEdits)
+            ASSERT_TRUE(RemoveIfPresent(JoinPath(m_scenario, name)).ok);
+        write("A.cul", "PC0001 TEST CULTIVAR    IB0001 0.47\n");
+        write("expdata.dat", "measured\n");
+        const Tree before = TreeOf(m_scenario);
+        Tree expected = before;
+        for (const auto& [name, bytes] : kUsersEdits)
+            expected[name] = bytes;
+
+        std::atomic<bool> cancel{false};
+        bool edited = false;
+        Tree during;
+        const ToolLauncher suite = FakeCaseRunSuite("Field");
+        CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+            const RunResult r = suite(s, start);
+            if (PathName(s.program) != "pest")
+                return r;
+            std::string set;
+            ReadFileBytes(JoinPath(s.workDir, "set.txt"), set);
+            if (ending == Ending::StatisticsFail && set == "9.par") {
+                std::string text;
+                ReadFileBytes(JoinPath(s.workDir, "LAYER.PLT"), text);
+                WriteFileAtomic(JoinPath(s.workDir, "LAYER.PLT"), text + "2 5 9 12 3\n");
+            }
+            if (!edited) {
+                edited = true;
+                during = TreeOf(m_scenario);
+                EditAsTheUser(m_scenario);
+                cancel = ending == Ending::Cancelled;
+            }
+            return r;
+        });
+        const UncertaintyCaseRunResult r = runSets(cancel);
+        EXPECT_EQ(r.ran, ending == Ending::Completes) << r.message;
+        EXPECT_EQ(r.cancelled, ending == Ending::Cancelled);
+        EXPECT_EQ(r.statisticsFailed, ending == Ending::StatisticsFail);
+        ASSERT_TRUE(edited);
+        // While the sets ran, the scenario held only its own files and the run's results folder.
+        for (const auto& [name, bytes] : during)
+            if (name.rfind(".UncFiles-new-", 0) != 0) {
+                EXPECT_TRUE(before.count(name) && before.at(name) == bytes) << name;
+            }
+        EXPECT_EQ(during.size(), before.size()) << "the run wrote into the scenario";
+
+        Tree after = TreeOf(m_scenario);
+        if (ending == Ending::Completes) {
+            EXPECT_EQ(files("UncFiles").size(), 6u);
+            for (Tree* t : {&after, &expected})
+                std::erase_if(*t, [](const auto& entry) { return entry.first.rfind("UncFiles/", 0) == 0; });
+        }
+        EXPECT_EQ(after, expected);
+        ExpectNoRunFolderBeside(m_scenario);
+        EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
+    }
+}
+
+// A case scenario's PARREP and PEST work in a folder of the case's own.
+// When PEST ran, what they wrote reaches the case before the import; a file
+// the user edits or adds in the case meanwhile stays byte for byte, and the
+// run's re-pointed run-file list is never the case's. A run that fails
+// leaves the case as Save As made it (but for its stamp and the user's
+// files), and its message names the case's files, never the run's folder.
+// The open scenario is only read, and no run folder stays.
+TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
+{
+    write("A.cul", "PC0001 TEST CULTIVAR    IB0001 0.47\n");
+    write("expdata.dat", "measured\n");
+    std::vector<std::string> imported;
+    Tree atImport;
+    ScenarioServices services;
+    services.saveScenarioAs = [](const std::string& projectDir, const std::string& scenarioDir, const std::string& name,
+                                 const std::string&, std::string& newDir, ScenarioRecords&) {
+        ScenarioCopyResult r;
+        newDir = JoinPath(projectDir, name);
+        const FileResult copied = CopyFolderTree(scenarioDir, newDir);
+        r.ok = copied.ok;
+        r.error = copied.error;
+        return r;
+    };
+    services.retargetScenarioFiles = [](const std::string&, const std::string& newDir, const std::string&) {
+        return WriteFileAtomic(JoinPath(newDir, "ipnames.dat"), newDir + "/NIVOR.DAT\n");
+    };
+    services.importFromLegacyFolder = [&](const std::string& folder, ScenarioRecords&) {
+        imported.push_back(folder);
+        atImport = TreeOf(folder);
+        return std::string();
+    };
+    const ScenarioServices previous = SetScenarioServices(services);
+    const Tree open = TreeOf(m_scenario);
+
+    enum class Ending { Completes, PestFails, ParrepWritesNothing };
+    struct Case {
+        Ending ending;
+        int set;
+    } const cases[] = {{Ending::Completes, 4}, {Ending::PestFails, 9}, {Ending::ParrepWritesNothing, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        const std::string caseDir = JoinPath(m_project, CaseScenarioName("Field", c.set));
+        imported.clear();
+        Tree madeByCopy;
+        const ToolLauncher suite = FakeCaseRunSuite("Field");
+        CPestRunner::SetLauncher([&](const ProcessSpec& s, const ToolStart& start) {
+            const std::string program = PathName(s.program);
+            if (program == "PARREP") {
+                EXPECT_NE(s.workDir, caseDir);
+                madeByCopy = TreeOf(caseDir);
+                EditAsTheUser(caseDir);
+                if (c.ending == Ending::ParrepWritesNothing) {
+                    RunResult quiet;  // ends well, writes nothing
+                    quiet.started = quiet.status.exited = true;
+                    quiet.status.code = 0;
+                    return quiet;
+                }
+            }
+            if (program == "pest" && c.ending == Ending::PestFails) {
+                RunResult failed;
+                failed.started = failed.status.exited = true;
+                failed.status.code = 2;
+                return failed;
+            }
+            return suite(s, start);
+        });
+        CPestRunner runner;
+        runner.SetScenario(m_scenario, "Field");
+        runner.SetProject(m_project, MetDirOf(m_project));
+        const CaseScenarioResult r = CreateCaseScenario(c.set, runner);
+        ASSERT_TRUE(r.made) << r.message;
+        EXPECT_EQ(r.dir, caseDir);
+        EXPECT_EQ(runner.ScenarioDir(), m_scenario);
+        EXPECT_EQ(r.message.find(".~"), std::string::npos) << r.message;
+
+        Tree after = TreeOf(caseDir);
+        for (const auto& [name, bytes] : kUsersEdits)
+            EXPECT_EQ(after[name], bytes) << name;
+        EXPECT_EQ(after["ipnames.dat"], caseDir + "/NIVOR.DAT\n");
+        for (const auto& [name, bytes] : after)
+            EXPECT_TRUE(name.find(".from-run") == std::string::npos && name.find("pestargs") == std::string::npos &&
+                        name.find(".cultemp") == std::string::npos)
+                << name;
+        const std::vector<std::string> stamp = SplitLines(after["Scenario.qvp"]);
+        ASSERT_EQ(stamp.size(), 5u);
+        if (c.ending == Ending::Completes) {
+            EXPECT_EQ(r.message, "");
+            EXPECT_EQ(stamp[4], "2   0");
+            // The import read what the run wrote, from the case.
+            ASSERT_EQ(imported, std::vector<std::string>{caseDir});
+            EXPECT_EQ(atImport["pest/case.rec"], "PEST RUN RECORD: CASE case\n");
+            EXPECT_EQ(atImport["set.txt"], "4.par");
+            EXPECT_NE(atImport["LAYER.PLT"], "");
+        } else {
+            EXPECT_EQ(r.message.rfind("The scenario Field-Case" + std::to_string(c.set) +
+                                          " does not hold the values of parameter set " + std::to_string(c.set) + ":\n",
+                                      0),
+                      0u)
+                << r.message;
+            EXPECT_EQ(stamp[4], "0   0");
+            EXPECT_TRUE(imported.empty());
+            Tree expected = madeByCopy;
+            for (const auto& [name, bytes] : kUsersEdits)
+                expected[name] = bytes;
+            expected["Scenario.qvp"] = after["Scenario.qvp"];
+            EXPECT_EQ(after, expected);
+        }
+        if (c.ending == Ending::ParrepWritesNothing) {
+            EXPECT_NE(r.message.find("PARREP ended without writing " + caseDir + "/"), std::string::npos) << r.message;
+        }
+        ExpectNoRunFolderBeside(caseDir);
+        EXPECT_EQ(TreeOf(m_scenario), open);
+    }
+    SetScenarioServices(previous);
 }
 
 TEST(CaseScenarios, NamesMarksAndScenarioFile)
