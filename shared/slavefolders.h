@@ -46,7 +46,10 @@ FileResult CopyMetToSlave(const std::string& metDir, const std::string& slaveDir
 std::string MetLeftOutNote(const std::string& metDir, const std::vector<std::string>& leftOut);
 
 // A name for one run's agents' folder, "<project>/NIVOR2_slaves/run-XXXXXX", that names nothing
-// yet; the run makes it and removes it again with DeleteSlaveTree.
+// yet; the run makes it and removes it again with DeleteSlaveTree. One that a killed workbench
+// left is removed by no open: nothing on it tells a dead run's copies from those of a run still
+// going (another workbench's, perhaps on another machine that shares the project), as no lock
+// is held on it and a live run's folder holds the same "~slave*" folders.
 std::string NewRunSlavesRoot(const std::string& projectDir);
 
 // The same for a run of the scenario named `scenarioName` whose programs work in `workDir`: when

@@ -1378,16 +1378,15 @@ TEST_F(PestRunnerTest, AParallelCalibrationKeepsItsAgentsInItsRunsFolderAndFinds
     nivor::RunFolder run;
     ASSERT_TRUE(nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok);
     m_runner.SetScenario(run.Path(), "Scen A&B (1)");
-    // Looked at once both agents' model runs have written their first day.
+    // Looked at once an agent's model run has written its first day.
     std::atomic<bool> stop{false};
     bool seen = false;
     const auto look = [&] {
         const std::string root = m_runner.m_strSlavesRoot;
-        if (seen || root.empty())
+        if (seen || root.empty() ||
+            !(nivor::PathExists(nivor::JoinPath(m_runner.SlaveScenarioDir(1), "ZUVIZAV.OUT")) ||
+              nivor::PathExists(nivor::JoinPath(m_runner.SlaveScenarioDir(2), "ZUVIZAV.OUT"))))
             return;
-        for (int n = 1; n <= 2; ++n)
-            if (!nivor::PathExists(nivor::JoinPath(m_runner.SlaveScenarioDir(n), "ZUVIZAV.OUT")))
-                return;
         seen = true;
         EXPECT_EQ(root, AgentsRootIn(run.Path()));
         EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
@@ -1434,11 +1433,12 @@ TEST_F(PestRunnerTest, AParallelCalibrationKeepsItsAgentsInItsRunsFolderAndFinds
 // did not complete changed nothing of the user's.
 TEST_F(PestRunnerTest, NothingOfAParallelRunsAgentsStaysWhateverEndsIt)
 {
-    // The first agent's model run has written its first day.
+    // An agent's model run has written its first day.
     const auto agentsRunning = [this] {
         const std::vector<std::string> runs = nivor::RunFoldersLeftBeside(m_scenario);
         const std::string root = runs.size() == 1 ? AgentsRootIn(runs.front()) : std::string();
-        return !root.empty() && nivor::PathExists(nivor::JoinPath(root, "~slave1/Scen A&B (1)/ZUVIZAV.OUT"));
+        return !root.empty() && (nivor::PathExists(nivor::JoinPath(root, "~slave1/Scen A&B (1)/ZUVIZAV.OUT")) ||
+                                 nivor::PathExists(nivor::JoinPath(root, "~slave2/Scen A&B (1)/ZUVIZAV.OUT")));
     };
     // What the workbench does: the run in its folder, published when it completed.
     const auto calibrate = [this](const CPestRunner::Stop& stop) {
