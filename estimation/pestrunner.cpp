@@ -514,7 +514,9 @@ std::string CPestRunner::PrepareSlaveFolders(int workers)
     m_nSlaves = workers > 0 ? workers
                             : nivor::WorkerCount(m_cpuShare,
                                                  m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
-    m_strSlavesRoot = nivor::NewRunSlavesRoot(m_strProjectDir);
+    // A run working in a folder of its own keeps its agents' copies inside
+    // it, so that they go with it however the run ends.
+    m_strSlavesRoot = nivor::NewAgentsRoot(m_strProjectDir, m_strScenarioDir, m_strScenarioName);
     m_strSlaveBase = nivor::JoinPath(m_strSlavesRoot, "~slave");
     const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
     std::vector<std::string> metLeftOut;

@@ -138,10 +138,13 @@ public:
 
     // Parallel calibration with agents.
     nivor::PestRunReport RunBeoPest(int close, const std::string& controlName, bool restart, bool show);
-    // "<project>/NIVOR2_slaves/<run>/~slave<k>/<scenario>" for k = 1..workers
-    // (0: as many as the processor share gives, SetCpuShare), each a copy of the
-    // scenario, its calibration files and the weather folder, re-pointed into
-    // itself; <run> is this preparation's own folder. Empty when every copy is
+    // "<root>/~slave<k>/<scenario>" for k = 1..workers (0: as many as the
+    // processor share gives, SetCpuShare), each a copy of the scenario, its
+    // calibration files and the weather folder, re-pointed into itself;
+    // <root> is this preparation's own folder: inside the run's folder when
+    // the scenario the runner was given is one (".~agents-XXXXXX", gone with
+    // that folder whatever ends the run), else below
+    // "<project>/NIVOR2_slaves" (slavefolders.h's NewAgentsRoot). Empty when every copy is
     // ready; else why one is not (a copy that failed, an "ipnames.dat" that
     // does not name this project, so the copy's engine would read another
     // folder's input): the caller removes the folders, reports it and runs nothing.
@@ -172,7 +175,8 @@ public:
     void SetExecutableDir(std::string dir) { m_executableDir = std::move(dir); }
     const std::string& ExecutableDir() const { return m_executableDir; }
     const std::string& ScenarioName() const { return m_strScenarioName; }
-    // The project of that scenario: the agent folders go below its folder,
+    // The project of that scenario: the agent folders go below its folder
+    // (unless the runner works in a run's folder, which holds them then),
     // each with a copy of its weather folder ("" for none). Set with the
     // scenario; case scenarios go into the same project.
     void SetProject(std::string projectDir, std::string metDir);
@@ -202,7 +206,7 @@ public:
 
     int m_nSlaves = 0;
     std::string m_strSlaveBase;   // root + "/~slave"
-    std::string m_strSlavesRoot;  // this run's own folder below "<project>/NIVOR2_slaves"
+    std::string m_strSlavesRoot;  // this run's own agents' folder (NewAgentsRoot)
     int m_nPort = 0;              // the master's port on 127.0.0.1 (53412 unless that was taken)
     // What the user is told about where the last parallel run kept its port lock ("" when nothing).
     const std::string& PortLockNote() const { return m_portLock.Note(); }

@@ -291,6 +291,13 @@ std::vector<std::string> RunFoldersLeftBeside(const std::string& scenarioDir)
     return found;
 }
 
+bool IsRunFolderOf(const std::string& dir, const std::string& scenarioName)
+{
+    const std::string d = WithoutTrailingSlash(NativePath(dir));
+    return !scenarioName.empty() && IsPlainName(scenarioName) &&
+           IsHiddenCopyName(PathName(d), RunFolderStem(scenarioName)) && IsRealFolder(d) && carriesMark(d, scenarioName);
+}
+
 RunFolder::~RunFolder()
 {
     // A run that ended without a word changes nothing of the user's; what

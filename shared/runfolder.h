@@ -81,6 +81,12 @@ std::string RunFolderStem(const std::string& scenarioDir);
 // this scenario), for instance for a run that must not start over one.
 std::vector<std::string> RunFoldersLeftBeside(const std::string& scenarioDir);
 
+// Whether `dir` is a folder a run of the scenario named `scenarioName` works
+// in: a real folder of a run's name for it that carries that run's mark.
+// What is put inside such a folder goes with it (its Discard, its Publish,
+// or the next open after a crash), as a run's agents' copies do.
+bool IsRunFolderOf(const std::string& dir, const std::string& scenarioName);
+
 class RunFolder {
 public:
     RunFolder() = default;

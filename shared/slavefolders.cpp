@@ -5,6 +5,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/runfolder.h"
 
 #include <unistd.h>
 
@@ -28,6 +29,37 @@ std::string afterLastSeparator(const std::string& s)
 {
     const std::size_t p = s.find_last_of("\\/");
     return p == std::string::npos ? s : s.substr(p + 1);
+}
+
+// The stem of a run's agents' folder inside the folder the run works in:
+// ".~", a name of the workbench's own that the publish passes over.
+constexpr const char* kAgentsStem = ".~agents-";
+
+// `parent`/`stem` and six letters and digits, naming nothing yet.
+std::string freshName(const std::string& parent, const std::string& stem)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device device;
+    std::mt19937 pick(device());
+    std::uniform_int_distribution<int> letter(0, static_cast<int>(sizeof kLetters) - 2);
+    for (;;) {
+        std::string name = stem;
+        for (int k = 0; k < 6; ++k)
+            name += kLetters[letter(pick)];
+        const std::string path = JoinPath(parent, name);
+        if (!PathExists(path))
+            return path;
+    }
+}
+
+// Whether a run-file list's line names a daily analysis file: its name ends
+// in ".ana" (a folder of the path may hold those letters anywhere).
+bool namesAnalysisFile(const std::string& line)
+{
+    std::string name = afterLastSeparator(line);
+    const std::size_t end = name.find_last_not_of(" \t\r\"");
+    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    return name.size() > 4 && ToLowerAscii(name.substr(name.size() - 4)) == ".ana";
 }
 
 bool readLines(const std::string& path, std::vector<std::string>& lines)
@@ -68,7 +100,7 @@ bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& pro
                 *message = "Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
             return false;
         }
-        if (containsNoCase(line, ".ana"))
+        if (namesAnalysisFile(line))
             line = afterLastSeparator(line);
         lines[k] = line;
     }
@@ -100,19 +132,16 @@ FileResult RetargetSlaveQvxFiles(const std::string& scenarioDir, const std::stri
 
 std::string NewRunSlavesRoot(const std::string& projectDir)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device device;
-    std::mt19937 pick(device());
-    std::uniform_int_distribution<int> letter(0, static_cast<int>(sizeof kLetters) - 2);
-    const std::string parent = JoinPath(projectDir, "NIVOR2_slaves");
-    for (;;) {
-        std::string name = "run-";
-        for (int k = 0; k < 6; ++k)
-            name += kLetters[letter(pick)];
-        const std::string root = JoinPath(parent, name);
-        if (!PathExists(root))
-            return root;
-    }
+    return freshName(JoinPath(projectDir, "NIVOR2_slaves"), "run-");
+}
+
+std::string NewAgentsRoot(const std::string& projectDir, const std::string& workDir, const std::string& scenarioName)
+{
+    // Inside the run's folder the copies live and die with it: a workbench
+    // killed during the run leaves nothing that no open removes.
+    if (IsRunFolderOf(workDir, scenarioName))
+        return freshName(NormalFolder(workDir), kAgentsStem);
+    return NewRunSlavesRoot(projectDir);
 }
 
 void DeleteSlaveTree(const std::string& rootPath)

@@ -2,11 +2,15 @@
 #define SHARED_SLAVEFOLDERS_H
 
 // The working copies of a scenario that parallel calibration agents and parallel cases use:
-// "<project>/NIVOR2_slaves/<run>/~slave<k>/<scenario>", with the meteorology folder copied beside
-// the scenario copy. Every run has a folder <run> of its own, so two workbenches on one shared
-// project never run in, or delete, each other's copies. The paths inside a copy's run-file list and DSSAT control files are re-pointed
-// into the copy here; removing the tree deletes only "~slave*" folders and never a folder that
-// holds a scenario ("Scenario.qvp"), so a project folder that happens to sit there is safe.
+// "<root>/~slave<k>/<scenario>", with the meteorology folder copied beside the scenario copy, so
+// that "../" from a copy reaches its own. Every run has a root of its own, so two workbenches on
+// one shared project never run in, or delete, each other's copies: inside the folder a run works
+// in (runfolder.h), "<run folder>/.~agents-XXXXXX", which goes with that folder (its discard, its
+// publish, or the next open after a crash, whatever stopped the run); otherwise
+// "<project>/NIVOR2_slaves/run-XXXXXX". The paths inside a copy's run-file list and DSSAT control
+// files are re-pointed into the copy here; removing the tree deletes only "~slave*" folders and
+// never a folder that holds a scenario ("Scenario.qvp"), so a project folder that happens to sit
+// there is safe.
 
 #include "shared/fileio.h"
 
@@ -17,7 +21,9 @@ namespace nivor {
 
 // Rewrites the copy's "ipnames.dat": the first occurrence of the project folder in a line
 // (compared without regard to case, as the file system does) becomes `slaveDir`; a line naming
-// an ".ana" file keeps only the file name, so that the daily output lands in the copy. False
+// an ".ana" file keeps only the file name, so that the daily output lands in the copy. A run
+// that works in a folder of its own passes that folder as `projectDir` and its copy of the
+// scenario as `slaveDir`: the list names the run's folder, never the scenario. False
 // with `message` set ("Error: Ipnames.dat could not be opened!", or "Error: Incorrect paths in
 // ipnames.dat!..." when the first line does not hold the project folder; the file then stays).
 bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir,
@@ -40,8 +46,17 @@ FileResult CopyMetToSlave(const std::string& metDir, const std::string& slaveDir
 std::string MetLeftOutNote(const std::string& metDir, const std::vector<std::string>& leftOut);
 
 // A name for one run's agents' folder, "<project>/NIVOR2_slaves/run-XXXXXX", that names nothing
-// yet; the run makes it and removes it again with DeleteSlaveTree.
+// yet; the run makes it and removes it again with DeleteSlaveTree. One that a killed workbench
+// left is removed by no open: nothing on it tells a dead run's copies from those of a run still
+// going (another workbench's, perhaps on another machine that shares the project), as no lock
+// is held on it and a live run's folder holds the same "~slave*" folders.
 std::string NewRunSlavesRoot(const std::string& projectDir);
+
+// The same for a run of the scenario named `scenarioName` whose programs work in `workDir`: when
+// that is a run's own folder (IsRunFolderOf), "<workDir>/.~agents-XXXXXX", which the publish
+// never reads (it takes only the regular files of the run's folders) and which goes with the
+// run's folder; otherwise NewRunSlavesRoot(projectDir).
+std::string NewAgentsRoot(const std::string& projectDir, const std::string& workDir, const std::string& scenarioName);
 
 // Deletes "~slave*" below `root` (never a folder holding "Scenario.qvp"), then the root when
 // nothing else is left in it, and then "NIVOR2_slaves" above it when no other run's folder is left.

@@ -378,9 +378,10 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 // The sampled sets run side by side: their workers start programs at once.
                 const std::lock_guard<std::mutex> lock(m_startedMutex);
                 m_started.push_back(program);
-                // The user's files, as the sampled sets' first PEST starts.
+                // The user's files, as the sampled sets' first PEST starts
+                // in an agent's copy (inside the sets' own folder).
                 if (m_failFirstSelectedSet && program == "pest" && !usersWrote &&
-                    s.workDir.find("NIVOR2_slaves") != std::string::npos) {
+                    s.workDir.find("/.~agents-") != std::string::npos) {
                     usersWrote = true;
                     WriteUsersFiles();
                 }

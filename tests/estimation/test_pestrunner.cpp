@@ -16,6 +16,7 @@
 #include "shared/process.h"
 #include "shared/processtree.h"
 #include "shared/runfolder.h"
+#include "shared/runlock.h"
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 #include "standins/pest/pestcontrol.h"
@@ -1332,4 +1333,175 @@ TEST_F(PestRunnerTest, WithAgentsOnlyTheStopCancelsAndAKilledMasterFails)
         EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
     }
     ::unsetenv("NIVOR_STANDIN_DAY_MS");
+}
+
+namespace {
+
+// The agents' folder of the run working in `runDir`, found as another
+// process would ("" until it is there).
+std::string AgentsRootIn(const std::string& runDir)
+{
+    const std::vector<std::string> roots = nivor::FindFilesToList(runDir, ".~agents-*", nivor::FindKind::Folders);
+    return roots.size() == 1 ? nivor::JoinPath(runDir, roots.front()) : std::string();
+}
+
+// Entries of the workbench's own in `folder` (".~...") and a NIVOR2_slaves.
+std::vector<std::string> WorkbenchLeftovers(const std::string& folder)
+{
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".~", 0) == 0 || name == "NIVOR2_slaves")
+            left.push_back(name);
+    }
+    return left;
+}
+
+} // namespace
+
+// A parallel calibration in a folder of its own puts its agents' copies in
+// that folder, each copy's run-file list and database locations naming the
+// copy itself, and its weather copy beside it; the agents' model runs read
+// and write their own copies only, so the calibration finds what the same
+// calibration with its agents below NIVOR2_slaves finds.
+TEST_F(PestRunnerTest, AParallelCalibrationKeepsItsAgentsInItsRunsFolderAndFindsTheSameValues)
+{
+    writeCalibration(2);
+    write("maize.qvx", "= DATABASE FILE LOCATIONS\nx\n" + m_scenario + "/\nlast\n");
+    ASSERT_TRUE(RunWithAgents().ok);
+    const std::string outside = readFile(file("NIVOR.DAT")), outsideRec = readFile(file("pest/main.rec"));
+    fs::remove_all(m_project);
+    SetUp();
+    writeCalibration(2);
+    write("maize.qvx", "= DATABASE FILE LOCATIONS\nx\n" + m_scenario + "/\nlast\n");
+
+    nivor::RunFolder run;
+    ASSERT_TRUE(nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok);
+    m_runner.SetScenario(run.Path(), "Scen A&B (1)");
+    // Looked at once an agent's model run has written its first day.
+    std::atomic<bool> stop{false};
+    bool seen = false;
+    const auto look = [&] {
+        const std::string root = m_runner.m_strSlavesRoot;
+        if (seen || root.empty() ||
+            !(nivor::PathExists(nivor::JoinPath(m_runner.SlaveScenarioDir(1), "ZUVIZAV.OUT")) ||
+              nivor::PathExists(nivor::JoinPath(m_runner.SlaveScenarioDir(2), "ZUVIZAV.OUT"))))
+            return;
+        seen = true;
+        EXPECT_EQ(root, AgentsRootIn(run.Path()));
+        EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
+        for (int n = 1; n <= 2; ++n) {
+            const std::string agent = m_runner.SlaveScenarioDir(n);
+            EXPECT_EQ(agent, root + "/~slave" + std::to_string(n) + "/Scen A&B (1)");
+            const std::vector<std::string> list = nivor::SplitLines(readFile(nivor::JoinPath(agent, "ipnames.dat")));
+            ASSERT_GE(list.size(), 8u);
+            for (const int line : {0, 1, 4, 5})
+                EXPECT_EQ(list[line].rfind(agent + "/", 0), 0u) << list[line];
+            EXPECT_EQ(list[2], nivor::JoinPath(m_project, "Meteorology/field.met"));
+            EXPECT_EQ(list[7].find('/'), std::string::npos) << list[7];
+            EXPECT_NE(readFile(nivor::JoinPath(agent, "maize.qvx")).find("\r\n" + agent + "/\r\n"), std::string::npos);
+            EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(agent, "../Meteorology/field.met")));
+        }
+        // The run's own copy of the scenario gets no model run's output from them.
+        for (const char* output : {"ZUVIZAV.OUT", "NIVOR.OUT", "COMP2EXP.OUT", "NIVOR.DAT"})
+            EXPECT_FALSE(run.Wrote(m_scenario, output)) << output;
+    };
+    ::setenv("NIVOR_STANDIN_DAY_MS", "2", 1);
+    const CPestRunner::Stop before = m_runner.SetStop({&stop, look});
+    const nivor::PestRunReport r = RunWithAgents();
+    m_runner.SetStop(before);
+    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+    ASSERT_TRUE(r.ok) << r.message << readFile(nivor::JoinPath(run.Path(), "pest/beopest32.log"));
+    EXPECT_TRUE(seen);
+    // The master's record names the agents' folders in the run's.
+    const std::vector<std::string> nodes = recordNodeFolders(readFile(nivor::JoinPath(run.Path(), "pest/main.rmr")));
+    EXPECT_EQ(nodes.size(), 2u);
+    for (const std::string& folder : nodes)
+        EXPECT_EQ(folder.rfind(run.Path() + "/.~agents-", 0), 0u) << folder;
+    EXPECT_EQ(AgentsRootIn(run.Path()), "");
+    nivor::KeepSuiteScratchFromPublish(run, m_scenario);
+    ASSERT_TRUE(run.Publish().ok);
+    EXPECT_EQ(readFile(file("NIVOR.DAT")), outside);
+    EXPECT_EQ(recordPhi(readFile(file("pest/main.rec"))), recordPhi(outsideRec));
+    EXPECT_EQ(WorkbenchLeftovers(m_project), std::vector<std::string>{});
+}
+
+// However a parallel calibration in its own folder ends (complete, by the
+// Cancel, or with its workbench killed while the agents ran), nothing of its
+// agents' copies is left once the scenario is opened again, and a run that
+// did not complete changed nothing of the user's.
+TEST_F(PestRunnerTest, NothingOfAParallelRunsAgentsStaysWhateverEndsIt)
+{
+    // An agent's model run has written its first day.
+    const auto agentsRunning = [this] {
+        const std::vector<std::string> runs = nivor::RunFoldersLeftBeside(m_scenario);
+        const std::string root = runs.size() == 1 ? AgentsRootIn(runs.front()) : std::string();
+        return !root.empty() && (nivor::PathExists(nivor::JoinPath(root, "~slave1/Scen A&B (1)/ZUVIZAV.OUT")) ||
+                                 nivor::PathExists(nivor::JoinPath(root, "~slave2/Scen A&B (1)/ZUVIZAV.OUT")));
+    };
+    // What the workbench does: the run in its folder, published when it completed.
+    const auto calibrate = [this](const CPestRunner::Stop& stop) {
+        nivor::RunFolder run;
+        if (!nivor::MakeCalibrationRunFolder(run, m_scenario, m_project).ok)
+            return nivor::PestRunReport{};
+        m_runner.SetScenario(run.Path(), "Scen A&B (1)");
+        const CPestRunner::Stop before = m_runner.SetStop(stop);
+        nivor::PestRunReport r = RunWithAgents();
+        m_runner.SetStop(before);
+        m_runner.SetScenario(m_scenario, "Scen A&B (1)");
+        nivor::KeepSuiteScratchFromPublish(run, m_scenario);
+        if (const nivor::FileResult ended = r.ok ? run.Publish() : run.Discard(); !ended.ok)
+            r = {false, ended.error};
+        return r;
+    };
+    for (const char* end : {"complete", "cancelled", "killed"}) {
+        SCOPED_TRACE(end);
+        fs::remove_all(m_project);
+        SetUp();
+        writeCalibration(1);
+        const Tree before = TreeOf(m_project);
+        const std::string how = end;
+        if (how == "complete") {
+            const nivor::PestRunReport r = calibrate({});
+            ASSERT_TRUE(r.ok) << r.message;
+            EXPECT_NE(TreeOf(m_project), before);
+        } else if (how == "cancelled") {
+            ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
+            std::atomic<bool> stop{false};
+            const nivor::PestRunReport r = calibrate({&stop, [&] {
+                                                          if (agentsRunning())
+                                                              stop = true;
+                                                      }});
+            ::unsetenv("NIVOR_STANDIN_DAY_MS");
+            EXPECT_TRUE(stop);
+            EXPECT_TRUE(r.cancelled) << r.message;
+            EXPECT_EQ(TreeOf(m_project), before);
+        } else {
+            const pid_t workbench = ::fork();
+            ASSERT_GE(workbench, 0);
+            if (workbench == 0) {
+                ::setenv("NIVOR_STANDIN_DAY_MS", "20", 1);
+                calibrate({});
+                ::_exit(0);
+            }
+            const auto since = std::chrono::steady_clock::now();
+            while (!agentsRunning() && std::chrono::steady_clock::now() - since < std::chrono::seconds(60))
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const bool running = agentsRunning();
+            ::kill(workbench, SIGKILL);
+            ASSERT_EQ(::waitpid(workbench, nullptr, 0), workbench);
+            ASSERT_TRUE(running);
+            const std::vector<std::string> left = nivor::RunFoldersLeftBeside(m_scenario);
+            ASSERT_EQ(left.size(), 1u);
+            // The guards end the agents, and with the last of them the run lock goes.
+            EXPECT_TRUE(nivor::WaitForRunLocks(left, 20000));
+        }
+        std::vector<std::string> notes;
+        ASSERT_TRUE(nivor::FinishLeftRunFolders(m_scenario, notes).ok) << Joined(notes);
+        EXPECT_EQ(WorkbenchLeftovers(m_project), std::vector<std::string>{}) << Joined(notes);
+        if (how == "killed") {
+            EXPECT_EQ(TreeOf(m_project), before);
+        }
+    }
 }
