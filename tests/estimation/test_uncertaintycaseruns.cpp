@@ -109,15 +109,16 @@ protected:
     {
         return FindFilesToList(JoinPath(m_scenario, rel), "*", FindKind::Files);
     }
-    // The sets run one at a time, stopped by the given flag as by Cancel.
-    UncertaintyCaseRunResult runSets(std::atomic<bool>& cancel)
+    // The sets run one at a time, stopped by the given flag as by Cancel;
+    // the agents copy `metDir` ("" the project's meteorology folder).
+    UncertaintyCaseRunResult runSets(std::atomic<bool>& cancel, const std::string& metDir = "")
     {
         UncertaintyCaseRun run;
         run.workers = 1;
         run.cancel = &cancel;
         CPestRunner runner;
         runner.SetScenario(m_scenario, "Field");
-        runner.SetProject(m_project, MetDirOf(m_project));
+        runner.SetProject(m_project, metDir.empty() ? MetDirOf(m_project) : metDir);
         runner.SetStop({&cancel, {}});
         return RunAllUncertaintySets(run, runner, *m_records);
     }
@@ -178,7 +179,7 @@ TEST_F(CaseRunTest, ThreeSetsOnTwoWorkersKeepTheirFilesWhenAskedTo)
     // Each worker ran in its own copy; the copies and their argument files are gone.
     EXPECT_LE(m_workDirs.size(), 2u);
     for (const std::string& d : m_workDirs)
-        EXPECT_NE(d.find("NIVOR2_slaves/run-"), std::string::npos) << d;
+        EXPECT_NE(d.find("/.~agents-"), std::string::npos) << d;
     EXPECT_FALSE(PathExists(JoinPath(m_project, "NIVOR2_slaves")));
     EXPECT_TRUE(FindFilesToList(JoinPath(m_scenario, "pest"), "pestargs*", FindKind::Files).empty());
     EXPECT_EQ(m_records->pest.NOPTMAX, 30);
@@ -429,9 +430,16 @@ TEST_F(CaseRunTest, WhatTheRecoveryDidIsToldHoweverTheRunEnds)
         ASSERT_TRUE(IdentityOf(aside, journal.entries.back().id));
         std::string journalPath;
         ASSERT_TRUE(WriteStepJournal(m_scenario, journal, journalPath).ok);
-        const std::string blocker = JoinPath(m_project, "NIVOR2_slaves");
+        // A meteorology file whose path is only just short enough where it
+        // is cannot be copied for an agent, whose copy lies deeper.
+        const std::string metDir = c.agentsBlocked ? JoinPath(m_project, "Deep Met") : std::string();
         if (c.agentsBlocked) {
-            ASSERT_TRUE(WriteFileAtomic(blocker, "in the way of the agent folders").ok);
+            std::string deep = metDir;
+            while (deep.size() + 200 < 4080)
+                deep += "/" + std::string(150, 'd');
+            deep += "/" + std::string(4080 - deep.size() - 7, 'f') + ".met";
+            ASSERT_TRUE(MakeDirectory(PathFolder(deep)).ok);
+            ASSERT_TRUE(WriteFileAtomic(deep, "rain").ok) << deep.size();
         }
         std::atomic<bool> cancel{false};
         const ToolLauncher suite = FakeCaseRunSuite("Field");
@@ -439,13 +447,13 @@ TEST_F(CaseRunTest, WhatTheRecoveryDidIsToldHoweverTheRunEnds)
             cancel = c.cancel;
             return suite(s, start);
         });
-        const UncertaintyCaseRunResult r = runSets(cancel);
+        const UncertaintyCaseRunResult r = runSets(cancel, metDir);
         EXPECT_EQ(r.ran, !c.cancel && !c.agentsBlocked);
         EXPECT_EQ(r.cancelled, c.cancel);
         if (c.agentsBlocked) {
             EXPECT_EQ(r.message.rfind("The agent folder 1 could not be prepared.\n", 0), 0u) << r.message;
             EXPECT_NE(r.message.find("\n\n" + put), std::string::npos) << r.message;
-            EXPECT_TRUE(DeleteOneFile(blocker).ok);
+            EXPECT_TRUE(DeleteFolderTree(metDir).ok);
         } else {
             EXPECT_EQ(r.message, c.message);
         }
