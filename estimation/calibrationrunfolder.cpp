@@ -1,5 +1,7 @@
 #include "estimation/calibrationrunfolder.h"
 
+#include "estimation/controlfileinputs.h"
+
 #include "shared/comp2expfile.h"
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
@@ -9,6 +11,7 @@
 #include "shared/slavefolders.h"
 #include "shared/stepjournal.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace nivor {
@@ -29,14 +32,25 @@ std::string trimmed(const std::string& s)
     return s.substr(a, s.find_last_not_of(" \t\r\"") - a + 1);
 }
 
+// A path with its "." and ".." resolved as names (no link is looked at):
+// the run-file list may name a file by a way out of a folder and back.
+std::string resolved(const std::string& path)
+{
+    return std::filesystem::path(NativePath(path)).lexically_normal().generic_string();
+}
+
 // `path` below `folder` ("" when it is not): compared without regard to
-// case, as the run-file list is written on either system.
+// case, as the run-file list is written on either system. A way into the
+// folder and out again is not below it.
 std::string below(const std::string& path, const std::string& folder)
 {
+    const std::string p = resolved(path);
     const std::string f = WithoutTrailingSlash(folder) + "/";
-    if (path.size() <= f.size() || !EqualsNoCase(path.substr(0, f.size()), f))
+    if (p.size() <= f.size() || !EqualsNoCase(p.substr(0, f.size()), f))
         return {};
-    return path.substr(f.size());
+    // Resolved, a path has ".." only at its start.
+    const std::string rest = p.substr(f.size());
+    return rest == ".." || rest.rfind("../", 0) == 0 ? std::string() : rest;
 }
 
 // The analysis folder the scenario's run-file list names on line 8, when it
@@ -47,31 +61,11 @@ std::string analysisFolderOf(const std::string& scenarioDir, const std::string& 
     const std::string list = FindPathNoCase(JoinPath(scenarioDir, "ipnames.dat"));
     if (list.empty() || !ReadTextLines(list, lines).ok || lines.size() < kAnalysisLine)
         return {};
-    const std::string folder = PathFolder(NativePath(trimmed(lines[kAnalysisLine - 1])));
+    const std::string folder = PathFolder(resolved(trimmed(lines[kAnalysisLine - 1])));
     if (folder.empty() || below(folder + "/x", projectDir).empty() || !below(folder + "/x", scenarioDir).empty() ||
         !IsRealFolder(folder))
         return {};
     return folder;
-}
-
-// The second word of a control file's pair line ("tpl  target"), unquoted.
-std::string secondWord(const std::string& line)
-{
-    const std::string t = trimmed(line);
-    const std::size_t gap = t.find_first_of(" \t");
-    return gap == std::string::npos ? std::string() : trimmed(t.substr(gap));
-}
-
-// A path the suite names relative to the run folder ("./pest/par2par.in",
-// ".\PEST\p2pcul1.in"), as its folder part and its name.
-void splitRelative(std::string path, std::string& folder, std::string& name)
-{
-    path = NativePath(path);
-    while (path.rfind("./", 0) == 0)
-        path.erase(0, 2);
-    const std::size_t slash = path.find_last_of('/');
-    folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -147,50 +141,17 @@ FileResult MakeCalibrationRunFolder(RunFolder& run, const std::string& scenarioD
 
 void KeepSuiteScratchFromPublish(RunFolder& run, const std::string& scenarioDir)
 {
+    // As the run's own control file names them: the targets of its
+    // templates, and the cultivar files the derivation inputs write, which
+    // the runner gives back their own values after each run.
+    const ControlFileInputs inputs = ControlFileInputsIn(run.Path());
+    for (const std::string& name : inputs.ownFolder)
+        run.KeepFromPublish(scenarioDir, name);
     const std::string pest = PestFolder(scenarioDir);
-    const std::string pestName = PestFolderName(scenarioDir);
-    std::vector<std::string> lines;
-    const std::string control = FindPathNoCase(PestFile(run.Path(), "main.pst"));
-    if (control.empty() || !ReadTextLines(control, lines).ok)
-        return;
-    std::size_t k = 0;
-    while (k < lines.size() && lines[k].find("* model input/output") == std::string::npos)
-        ++k;
-    for (++k; k < lines.size() && (lines[k].empty() || lines[k][0] != '*'); ++k) {
-        // An instruction file reads a model output: that is the run's result.
-        const std::string pair = trimmed(lines[k]);
-        const std::string first = pair.substr(0, pair.find_first_of(" \t"));
-        if (first.size() >= 4 && EqualsNoCase(first.substr(first.size() - 4), ".ins"))
-            continue;
-        std::string folder, name;
-        splitRelative(secondWord(lines[k]), folder, name);
-        if (name.empty() || !IsPlainName(name))
-            continue;
-        if (folder.empty()) {
-            run.KeepFromPublish(scenarioDir, name);
-            continue;
-        }
-        if (!EqualsNoCase(folder, pestName))
-            continue;
+    for (const std::string& name : inputs.derivationInputs)
         run.KeepFromPublish(pest, name);
-        // The derivation input names the model input it writes, after its
-        // "* template and model input" line; a cultivar file is given its
-        // own values back by the runner after each run.
-        std::vector<std::string> in;
-        const std::string derivation = FindPathNoCase(PestFile(run.Path(), name));
-        if (derivation.empty() || !ReadTextLines(derivation, in).ok)
-            continue;
-        for (std::size_t j = 0; j + 1 < in.size(); ++j) {
-            if (in[j].find("* template and model input") == std::string::npos)
-                continue;
-            std::string modelFolder, model;
-            splitRelative(secondWord(in[j + 1]), modelFolder, model);
-            if (modelFolder.empty() && IsPlainName(model) && model.size() > 4 &&
-                EqualsNoCase(model.substr(model.size() - 4), ".cul"))
-                run.KeepFromPublish(scenarioDir, model);
-            break;
-        }
-    }
+    for (const std::string& name : inputs.cultivarFiles)
+        run.KeepFromPublish(scenarioDir, name);
 }
 
 void KeepModelRunsFromPublish(RunFolder& run, const std::string& scenarioDir)

@@ -28,7 +28,9 @@
 namespace nivor {
 
 // The text of a run-file list as a run in `runDir` reads it: each of its
-// first eight lines that names a file of `scenarioDir` names it in `runDir`;
+// first eight lines that names a file of `scenarioDir` (its "." and ".."
+// resolved as names: a way out and back in counts, a way out does not)
+// names it in `runDir`;
 // the analysis file (line 8), when it lies in `analysisFolder` (not ""),
 // goes into the run's analysis place. Other lines, and the line ends, stay.
 std::string IpnamesInRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,

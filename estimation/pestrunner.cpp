@@ -1,5 +1,6 @@
 #include "estimation/pestrunner.h"
 
+#include "estimation/controlfileinputs.h"
 #include "estimation/suitelog.h"
 #include "estimation/modelcommand.h"
 #include "shared/casescenariofile.h"
@@ -327,32 +328,8 @@ std::string CPestRunner::BackupCultivarFiles()
     const std::string dir = m_strScenarioDir;
     nivor::DeleteFilesByPattern(dir, "*.cultemp");
     nivor::DeleteFilesByPattern(dir, "*.culnew");
-    std::vector<std::string> lines;
-    if (!readLines(nivor::PestFile(dir, "main.pst"), lines))
-        return {};
-    std::size_t k = 0;
-    while (k < lines.size() && lines[k].find("* model input/output") == std::string::npos)
-        ++k;
-    for (++k; k < lines.size() && lines[k].find("* prior information") == std::string::npos; ++k) {
-        if (lines[k].find("cul") == std::string::npos)
-            continue;
-        // The derivation input file of a cultivar ("./pest/p2pcul1.in") names
-        // the cultivar file par2par writes, under its last header.
-        std::string name = afterLastSeparator(trimmed(lines[k]));
-        if (!name.empty() && name.back() == '"')
-            name.pop_back();
-        std::vector<std::string> in;
-        if (!readLines(nivor::PestFile(dir, name), in))
-            continue;
-        std::size_t j = 0;
-        while (j < in.size() && in[j].find("* template and model input files") == std::string::npos &&
-               in[j].find("* template and model input data") == std::string::npos)
-            ++j;
-        if (j + 1 >= in.size())
-            continue;
-        std::string cul = afterLastSeparator(trimmed(in[j + 1]));
-        if (!cul.empty() && cul.back() == '"')
-            cul.pop_back();
+    // The cultivar files the control file's derivation inputs write.
+    for (const std::string& cul : nivor::ControlFileInputsIn(dir).cultivarFiles) {
         const std::string from = nivor::FindPathNoCase(nivor::JoinPath(dir, cul));
         if (from.empty())
             continue;

@@ -579,6 +579,12 @@ TEST(IpnamesInRunFolder, NamesTheRunsCopiesAndItsAnalysisPlace)
     // Without an analysis folder of the project's, line 8 stays as it is.
     EXPECT_EQ(nivor::IpnamesInRunFolder("a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana", "/p/Loam", "/p/.~r", ""),
               "a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana");
+    // A way out of the scenario and back is its file; a way out of it is
+    // not, and never becomes a way out of the run's folder.
+    EXPECT_EQ(nivor::IpnamesInRunFolder("/p/Loam/../Loam/./cntrl.dat\n/p/Loam/../Met/x.met\n3\n4\n5\n6\n7\n"
+                                        "/p/Loam/../Analysis/Loam.ana\n",
+                                        "/p/Loam", "/p/.~r", "/p/Analysis"),
+              "/p/.~r/cntrl.dat\n/p/Loam/../Met/x.met\n3\n4\n5\n6\n7\n/p/.~r/.analysis/Loam.ana\n");
 }
 
 // A calibration works in a folder of its own beside the scenario, on copies
