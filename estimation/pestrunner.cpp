@@ -91,12 +91,6 @@ PestRunReport judge(const nivor::RunResult& r, const std::string& what)
     return okReport();
 }
 
-std::string afterLastSeparator(const std::string& s)
-{
-    const std::size_t p = s.find_last_of("\\/");
-    return p == std::string::npos ? s : s.substr(p + 1);
-}
-
 // Lines of a text file read as the suite's files are: at most 259 characters a line.
 bool readLines(const std::string& path, std::vector<std::string>& lines)
 {
@@ -104,14 +98,6 @@ bool readLines(const std::string& path, std::vector<std::string>& lines)
     if (found.empty() || nivor::IsDirectory(found))
         return false;
     return nivor::ReadTextLines(found, lines).ok;
-}
-
-std::string trimmed(const std::string& s)
-{
-    const std::size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return "";
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
 } // namespace
