@@ -16,9 +16,16 @@ bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& data
     std::string header;
     const std::string hdr = FindPathNoCase(JoinPath(JoinPath(databaseDir, "Headers"), name + ".hdr"));
     if (!hdr.empty())
-        ReadFileBytes(hdr, header);
-    const FileResult w =
-        WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, name + ".plt")), header + body);
+        if (const FileResult read = ReadFileBytes(hdr, header); !read.ok) {
+            // A plot without its header would pass for a whole one.
+            if (error)
+                *error = "The plot file's header could not be read: " + read.error;
+            return false;
+        }
+    // The plot is built in the run's folder, whose publish puts it on the
+    // disk with the run's other files; a crash before that discards it.
+    const FileResult w = WriteFileAtomic(ResolvePathNoCase(JoinPath(scenarioDir, name + ".plt")), header + body,
+                                         FileSync::NoSync);
     if (!w.ok) {
         // Keeps the output so that nothing of the run is lost.
         if (error)

@@ -12,10 +12,12 @@
 namespace nivor {
 
 // Writes name + ".plt" (header text, then the output text) and deletes the
-// output. A missing output does nothing (an older plot file stays); a
-// missing or empty header contributes nothing. False when the plot file
-// cannot be written (the output is then kept) or the output stays after
-// it was; `error` says why.
+// output, in a run's folder (the plot is not synced: the run's publish puts
+// it on the disk). A missing output does nothing (an older plot file
+// stays); a missing or empty header contributes nothing. False when a
+// header that is there cannot be read or the plot file cannot be written
+// (the output is then kept), or the output stays after it was; `error`
+// says why.
 bool BuildPlotFromOutput(const std::string& scenarioDir, const std::string& databaseDir,
                          const std::string& name, std::string* error = nullptr);
 

@@ -125,6 +125,16 @@ TEST(BuildPlotFromOutput, PrefixesTheHeaderAndDeletesTheOutput)
     EXPECT_EQ(scenario.read("pest1.plt"), "body\n");
     EXPECT_TRUE(BuildPlotFromOutput(scenario.path(), database.path(), "nutri"));
     EXPECT_EQ(scenario.read("nutri.plt"), "NIVOR2-2D\nheader\n1990\n1 2\n");
+
+    // A header that is there but cannot be read: no plot passes for a whole one.
+    ASSERT_TRUE(MakeDirectory(database.file("Headers/pest2.hdr")).ok);
+    scenario.write("pest2.OUT", "body\n");
+    std::string error;
+    EXPECT_FALSE(BuildPlotFromOutput(scenario.path(), database.path(), "pest2", &error));
+    EXPECT_EQ(error.rfind("The plot file's header could not be read: " + database.file("Headers/pest2.hdr"), 0), 0u)
+        << error;
+    EXPECT_EQ(scenario.read("pest2.OUT"), "body\n");
+    EXPECT_FALSE(PathExists(scenario.file("pest2.plt")));
 }
 
 // An output that stays would be made into the plot again after a later run
