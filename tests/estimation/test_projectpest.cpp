@@ -962,3 +962,73 @@ TEST_F(ProjectPest, AKillAtAnyStepOfARunLeavesTheLastOrTheNewCompleteRun)
                      cuts);
     }
 }
+
+// The page's Run and Check: a failing run says so and that the folder is
+// as it was, and leaves View Record as the folder has it; a complete one
+// shows pestchek's report of its control file and enables View Record; a
+// check whose pestchek wrote no report shows none, not an earlier one.
+TEST_F(ProjectPest, ThePageRunsAndChecksBesideTheFolder)
+{
+    CProjectPEST_MainSheet sheet("PEST", nullptr, m_project, kExecutableDir);
+    CProjectPEST_ScenarioSel& page = sheet.Page();
+    ASSERT_TRUE(page.InitForTest());
+    auto* list = page.GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+    list->ClickItem(0);
+    list->ClickItem(1);
+    page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+    ASSERT_TRUE(nivor::PathExists(pestFile("main.pst")));
+    const Tree written = TreeOf(folder());
+    FakeSuite suite;
+    {
+        ScriptedPrompter script;
+        suite.pestCode = 1;
+        script.expectMessage(IDOK, "Error: PEST ended with an error");
+        page.OnRun();
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_NE(script.messages()[0].text.find(folder() + " is as it was before the run."), std::string::npos)
+            << script.messages()[0].text;
+    }
+    EXPECT_TRUE(TreeOf(folder()) == written);
+    EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
+    suite.pestCode = 0;
+    page.OnRun();
+    EXPECT_EQ(readFile(pestFile("main.rec")), kRecord);
+    EXPECT_TRUE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(), "Errors ----->No errors encountered.");
+
+    suite.pestchekWrites = false;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Error: \"pestchek\" ended with an error");
+        page.OnCheck();
+    }
+    EXPECT_EQ(readFile(pestFile("pestcheck.txt")), kReport);
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(), "ERROR: Pestchek did not run to completion!");
+}
+
+// A run's publish cut after its journal, then a write: the write finishes
+// that publish into the folder it was made for before it replaces it, so
+// nothing of the earlier run reaches the new folder, then or at the open.
+TEST_F(ProjectPest, AWriteAfterAKilledRunTakesNothingOfThatRun)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    CPestRunner runner;
+    FakeSuite suite;
+    int cuts = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("a run cut before step " + std::to_string(k));
+        ASSERT_EQ(write(), "");
+        const Tree fresh = TreeOf(folder());
+        const int code = RunCutAt(k, {}, [&] { return nivor::RunProjectPest(m_writer, runner, false, false).report.ok; });
+        ASSERT_TRUE(code == nivor::kCrashSeamExit || code == 0) << code;
+        if (code == 0)
+            break;
+        ++cuts;
+        ASSERT_EQ(write(), "");
+        EXPECT_TRUE(RunFoldersIn(m_project).empty());
+        std::vector<std::string> notes;
+        ASSERT_TRUE(nivor::SettleProjectPestFolder(m_project, notes).ok);
+        EXPECT_TRUE(TreeOf(folder()) == fresh) << Joined(notes);
+    }
+    EXPECT_GT(cuts, 10);
+}
