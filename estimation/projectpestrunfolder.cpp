@@ -22,6 +22,20 @@ bool wroteInPest(const RunFolder& run, const std::string& folder, const std::str
     return !found.empty() && run.Wrote(PestFolder(folder), PathName(found));
 }
 
+// Whether the first line of a run-file list names a file of `copy` (as the
+// write step made it, compared without regard to case): a list that names
+// another folder (the project moved since) would have the engine of the
+// run read and write there.
+bool namesCopy(const std::string& text, const std::string& copy)
+{
+    std::string first = text.substr(0, text.find('\n'));
+    while (!first.empty() && (first.back() == '\r' || first.back() == ' ' || first.back() == '\t'))
+        first.pop_back();
+    const std::string prefix = WithoutTrailingSlash(copy) + "/";
+    first = NativePath(first);
+    return first.size() > prefix.size() && EqualsNoCase(first.substr(0, prefix.size()), prefix);
+}
+
 } // namespace
 
 FileResult MakeProjectPestRunFolder(RunFolder& run, const std::string& projectPestFolder,
@@ -51,6 +65,10 @@ FileResult MakeProjectPestRunFolder(RunFolder& run, const std::string& projectPe
         if (const std::string list = FindPathNoCase(JoinPath(inRun, "ipnames.dat")); !list.empty()) {
             if (FileResult r = ReadFileBytes(list, text); !r.ok)
                 return undo(r);
+            if (!namesCopy(text, copy))
+                return undo({false, JoinPath(copy, PathName(list)) + ": its first line does not name a file of " +
+                                        copy + " (the project was moved or copied since the PEST files were "
+                                        "written); write the PEST files again (step 1)"});
             if (FileResult r = WriteFileAtomic(list, IpnamesInRunFolder(text, folder, run.Path(), ""), FileSync::NoSync);
                 !r.ok)
                 return undo(r);

@@ -611,12 +611,15 @@ PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner, const std:
     const std::string folder = in.empty() ? Folder() : in;
     const std::string newWeights = PestFile(folder, "newweights.pst");
     const std::string control = PestFile(folder, "main.pst");
+    // Told by the files of the project's folder: a run's own folder is gone
+    // by the time the user reads it.
+    const std::string shownControl = PestFile(Folder(), "main.pst");
     const std::string previous = SetNoptmax(folder, "0");
     if (previous.empty())
-        return {false, "Error: NOPTMAX of " + control + " could not be set.\nWrite the PEST files again (step 1)."};
+        return {false, "Error: NOPTMAX of " + shownControl + " could not be set.\nWrite the PEST files again (step 1)."};
     const auto finish = [&](PestRunReport report) {
         if (SetNoptmax(folder, previous).empty())
-            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into " + control +
+            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into " + shownControl +
                                             ".\nWrite the PEST files again (step 1)."};
         return report;
     };
@@ -628,7 +631,7 @@ PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner, const std:
         return finish(r);
     const std::string written = FindPathNoCase(newWeights);
     if (written.empty() || FileSize(written) <= 0)
-        return finish({false, "Error: PWTADJ1 wrote no " + newWeights + "; the weights are kept."});
+        return finish({false, "Error: PWTADJ1 wrote no newweights.pst; the weights of " + shownControl + " are kept."});
     const FileResult copied = CopyOneFile(written, control, true);
     if (!copied.ok)
         return finish({false, "Error: " + copied.error});

@@ -863,6 +863,22 @@ TEST_F(ProjectPest, ARunThatDoesNotCompleteLeavesTheFolderAsItWas)
         EXPECT_TRUE(TreeOf(folder()) == last) << c.name;
         EXPECT_TRUE(RunFoldersIn(m_project).empty()) << c.name;
     }
+
+    // A copy's run-file list that names another folder (the project moved
+    // since the write) would have the run's engine work there: nothing runs.
+    const std::string list = nivor::JoinPath(folder(), "Field_B/ipnames.dat");
+    std::string text = readFile(list);
+    text.replace(0, text.find("/Field_B/"), "/elsewhere/ProjectPEST");
+    ASSERT_TRUE(nivor::WriteFileAtomic(list, text).ok);
+    const Tree moved = TreeOf(folder());
+    FakeSuite suite;
+    const nivor::ProjectPestRun r = nivor::RunProjectPest(m_writer, runner, false, false);
+    EXPECT_FALSE(r.report.ok);
+    EXPECT_NE(r.report.message.find(list + ": its first line does not name a file of"), std::string::npos)
+        << r.report.message;
+    EXPECT_TRUE(suite.ranIn.empty());
+    EXPECT_TRUE(TreeOf(folder()) == moved);
+    EXPECT_TRUE(RunFoldersIn(m_project).empty());
 }
 
 // Files a user adds or edits in the folder while the run goes survive byte
