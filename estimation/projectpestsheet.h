@@ -7,8 +7,10 @@
 // project's "ProjectPEST" folder), Check (pestchek, its errors and warnings
 // shown on the page), Run (PEST over every scenario copy, optionally after
 // balancing the weights) and View Record. The work is done by
-// CProjectPestWriter and CPestRunner; the page gathers choices and shows
-// what they report.
+// CProjectPestWriter and CPestRunner; Check and Run work in a folder of
+// their own beside "ProjectPEST" (projectpestrunfolder.h), which changes
+// only when they complete. The page gathers choices and shows what they
+// report.
 
 #include "estimation/pestrunner.h"
 #include "estimation/projectpestwrite.h"
