@@ -1,7 +1,9 @@
 // Project calibration: two scenarios whose calibration sets the real writers made, joined into
 // one set in "ProjectPEST" (byte for byte against golden files); the numbering of observation
 // names; the agreement of parameters; every refusal leaving an earlier "ProjectPEST" as it was;
-// NOPTMAX; the pestchek texts of the page.
+// NOPTMAX; the pestchek texts of the page; Check and Run in a folder of their own beside
+// "ProjectPEST", which only a complete run's publish changes, whatever a user does there
+// meanwhile and wherever the workbench is killed.
 
 #include "estimationfixtures.h"
 
