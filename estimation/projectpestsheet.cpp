@@ -1,6 +1,7 @@
 #include "estimation/projectpestsheet.h"
 
 #include "estimation/pestrunresults.h"
+#include "estimation/projectpestrunfolder.h"
 #include "platform/controls_lists.h"
 #include "platform/ddx.h"
 #include "platform/prompter.h"
@@ -132,7 +133,7 @@ void CProjectPEST_ScenarioSel::OnWrite()
 
 void CProjectPEST_ScenarioSel::ShowPestchekErrors()
 {
-    const nivor::PestchekText t = nivor::PestchekErrors(nivor::PestFile(folder(), "pestcheck.txt"));
+    const nivor::PestchekText t = nivor::PestchekErrors(reportPath());
     if (CWnd* button = GetDlgItem(IDC_VIEW_PESTCHEK))
         button->ShowWindow(t.tooLong ? SW_SHOW : SW_HIDE);
     if (CWnd* field = GetDlgItem(IDC_PESTCHEK_ERRORS))
@@ -141,7 +142,7 @@ void CProjectPEST_ScenarioSel::ShowPestchekErrors()
 
 void CProjectPEST_ScenarioSel::ShowPestchekWarnings()
 {
-    const nivor::PestchekText t = nivor::PestchekWarnings(nivor::PestFile(folder(), "pestcheck.txt"));
+    const nivor::PestchekText t = nivor::PestchekWarnings(reportPath());
     // Without a warnings section the field and the button stay as they are.
     if (t.text.empty())
         return;
@@ -157,14 +158,15 @@ void CProjectPEST_ScenarioSel::OnCheck()
         ShowError(notRun);
         return;
     }
-    // An earlier report must not pass for this check's.
-    if (const nivor::FileResult stale = nivor::RemoveIfPresent(nivor::PestFile(folder(), "pestcheck.txt")); !stale.ok) {
-        ShowError("PESTCHEK was not run: the report of an earlier check could not be removed:\n" + stale.error);
-        return;
-    }
-    const nivor::PestRunReport r = m_runner.RunPestchek(nivor::PestRelative(folder(), "pestcheck.txt"), folder());
-    if (!r.ok)
-        ShowError(r.message);
+    // pestchek works in a folder of its own; its report reaches the
+    // folder only when it wrote one this time, and an earlier report that
+    // stays is not shown as this check's.
+    const nivor::ProjectPestCheck r = nivor::CheckProjectPest(folder(), m_runner);
+    m_reportIsCurrent = r.reported;
+    if (!r.report.ok)
+        ShowError(r.report.message);
+    else if (!r.report.message.empty())
+        NivorMessageBox(this, r.report.message, "NIVOR2", MB_ICONINFORMATION | MB_OK);
     ShowPestchekWarnings();
     ShowPestchekErrors();
     enable(IDC_PROJECT_RUN, true);
@@ -178,25 +180,24 @@ void CProjectPEST_ScenarioSel::OnRun()
         ShowError(notRun);
         return;
     }
-    std::string message;
-    if (!m_writer.WritePestArgs(message)) {
-        ShowError(message);
-        return;
-    }
-    if (m_balanceWeights) {
-        const nivor::PestRunReport balanced = m_writer.BalanceWeights(m_runner);
-        if (!balanced.ok) {
-            ShowError(balanced.message);
-            return;
-        }
-    }
-    const nivor::PestRunReport run = m_runner.RunPestNoCheck(0, "main", false, folder(), -1, true);
-    if (!run.ok)
-        ShowError(run.message);
-    m_runner.RunPestchek(nivor::PestRelative(folder(), "pestcheck.txt"), folder());
+    // The suite works in a folder of its own: the project calibration
+    // folder changes only when the run completes, by the publish of what it
+    // wrote (its record, its estimates, pestchek's report of its control
+    // file); a cancel or failure changes nothing there.
+    const nivor::ProjectPestRun run = nivor::RunProjectPest(m_writer, m_runner, m_balanceWeights);
+    std::string told;
+    for (const std::string& note : run.notes)
+        told += (told.empty() ? "" : "\n\n") + note;
+    if (!told.empty())
+        NivorMessageBox(this, told, "NIVOR2", MB_ICONINFORMATION | MB_OK);
+    if (!run.report.ok)
+        ShowError(run.report.message);
+    else
+        m_reportIsCurrent = true;
     ShowPestchekWarnings();
     ShowPestchekErrors();
-    enable(IDC_PROJECT_VIEW_RECORD, true);
+    // The record of this run, or of the last complete one, when there is one.
+    enable(IDC_PROJECT_VIEW_RECORD, nivor::PathExists(nivor::PestFile(folder(), "main.rec")));
 }
 
 void CProjectPEST_ScenarioSel::viewOrSay(const std::string& path, const std::string& whatToDo)

@@ -7,13 +7,16 @@
 // project's "ProjectPEST" folder), Check (pestchek, its errors and warnings
 // shown on the page), Run (PEST over every scenario copy, optionally after
 // balancing the weights) and View Record. The work is done by
-// CProjectPestWriter and CPestRunner; the page gathers choices and shows
-// what they report.
+// CProjectPestWriter and CPestRunner; Check and Run work in a folder of
+// their own beside "ProjectPEST" (projectpestrunfolder.h), which changes
+// only when they complete. The page gathers choices and shows what they
+// report.
 
 #include "estimation/pestrunner.h"
 #include "estimation/projectpestwrite.h"
 #include "platform/propertypage.h"
 #include "platform/propertysheet.h"
+#include "shared/pestfolder.h"
 
 #include <memory>
 #include <string>
@@ -63,9 +66,16 @@ private:
     // Shows the file, or says which file, why not and what to do.
     void viewOrSay(const std::string& path, const std::string& whatToDo);
     std::string folder() const { return m_writer.Folder(); }
+    // pestchek's report the fields show: none when the last check wrote
+    // none (the one in the folder is an earlier check's).
+    std::string reportPath() const
+    {
+        return m_reportIsCurrent ? nivor::PestFile(folder(), "pestcheck.txt") : std::string();
+    }
 
     bool m_balanceWeights = false;
     bool m_sameSoil = false;
+    bool m_reportIsCurrent = true;
 };
 
 class CProjectPEST_MainSheet : public CPropertySheet {

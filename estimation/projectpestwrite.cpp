@@ -6,6 +6,7 @@
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/programs.h"
+#include "shared/runfolder.h"
 #include "shared/filesteps.h"
 #include "shared/hiddencopy.h"
 #include "shared/scenariofilecopy.h"
@@ -83,13 +84,21 @@ std::string NotRunMessage(const std::string& scenarioDir, const std::string& nam
            "(CNTRL.DAT) to calibrate it with.";
 }
 
+std::vector<std::string> CProjectPestWriter::RunCopies() const
+{
+    std::vector<std::string> names;
+    for (const auto& r : records)
+        names.push_back(r->CopyName());
+    return names.empty() ? JoinedScenarioNames(Folder()) : names;
+}
+
 std::string CProjectPestWriter::CopiesNotRun() const
 {
     std::vector<std::pair<std::string, std::string>> copies; // folder, name shown
     for (const auto& r : records)
         copies.emplace_back(r->CopyName(), r->name);
     if (copies.empty())
-        for (const std::string& c : JoinedScenarioNames(Folder()))
+        for (const std::string& c : RunCopies())
             copies.emplace_back(c, c);
     for (const auto& [copy, name] : copies)
         if (const std::string notRun = NotRunMessage(JoinPath(Folder(), copy), name); !notRun.empty())
@@ -473,7 +482,11 @@ std::string CProjectPestWriter::prepare(bool sameSoil, std::map<std::string, std
     return {};
 }
 
-FileResult SettleProjectPestFolder(const std::string& projectDir, std::vector<std::string>& notes)
+namespace {
+
+// The replacement of the folder that a crash cut, and a folder a write was
+// building when it stopped.
+FileResult settleReplacement(const std::string& projectDir, std::vector<std::string>& notes)
 {
     bool cut = false;
     for (const std::string& entry : FindFilesToList(projectDir, std::string(kBuildStem) + "*", FindKind::Both)) {
@@ -496,6 +509,17 @@ FileResult SettleProjectPestFolder(const std::string& projectDir, std::vector<st
     return r;
 }
 
+} // namespace
+
+FileResult SettleProjectPestFolder(const std::string& projectDir, std::vector<std::string>& notes)
+{
+    if (FileResult r = settleReplacement(projectDir, notes); !r.ok)
+        return r;
+    // Then what a run of the folder left (its publish finished, or its
+    // folder removed), into the folder as it now is.
+    return FinishLeftRunFolders(ProjectPestFolder(projectDir), notes);
+}
+
 std::string CProjectPestWriter::build(const std::map<std::string, std::string>& files)
 {
     const std::string folder = Folder();
@@ -511,6 +535,10 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     // A folder a crash cut while it was being built, which no step needs
     // now (one another workbench builds in is held, and passed over).
     (void)RemoveCutCopies(project, kBuildStem);
+    // A run's publish a crash cut goes into the folder it was made for,
+    // never into the new one; an unfinished run's folder goes.
+    if (const FileResult left = FinishLeftRunFolders(folder, notes); !left.ok)
+        return "No PEST files were written:\n" + left.error;
     if (PathExists(folder)) {
         // Never a project or a scenario, whatever the folder is called.
         for (const char* guard : {"Project.qvp", "Scenario.qvp"})
@@ -556,14 +584,10 @@ std::string CProjectPestWriter::build(const std::map<std::string, std::string>& 
     return {};
 }
 
-bool CProjectPestWriter::WritePestArgs(std::string& message) const
+bool CProjectPestWriter::WritePestArgs(std::string& message, const std::string& folder) const
 {
     // The model script runs the engine in the copies, by their folder names.
-    std::vector<std::string> names;
-    for (const auto& r : records)
-        names.push_back(r->CopyName());
-    if (names.empty())
-        names = JoinedScenarioNames(Folder());
+    const std::vector<std::string> names = RunCopies();
     if (names.empty()) {
         message = "No scenarios to run: write the PEST files first.";
         return false;
@@ -571,25 +595,31 @@ bool CProjectPestWriter::WritePestArgs(std::string& message) const
     std::string text;
     for (const std::string& n : names)
         text += "\"" + n + "\"\n";
-    const std::string pest = PestFolder(Folder());
-    MakeDirectory(pest);
+    const std::string pest = PestFolder(folder.empty() ? Folder() : folder);
+    if (const FileResult made = MakeDirectory(pest); !made.ok) {
+        message = made.error;
+        return false;
+    }
     const FileResult r = WriteFileAtomic(JoinPath(pest, "pestargs.txt"), text);
     if (!r.ok)
         message = r.error;
     return r.ok;
 }
 
-PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner) const
+PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner, const std::string& in) const
 {
-    const std::string folder = Folder();
+    const std::string folder = in.empty() ? Folder() : in;
     const std::string newWeights = PestFile(folder, "newweights.pst");
     const std::string control = PestFile(folder, "main.pst");
+    // Told by the files of the project's folder: a run's own folder is gone
+    // by the time the user reads it.
+    const std::string shownControl = PestFile(Folder(), "main.pst");
     const std::string previous = SetNoptmax(folder, "0");
     if (previous.empty())
-        return {false, "Error: NOPTMAX of " + control + " could not be set.\nWrite the PEST files again (step 1)."};
+        return {false, "Error: NOPTMAX of " + shownControl + " could not be set.\nWrite the PEST files again (step 1)."};
     const auto finish = [&](PestRunReport report) {
         if (SetNoptmax(folder, previous).empty())
-            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into " + control +
+            return PestRunReport{false, "Error: NOPTMAX " + previous + " could not be put back into " + shownControl +
                                             ".\nWrite the PEST files again (step 1)."};
         return report;
     };
@@ -601,7 +631,7 @@ PestRunReport CProjectPestWriter::BalanceWeights(CPestRunner& runner) const
         return finish(r);
     const std::string written = FindPathNoCase(newWeights);
     if (written.empty() || FileSize(written) <= 0)
-        return finish({false, "Error: PWTADJ1 wrote no " + newWeights + "; the weights are kept."});
+        return finish({false, "Error: PWTADJ1 wrote no newweights.pst; the weights of " + shownControl + " are kept."});
     const FileResult copied = CopyOneFile(written, control, true);
     if (!copied.ok)
         return finish({false, "Error: " + copied.error});

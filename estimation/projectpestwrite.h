@@ -39,8 +39,11 @@ std::string ProjectPestFolder(const std::string& projectDir);
 // system cannot exchange two names, the folder is absent between its two
 // renames) is completed or undone, and a folder a write was building when
 // it stopped is removed. Nothing is done while another workbench's write
-// is under way (the folder it builds is held). `notes` receives what was
-// done; the result names what could not be.
+// is under way (the folder it builds is held). Then what a Check or Run
+// left in a folder of its own beside the folder (projectpestrunfolder.h):
+// a publish cut after its journal is finished, a run that did not
+// complete is removed. `notes` receives what was done; the result names
+// what could not be.
 [[nodiscard]] FileResult SettleProjectPestFolder(const std::string& projectDir, std::vector<std::string>& notes);
 
 // The scenario names of "Project.qvp" (after its description block and the
@@ -106,19 +109,24 @@ public:
     // success, else the text the page shows after "Error: ".
     std::string OnWrite(const std::vector<std::string>& selected, bool sameSoil);
 
-    // "pest/pestargs.txt" in P: one double-quoted scenario name a line, the
-    // names of the last write step, else those of the joined control file.
-    // False with the message when there are none or the file is not written.
-    bool WritePestArgs(std::string& message) const;
+    // The folder names in P of the scenario copies a run goes over: those of
+    // the last write step, else those the joined control file names.
+    std::vector<std::string> RunCopies() const;
+
+    // "pest/pestargs.txt" in `folder` (P, or the run's copy of it; "": P):
+    // one double-quoted name of RunCopies() a line. False with the message
+    // when there are none or the file is not written.
+    bool WritePestArgs(std::string& message, const std::string& folder = {}) const;
 
     // NotRunMessage for the first copy in P without its control file (the
-    // copies of the last write step, else those the joined file names).
+    // copies of RunCopies()).
     std::string CopiesNotRun() const;
 
-    // Weight balancing of P's joined file with PWTADJ1 (PEST first runs the
-    // model once with NOPTMAX 0). NOPTMAX is restored on every path; the
-    // balanced file is taken only when PWTADJ1 wrote it this time.
-    PestRunReport BalanceWeights(CPestRunner& runner) const;
+    // Weight balancing of the joined file in `folder` (the run's copy of P;
+    // "": P) with PWTADJ1 (PEST first runs the model once with NOPTMAX 0).
+    // NOPTMAX is restored on every path; the balanced file is taken only
+    // when PWTADJ1 wrote it this time.
+    PestRunReport BalanceWeights(CPestRunner& runner, const std::string& folder = {}) const;
 
     const std::string& ProjectDir() const { return m_projectDir; }
     std::string Folder() const { return ProjectPestFolder(m_projectDir); }

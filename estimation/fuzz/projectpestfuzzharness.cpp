@@ -1,6 +1,8 @@
 #include "estimation/fuzz/projectpestfuzzharness.h"
 
+#include "estimation/projectpestrunfolder.h"
 #include "estimation/projectpestwrite.h"
+#include "shared/runfolder.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/fuzz/fuzzinput.h"
@@ -56,6 +58,22 @@ std::string CheckProjectPestInput(const uint8_t* data, std::size_t size)
         if (JoinedScenarioNames(folder) != std::vector<std::string>{"A", "B"})
             return "the joined file does not name its scenarios";
         SetNoptmax(folder, "0");
+        // A run's folder over a copy whose run-file list is the first part:
+        // refused, or made with the list's first line naming the run's copy;
+        // never left behind.
+        WriteFileAtomic(JoinPath(folder, "A/ipnames.dat"), parts[0]);
+        {
+            RunFolder run;
+            if (MakeProjectPestRunFolder(run, folder, writer.RunCopies()).ok) {
+                std::string text;
+                ReadFileBytes(JoinPath(run.Path(), "A/ipnames.dat"), text);
+                const std::string copy = run.Path() + "/A/";
+                if (text.compare(0, copy.size(), copy) != 0)
+                    return "a run's copy of a run-file list does not name the run's copy";
+            }
+        }
+        if (!RunFoldersLeftBeside(folder).empty())
+            return "a run's folder was left beside the project calibration folder";
     }
 
     std::string out, message;

@@ -7,15 +7,18 @@
 #include "app/nivor98app.h"
 #include "app/projectform.h"
 #include "app/workbenchstartup.h"
+#include "estimation/projectpestrunfolder.h"
 #include "estimation/projectpestsheet.h"
 #include "platform/controls_lists.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/runfolder.h"
 #include "shared/workbenchdirs.h"
 
 #include "appfixture.h"
+#include "cutatstep.h"
 #include "scripted_prompter.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +207,46 @@ TEST_F(ProjectPestCutJourney, TheOpenPutsBackAProjectPestFolderACutLeftAbsent)
     EXPECT_EQ(apptest::Lines(Cwd() + "/ProjectPEST/pest/main.pst").at(0), "earlier");
     for (const char* gone : {"/.ProjectPEST-new.abc123.earlier", "/.ProjectPEST-new.abc123", "/.nivor-step.AbC123"})
         EXPECT_FALSE(nivor::PathExists(Cwd() + gone)) << gone;
+}
+
+// A project calibration run killed in its publish, after the journal: the
+// project's open finishes the publish into "ProjectPEST", says so, and
+// leaves no folder of the run's.
+TEST_F(ProjectPestCutJourney, TheOpenFinishesAProjectCalibrationRunsPublish)
+{
+    nivor::WriteFileAtomic(Cwd() + "/Project.qvp",
+                           "=================\n== Description ==\n=================\nCut\n"
+                           "======================\n== Active Scenarios ==\n======================\n");
+    ASSERT_TRUE(nivor::MakeDirectory(Cwd() + "/Meteorology").ok);
+    const std::string folder = Cwd() + "/ProjectPEST", pest = folder + "/pest";
+    ASSERT_TRUE(nivor::MakeDirectory(pest).ok);
+    ASSERT_TRUE(nivor::WriteFileAtomic(pest + "/main.pst", "joined\n").ok);
+    // The first cut that leaves the run's folder holding its journal.
+    bool journalLeft = false;
+    for (int k = 1; !journalLeft; ++k) {
+        const int code = RunCutAt(k, {}, [&] {
+            nivor::RunFolder run;
+            if (!nivor::MakeProjectPestRunFolder(run, folder, {}).ok)
+                return false;
+            return nivor::WriteFileAtomic(run.PathOf(pest) + "/main.rec", "the run's record\n").ok && run.Publish().ok;
+        });
+        ASSERT_EQ(code, nivor::kCrashSeamExit) << "step " << k;
+        for (const std::string& left : nivor::RunFoldersLeftBeside(folder))
+            journalLeft = journalLeft || nivor::PathExists(left + "/.~run/publish");
+        if (!journalLeft) {
+            std::vector<std::string> notes;
+            ASSERT_TRUE(nivor::FinishLeftRunFolders(folder, notes).ok);
+        }
+    }
+    ASSERT_FALSE(nivor::PathExists(pest + "/main.rec"));
+    RegisterWorkbench();
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "The workbench stopped while a complete run's files were being published into " +
+                                       folder + ". The publish has been finished");
+        ASSERT_TRUE(StartApp());
+    }
+    EXPECT_EQ(apptest::Lines(pest + "/main.rec").at(0), "the run's record");
+    EXPECT_EQ(apptest::Lines(pest + "/main.pst").at(0), "joined");
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(folder).empty());
 }

@@ -1,10 +1,14 @@
 // Project calibration: two scenarios whose calibration sets the real writers made, joined into
 // one set in "ProjectPEST" (byte for byte against golden files); the numbering of observation
 // names; the agreement of parameters; every refusal leaving an earlier "ProjectPEST" as it was;
-// NOPTMAX; the pestchek texts of the page.
+// NOPTMAX; the pestchek texts of the page; Check and Run in a folder of their own beside
+// "ProjectPEST", which only a complete run's publish changes, whatever a user does there
+// meanwhile and wherever the workbench is killed.
 
 #include "estimationfixtures.h"
 
+#include "estimation/pestrunner.h"
+#include "estimation/projectpestrunfolder.h"
 #include "estimation/projectpestsheet.h"
 #include "estimation/projectpestwrite.h"
 #include "platform/controls.h"
@@ -26,8 +30,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -672,4 +679,374 @@ TEST_F(ProjectPest, AWriteRunsNoOtherRecordOfTheProjectFolder)
     ASSERT_EQ(m_writer.OnWrite({"Field A", "Field B"}, false), "");
     EXPECT_EQ(readFile(nivor::JoinPath(m_project, "Field A/Scenario.qvp")), scenario);
     EXPECT_TRUE(nivor::PathExists(record));
+}
+
+// ---------------------------------------------------------------- Check and Run in a folder of their own
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every regular file below `folder`, relative path -> bytes. With
+// `records` false the publish's records (".~run-published", which name
+// identities and times) stand as "<record>", so that two runs compare.
+Tree TreeOf(const std::string& folder, bool records = true)
+{
+    Tree tree;
+    if (!std::filesystem::exists(folder))
+        return tree;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        if (!it->is_regular_file())
+            continue;
+        const std::string rel = std::filesystem::relative(it->path(), folder).string();
+        (void)nivor::ReadFileBytes(it->path().string(), tree[rel]);
+        if (!records && it->path().filename() == ".~run-published")
+            tree[rel] = "<record>";
+    }
+    return tree;
+}
+
+// The project folder's entries of a run's folder (".~ProjectPEST.run.*").
+std::vector<std::string> RunFoldersIn(const std::string& project)
+{
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(project))
+        if (e.path().filename().string().rfind(".~ProjectPEST.run.", 0) == 0)
+            found.push_back(e.path().string());
+    return found;
+}
+
+const char* const kRecord = "OPTIMISATION RESULTS\n\n Sum of squared weighted residuals (ie phi) = 1.5\n";
+const char* const kReport = "Errors ----->\nNo errors encountered.\nWarnings ----->\nnone\n";
+
+// The suite as its programs act on the folder they run in: PEST's model
+// runs give each copy its estimated input and its comparison, then PEST
+// writes its record and estimates; pestchek writes its report, PWTADJ1 the
+// balanced control file. The members make it fail, and `during` acts while
+// PEST runs (a user at work in the project calibration folder).
+struct FakeSuite {
+    int pestCode = 0;
+    bool cancel = false;
+    bool writeRecord = true;
+    int pwtadjCode = 0;
+    bool pestchekWrites = true;
+    std::function<void()> during;
+    std::vector<std::string> ranIn;       // the folder each program started in
+    std::vector<std::string> modelInputs; // the first line of each copy's run-file list, as PEST's model run read it
+
+    FakeSuite()
+    {
+        CPestRunner::SetLauncher([this](const nivor::ProcessSpec& s, const nivor::ToolStart&) { return run(s); });
+    }
+    ~FakeSuite() { CPestRunner::SetLauncher({}); }
+
+    nivor::RunResult run(const nivor::ProcessSpec& s)
+    {
+        const std::string name = nivor::PathName(s.program);
+        ranIn.push_back(s.workDir);
+        const auto put = [&](const std::string& rel, const std::string& bytes) {
+            EXPECT_TRUE(nivor::WriteFileAtomic(nivor::JoinPath(s.workDir, rel), bytes).ok) << rel;
+        };
+        nivor::RunResult r;
+        r.started = r.status.exited = true;
+        r.status.code = 0;
+        if (name == "pest") {
+            for (const char* copy : {"Field_A", "Field_B"}) {
+                modelInputs.push_back(fileLines(nivor::JoinPath(s.workDir, std::string(copy) + "/ipnames.dat")).at(0));
+                put(std::string(copy) + "/NIVOR.DAT", "estimated\n");
+                put(std::string(copy) + "/COMP2EXP.OUT", "compared\n");
+            }
+            if (writeRecord)
+                put("pest/main.rec", kRecord);
+            put("pest/main.par", "single point 1.0 0.0\nx 0.62 1.0 0.0\n");
+            if (during)
+                during();
+            r.status.code = pestCode;
+            r.cancelled = cancel;
+        } else if (name == "pestchek" && pestchekWrites) {
+            EXPECT_TRUE(nivor::WriteFileAtomic(s.outFile, kReport).ok);
+        } else if (name == "PWTADJ1" && pwtadjCode == 0) {
+            put("pest/newweights.pst", readFile(nivor::JoinPath(s.workDir, "pest/main.pst")));
+        } else if (name == "PWTADJ1" || name == "pestchek") {
+            r.status.code = 1;
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+// A complete run works beside the folder, on copies whose run-file lists
+// name the run's own copies, and its results reach the folder by the
+// publish: the record, the estimates, each copy's model input and result
+// and pestchek's report. Nothing else in the folder, and nothing of the
+// scenarios, changes; no folder of the run's stays.
+TEST_F(ProjectPest, ACompleteRunWorksBesideTheFolderAndPublishesItsResults)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(write(), "");
+    const Tree scenarios[] = {TreeOf(scenario("Field A")), TreeOf(scenario("Field B"))};
+    const Tree before = TreeOf(folder());
+    FakeSuite suite;
+    CPestRunner runner;
+    const nivor::ProjectPestRun r = nivor::RunProjectPest(m_writer, runner, false, false);
+    ASSERT_TRUE(r.report.ok) << r.report.message;
+    EXPECT_TRUE(r.notes.empty()) << Joined(r.notes);
+
+    ASSERT_EQ(suite.ranIn.size(), 2u); // PEST, then pestchek
+    const std::string work = suite.ranIn[0];
+    EXPECT_EQ(suite.ranIn[1], work);
+    EXPECT_EQ(nivor::PathFolder(work), m_project);
+    EXPECT_EQ(nivor::PathName(work).rfind(".~ProjectPEST.run.", 0), 0u) << work;
+    EXPECT_EQ(suite.modelInputs, (std::vector<std::string>{work + "/Field_A/NIVOR.DAT", work + "/Field_B/NIVOR.DAT"}));
+    EXPECT_TRUE(RunFoldersIn(m_project).empty());
+
+    const Tree after = TreeOf(folder());
+    const Tree published = {
+        {"pest/main.rec", kRecord},
+        {"pest/main.par", "single point 1.0 0.0\nx 0.62 1.0 0.0\n"},
+        {"pest/pestcheck.txt", kReport},
+        {"pest/pestargs.txt", "\"Field_A\"\n\"Field_B\"\n"},
+        {"Field_A/NIVOR.DAT", "estimated\n"},
+        {"Field_A/COMP2EXP.OUT", "compared\n"},
+        {"Field_B/NIVOR.DAT", "estimated\n"},
+        {"Field_B/COMP2EXP.OUT", "compared\n"},
+    };
+    for (const auto& [name, bytes] : published) {
+        ASSERT_TRUE(after.count(name)) << name;
+        EXPECT_EQ(after.at(name), bytes) << name;
+    }
+    // The rest as the write made it: the copies' run-file lists and ".qvx"
+    // files still name the copies in the folder.
+    for (const auto& [name, bytes] : after)
+        if (!published.count(name) && nivor::PathName(name) != ".~run-published") {
+            ASSERT_TRUE(before.count(name)) << name << " is new";
+            EXPECT_EQ(bytes, before.at(name)) << name;
+        }
+    EXPECT_EQ(TreeOf(scenario("Field A")), scenarios[0]);
+    EXPECT_EQ(TreeOf(scenario("Field B")), scenarios[1]);
+}
+
+// A run that fails, is cancelled, ends well without its record or whose
+// weight balancing fails leaves the folder byte for byte as the last
+// complete run left it (records and all), and no folder of its own.
+TEST_F(ProjectPest, ARunThatDoesNotCompleteLeavesTheFolderAsItWas)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(write(), "");
+    CPestRunner runner;
+    {
+        FakeSuite suite;
+        ASSERT_TRUE(nivor::RunProjectPest(m_writer, runner, false, false).report.ok);
+    }
+    const Tree last = TreeOf(folder());
+    const struct {
+        const char* name;
+        std::function<void(FakeSuite&)> set;
+        bool balance;
+        const char* says;
+    } cases[] = {
+        {"PEST fails", [](FakeSuite& s) { s.pestCode = 1; }, false, "PEST ended with an error"},
+        {"Cancel", [](FakeSuite& s) { s.cancel = true; }, false, "PEST was stopped by Cancel."},
+        {"no record written", [](FakeSuite& s) { s.writeRecord = false; }, false, "without writing its run record"},
+        {"the balancing fails", [](FakeSuite& s) { s.pwtadjCode = 1; }, true, "PWTADJ1"},
+    };
+    for (const auto& c : cases) {
+        FakeSuite suite;
+        c.set(suite);
+        const nivor::ProjectPestRun r = nivor::RunProjectPest(m_writer, runner, c.balance, false);
+        EXPECT_FALSE(r.report.ok) << c.name;
+        EXPECT_EQ(r.report.cancelled, std::string(c.name) == "Cancel") << c.name;
+        EXPECT_NE(r.report.message.find(c.says), std::string::npos) << c.name << ": " << r.report.message;
+        EXPECT_NE(r.report.message.find(folder() + " is as it was before the run."), std::string::npos)
+            << c.name << ": " << r.report.message;
+        EXPECT_FALSE(suite.modelInputs.empty()) << c.name << ": the suite did not run";
+        EXPECT_TRUE(TreeOf(folder()) == last) << c.name;
+        EXPECT_TRUE(RunFoldersIn(m_project).empty()) << c.name;
+    }
+
+    // A copy's run-file list that names another folder (the project moved
+    // since the write) would have the run's engine work there: nothing runs.
+    const std::string list = nivor::JoinPath(folder(), "Field_B/ipnames.dat");
+    std::string text = readFile(list);
+    text.replace(0, text.find("/Field_B/"), "/elsewhere/ProjectPEST");
+    ASSERT_TRUE(nivor::WriteFileAtomic(list, text).ok);
+    const Tree moved = TreeOf(folder());
+    FakeSuite suite;
+    const nivor::ProjectPestRun r = nivor::RunProjectPest(m_writer, runner, false, false);
+    EXPECT_FALSE(r.report.ok);
+    EXPECT_NE(r.report.message.find(list + ": its first line does not name a file of"), std::string::npos)
+        << r.report.message;
+    EXPECT_TRUE(suite.ranIn.empty());
+    EXPECT_TRUE(TreeOf(folder()) == moved);
+    EXPECT_TRUE(RunFoldersIn(m_project).empty());
+}
+
+// Files a user adds or edits in the folder while the run goes survive byte
+// for byte: one the run also writes keeps the user's version, and the
+// run's goes beside it, told.
+TEST_F(ProjectPest, AUsersFilesInTheFolderSurviveARun)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(write(), "");
+    CPestRunner runner;
+    {
+        FakeSuite suite;
+        ASSERT_TRUE(nivor::RunProjectPest(m_writer, runner, false, false).report.ok);
+    }
+    const std::string expdata = nivor::JoinPath(folder(), "Field_A/expdata.dat");
+    const std::string edited = readFile(expdata) + "a measurement the user added\n";
+    FakeSuite suite;
+    suite.during = [&] {
+        EXPECT_TRUE(nivor::WriteFileAtomic(pestFile("notes.txt"), "mine\n").ok);
+        EXPECT_TRUE(nivor::WriteFileAtomic(expdata, edited).ok);
+        EXPECT_TRUE(nivor::WriteFileAtomic(pestFile("main.rec"), "the user's copy of the record\n").ok);
+    };
+    const nivor::ProjectPestRun r = nivor::RunProjectPest(m_writer, runner, false, false);
+    ASSERT_TRUE(r.report.ok) << r.report.message;
+    EXPECT_EQ(readFile(pestFile("notes.txt")), "mine\n");
+    EXPECT_EQ(readFile(expdata), edited);
+    EXPECT_EQ(readFile(pestFile("main.rec")), "the user's copy of the record\n");
+    EXPECT_EQ(readFile(pestFile("main.rec.from-run")), kRecord);
+    EXPECT_NE(Joined(r.notes).find("main.rec.from-run"), std::string::npos) << Joined(r.notes);
+    EXPECT_EQ(readFile(pestFile("main.par")), "single point 1.0 0.0\nx 0.62 1.0 0.0\n");
+}
+
+// Check works beside the folder too: a report pestchek wrote reaches it and
+// nothing else changes; one it did not write leaves the folder as it was,
+// and the earlier report there is not this check's.
+TEST_F(ProjectPest, ACheckPutsOnlyItsOwnReportIntoTheFolder)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    ASSERT_EQ(write(), "");
+    ASSERT_TRUE(nivor::WriteFileAtomic(pestFile("pestcheck.txt"), "an earlier report\n").ok);
+    CPestRunner runner;
+    Tree before = TreeOf(folder());
+    {
+        FakeSuite suite;
+        suite.pestchekWrites = false;
+        const nivor::ProjectPestCheck r = nivor::CheckProjectPest(folder(), runner);
+        EXPECT_FALSE(r.reported);
+        EXPECT_FALSE(r.report.ok);
+        ASSERT_EQ(suite.ranIn.size(), 1u);
+        EXPECT_EQ(nivor::PathFolder(suite.ranIn[0]), m_project);
+        EXPECT_TRUE(TreeOf(folder()) == before);
+        EXPECT_TRUE(RunFoldersIn(m_project).empty());
+    }
+    FakeSuite suite;
+    const nivor::ProjectPestCheck r = nivor::CheckProjectPest(folder(), runner);
+    EXPECT_TRUE(r.reported);
+    EXPECT_TRUE(r.report.ok) << r.report.message;
+    before["pest/pestcheck.txt"] = kReport;
+    EXPECT_TRUE(TreeOf(folder()) == before);
+    EXPECT_TRUE(RunFoldersIn(m_project).empty());
+}
+
+// The workbench killed at each step of a run that completes, or of one
+// that fails: after the open's settling the folder is the last complete
+// run's or the new one's, and no folder of the run's stays.
+TEST_F(ProjectPest, AKillAtAnyStepOfARunLeavesTheLastOrTheNewCompleteRun)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    CPestRunner runner;
+    for (const bool complete : {true, false}) {
+        ASSERT_EQ(write(), "");
+        const Tree lastRun = TreeOf(folder(), false);
+        FakeSuite suite;
+        suite.pestCode = complete ? 0 : 1;
+        ASSERT_EQ(nivor::RunProjectPest(m_writer, runner, false, false).report.ok, complete);
+        const Tree newRun = TreeOf(folder(), false);
+        int cuts = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE((complete ? "a complete run cut before step " : "a failing run cut before step ") +
+                         std::to_string(k));
+            ASSERT_EQ(write(), "");
+            ASSERT_TRUE(TreeOf(folder(), false) == lastRun);
+            const int code = RunCutAt(k, {}, [&] { return nivor::RunProjectPest(m_writer, runner, false, false).report.ok; });
+            ASSERT_TRUE(code == nivor::kCrashSeamExit || code == (complete ? 0 : 1)) << code;
+            std::vector<std::string> notes;
+            const nivor::FileResult settled = nivor::SettleProjectPestFolder(m_project, notes);
+            ASSERT_TRUE(settled.ok) << settled.error;
+            const Tree now = TreeOf(folder(), false);
+            EXPECT_TRUE(now == lastRun || now == newRun) << Joined(notes);
+            EXPECT_TRUE(RunFoldersIn(m_project).empty()) << Joined(notes);
+            if (code != nivor::kCrashSeamExit)
+                break;
+            ++cuts;
+        }
+        EXPECT_GT(cuts, 10);
+        std::fprintf(stderr, "a project calibration run that %s cut at %d steps\n", complete ? "completes" : "fails",
+                     cuts);
+    }
+}
+
+// The page's Run and Check: a failing run says so and that the folder is
+// as it was, and leaves View Record as the folder has it; a complete one
+// shows pestchek's report of its control file and enables View Record; a
+// check whose pestchek wrote no report shows none, not an earlier one.
+TEST_F(ProjectPest, ThePageRunsAndChecksBesideTheFolder)
+{
+    CProjectPEST_MainSheet sheet("PEST", nullptr, m_project, kExecutableDir);
+    CProjectPEST_ScenarioSel& page = sheet.Page();
+    ASSERT_TRUE(page.InitForTest());
+    auto* list = page.GetDlgItemAs<CListBox>(IDC_PROJECT_SCENARIOS);
+    list->ClickItem(0);
+    list->ClickItem(1);
+    page.GetDlgItemAs<CButton>(IDC_PROJECT_WRITE)->Click();
+    ASSERT_TRUE(nivor::PathExists(pestFile("main.pst")));
+    const Tree written = TreeOf(folder());
+    FakeSuite suite;
+    {
+        ScriptedPrompter script;
+        suite.pestCode = 1;
+        script.expectMessage(IDOK, "Error: PEST ended with an error");
+        page.OnRun();
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_NE(script.messages()[0].text.find(folder() + " is as it was before the run."), std::string::npos)
+            << script.messages()[0].text;
+    }
+    EXPECT_TRUE(TreeOf(folder()) == written);
+    EXPECT_FALSE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
+    suite.pestCode = 0;
+    page.OnRun();
+    EXPECT_EQ(readFile(pestFile("main.rec")), kRecord);
+    EXPECT_TRUE(page.GetDlgItem(IDC_PROJECT_VIEW_RECORD)->IsWindowEnabled());
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(), "Errors ----->No errors encountered.");
+
+    suite.pestchekWrites = false;
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Error: \"pestchek\" ended with an error");
+        page.OnCheck();
+    }
+    EXPECT_EQ(readFile(pestFile("pestcheck.txt")), kReport);
+    EXPECT_EQ(page.GetDlgItem(IDC_PESTCHEK_ERRORS)->GetWindowText(), "ERROR: Pestchek did not run to completion!");
+}
+
+// A run's publish cut after its journal, then a write: the write finishes
+// that publish into the folder it was made for before it replaces it, so
+// nothing of the earlier run reaches the new folder, then or at the open.
+TEST_F(ProjectPest, AWriteAfterAKilledRunTakesNothingOfThatRun)
+{
+    m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
+    CPestRunner runner;
+    FakeSuite suite;
+    int cuts = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("a run cut before step " + std::to_string(k));
+        ASSERT_EQ(write(), "");
+        const Tree fresh = TreeOf(folder());
+        const int code = RunCutAt(k, {}, [&] { return nivor::RunProjectPest(m_writer, runner, false, false).report.ok; });
+        ASSERT_TRUE(code == nivor::kCrashSeamExit || code == 0) << code;
+        if (code == 0)
+            break;
+        ++cuts;
+        ASSERT_EQ(write(), "");
+        EXPECT_TRUE(RunFoldersIn(m_project).empty());
+        std::vector<std::string> notes;
+        ASSERT_TRUE(nivor::SettleProjectPestFolder(m_project, notes).ok);
+        EXPECT_TRUE(TreeOf(folder()) == fresh) << Joined(notes);
+    }
+    EXPECT_GT(cuts, 10);
 }

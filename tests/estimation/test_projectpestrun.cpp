@@ -3,6 +3,7 @@
 // program, with and without weight balancing.
 
 #include "estimation/pestrunner.h"
+#include "estimation/projectpestrunfolder.h"
 #include "estimation/projectpestwrite.h"
 
 #include "shared/checkednumbers.h"
@@ -134,10 +135,11 @@ TEST_F(ProjectPestRun, OneRunOverBothScenariosLowersTheJointPhi)
 {
     nivor::CProjectPestWriter writer(m_project, NIVOR_BIN_DIR);
     ASSERT_EQ(writer.OnWrite({"Field A", "Field B"}, false), "");
-    std::string message;
-    ASSERT_TRUE(writer.WritePestArgs(message)) << message;
-    const nivor::PestRunReport r = m_runner.RunPestNoCheck(1, "main", false, folder(), -1, false);
-    ASSERT_TRUE(r.ok) << r.message;
+    const std::string list = readFile(nivor::JoinPath(folder(), "Field_A/ipnames.dat"));
+    // The suite works in a folder of the run's own beside the folder, and
+    // the engine on the run's copies: the folder gets the results.
+    const nivor::ProjectPestRun r = nivor::RunProjectPest(writer, m_runner, false, false);
+    ASSERT_TRUE(r.report.ok) << r.report.message;
     const std::string rec = readFile(nivor::JoinPath(folder(), "pest/main.rec"));
     EXPECT_LT(phiAfter(rec, "OPTIMISATION RESULTS"), phiAfter(rec, "INITIAL CONDITIONS") / 10) << rec;
     // Six observations, both copies run with the estimate; the scenarios themselves untouched.
@@ -146,8 +148,23 @@ TEST_F(ProjectPestRun, OneRunOverBothScenariosLowersTheJointPhi)
         std::string copy = name;
         copy[5] = '_';
         EXPECT_NE(readFile(nivor::JoinPath(folder(), copy + "/NIVOR.DAT")).find("0.6"), std::string::npos);
+        EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(folder(), copy + "/COMP2EXP.OUT")));
         EXPECT_NE(readFile(nivor::JoinPath(m_project, std::string(name) + "/NIVOR.DAT")).find("0.47"), std::string::npos);
     }
+    EXPECT_EQ(readFile(nivor::JoinPath(folder(), "Field_A/ipnames.dat")), list);
+    EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(folder(), "pest/main.par")));
+    EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(folder(), "pest/pestcheck.txt")));
+    for (const std::string& name : nivor::FindFilesToList(m_project, ".*", nivor::FindKind::Both))
+        EXPECT_NE(name.rfind(".~ProjectPEST.run.", 0), 0u) << name;
+
+    // With the weights balanced first in the run's folder: the balanced
+    // control file comes with the run's files, its NOPTMAX as it was.
+    const std::string pst = nivor::JoinPath(folder(), "pest/main.pst");
+    const std::string unbalanced = readFile(pst);
+    const nivor::ProjectPestRun balanced = nivor::RunProjectPest(writer, m_runner, true, false);
+    ASSERT_TRUE(balanced.report.ok) << balanced.report.message;
+    EXPECT_NE(readFile(pst), unbalanced);
+    EXPECT_EQ(nivor::SplitLines(readFile(pst))[8], nivor::SplitLines(unbalanced)[8]);
 }
 
 // The example's scenario name holds a blank, and its calibration folder is
