@@ -1,6 +1,7 @@
 #include "shared/runfolder.h"
 
 #include "shared/entrykind.h"
+#include "shared/filelock.h"
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
@@ -103,6 +104,36 @@ bool listFolder(const std::string& folder, std::vector<std::pair<std::string, st
 }
 
 FileResult failed(const std::string& path, const std::string& what) { return {false, path + ": " + what}; }
+
+// The run's bookkeeping folder opened and locked for as long as the run's
+// folder is its run's: no other workbench's open takes a folder a run still
+// works in for one a crash left. -1 when it cannot be held (a file system
+// without locks: the folder is then as any other run's).
+int holdRunFolder(const std::string& own)
+{
+    const int fd = ::open(own.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int error = 0;
+    if (TryLockExclusive(fd, error) != LockTry::Taken) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether a live run (of this workbench or another) still holds the run's
+// folder `runDir`.
+bool heldByALiveRun(const std::string& runDir)
+{
+    const int fd = ::open(inFolder(runDir, kBookkeeping).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int error = 0;
+    const bool held = TryLockExclusive(fd, error) == LockTry::HeldElsewhere;
+    ::close(fd);
+    return held;
+}
 
 // The mark a run's folder carries, naming the scenario it belongs to.
 std::string markText(const std::string& scenarioName) { return std::string(kMarkHeader) + scenarioName + "\n"; }
@@ -356,6 +387,7 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
     const std::string own = inFolder(m_path, kBookkeeping);
     if (::mkdir(own.c_str(), 0700) != 0)
         return undo(FailedWithErrno(own, "could not be made"));
+    m_hold = holdRunFolder(own);
     if (FileResult r = WriteFileAtomic(inFolder(own, kMarkName), markText(name)); !r.ok)
         return undo(r);
     SyncFolder(own);
@@ -452,7 +484,16 @@ FileResult RunFolder::Discard()
 {
     const std::string path = std::exchange(m_path, {});
     m_targets.clear();
-    return removeRunFolder(path);
+    const FileResult r = removeRunFolder(path);
+    release();
+    return r;
+}
+
+void RunFolder::release()
+{
+    if (m_hold >= 0)
+        ::close(m_hold);
+    m_hold = -1;
 }
 
 FileResult RunFolder::Publish()
@@ -582,8 +623,10 @@ FileResult RunFolder::Publish()
     SyncFolder(own);
     std::vector<std::string> besides = besidesPlanned;
     if (FileResult r = applyPublish(m_path, journal, besides); !r.ok) {
+        // The rest is the next open's, even in this workbench.
         m_path.clear();
         m_targets.clear();
+        release();
         return {false, "The run's files could not all be published: " + r.error + "\nThey wait in " +
                            PathFolder(own) + ", and the scenario's next open publishes the rest."};
     }
@@ -612,6 +655,13 @@ FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std:
         if (!S_ISDIR(st.st_mode)) {
             notes.push_back(runDir + " has the name of a folder a run works in, but is not a folder of its own (a "
                                      "link or a file); it was left alone.");
+            continue;
+        }
+        // A run of a workbench that still goes (a second workbench on the
+        // same project, or this one) is no crash's leftover.
+        if (heldByALiveRun(runDir)) {
+            notes.push_back("A run of a workbench that is still open works in " + runDir +
+                            "; the folder was left to it.");
             continue;
         }
         if (!carriesMark(runDir, name)) {

@@ -41,9 +41,11 @@
 //
 // The run's folder holds its bookkeeping in ".~run": "mark" (the scenario it
 // belongs to, written before anything is copied in) and "publish" (the
-// journal, while a publish goes). A folder of a run's name without that
-// mark is the user's and is never touched (an empty one, which a crash may
-// leave between its making and its mark, is only removed by rmdir).
+// journal, while a publish goes), and the RunFolder holds a lock on ".~run"
+// for as long as it works there, which the kernel lets go with the process.
+// A folder of a run's name without that mark is the user's and is never
+// touched (an empty one, which a crash may leave between its making and its
+// mark, is only removed by rmdir).
 
 #include "shared/fileio.h"
 #include "shared/stepjournal.h"
@@ -162,7 +164,12 @@ private:
         std::map<std::string, Stamp> copied; // the copies as they came in
         std::set<std::string> scratch;       // never published (KeepFromPublish)
     };
+    void release();
+
     std::string m_path;
+    // The lock on the run's bookkeeping folder while the run's folder is
+    // its run's (-1 none): see FinishLeftRunFolders.
+    int m_hold = -1;
     std::string m_scenarioDir;
     std::vector<Target> m_targets;
     std::string m_told;
@@ -171,7 +178,9 @@ private:
 // What a workbench that stopped during a run left beside `scenarioDir`,
 // dealt with at the scenario's open: a publish cut after its journal is
 // finished; every run folder that carries its mark for this scenario is
-// removed and named in `notes`. A folder of a run's name that carries no
+// removed and named in `notes`. A folder whose run still goes (its
+// RunFolder, in this workbench or another, holds the lock on its ".~run")
+// is left to it and named. A folder of a run's name that carries no
 // mark is named and left as it is (only an empty one goes); a link of such
 // a name is never followed. The error names what could not be finished (its
 // folder is kept, with its journal).

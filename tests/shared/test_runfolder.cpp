@@ -16,12 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace nivor;
@@ -349,6 +351,49 @@ TEST(RunFolder, TheOpenTouchesOnlyFoldersARunMarked)
     EXPECT_FALSE(fs::exists(p.dir.file(".~Field.run.left00")));
     EXPECT_TRUE(Has(said, ".~Field.run.left00")) << said;
     EXPECT_EQ(TreeOf(p.scenario), scenario);
+}
+
+// A run that still goes (in a second workbench on the project, or in this
+// one) is no crash's leftover: the open leaves its folder to it and says so,
+// and takes the folder only once the run's process is gone.
+TEST(RunFolder, TheOpenLeavesAFolderARunStillWorksIn)
+{
+    Project p;
+    {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        std::vector<std::string> notes;
+        ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+        EXPECT_TRUE(fs::exists(run.Path()));
+        EXPECT_TRUE(Has(Joined(notes), "works in " + run.Path() + "; the folder was left to it")) << Joined(notes);
+        ASSERT_TRUE(run.Discard().ok);
+    }
+    // The same run in a workbench that is killed: the lock goes with it.
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RunFolder run;
+        const bool made = run.Make(p.scenario, {"*.OUT"}, p.More()).ok;
+        (void)!::write(ready[1], made ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char made = 0;
+    ASSERT_EQ(::read(ready[0], &made, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(made, 'y');
+    ASSERT_EQ(RunFoldersLeftBeside(p.scenario).size(), 1u);
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+    EXPECT_EQ(RunFoldersLeftBeside(p.scenario).size(), 1u) << Joined(notes);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    notes.clear();
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+    EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty()) << Joined(notes);
+    EXPECT_TRUE(Has(Joined(notes), "A folder left by a run that did not finish was removed")) << Joined(notes);
 }
 
 // A run cut by a kill at every step of its start, its publish and its
