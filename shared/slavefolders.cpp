@@ -79,17 +79,12 @@ std::string NormalFolder(std::string p)
     return WithoutTrailingSlash(p);
 }
 
-bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir, const std::string& slaveDir,
-                          std::string* message)
+bool RetargetSlaveIpnamesLines(std::vector<std::string>& lines, const std::string& projectDir,
+                               const std::string& slaveDir, std::string* message)
 {
-    const std::string path = FindPathNoCase(ipnamesPath);
-    std::vector<std::string> lines;
-    if (path.empty() || !readLines(path, lines)) {
-        if (message)
-            *message = "Error: Ipnames.dat could not be opened!";
-        return false;
-    }
     const std::string project = NormalFolder(projectDir);
+    std::vector<std::string> out;
+    out.reserve(lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k) {
         std::string line = NativePath(lines[k]);
         std::size_t at = std::string::npos;
@@ -102,8 +97,24 @@ bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& pro
         }
         if (namesAnalysisFile(line))
             line = afterLastSeparator(line);
-        lines[k] = line;
+        out.push_back(std::move(line));
     }
+    lines = std::move(out);
+    return true;
+}
+
+bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir, const std::string& slaveDir,
+                          std::string* message)
+{
+    const std::string path = FindPathNoCase(ipnamesPath);
+    std::vector<std::string> lines;
+    if (path.empty() || !readLines(path, lines)) {
+        if (message)
+            *message = "Error: Ipnames.dat could not be opened!";
+        return false;
+    }
+    if (!RetargetSlaveIpnamesLines(lines, projectDir, slaveDir, message))
+        return false;
     // A working copy lives only as long as its run: nothing in it needs to
     // reach the disk before the run reads it.
     const FileResult written = WriteFileAtomic(path, JoinLines(lines, LineEnd::CRLF), FileSync::NoSync);

@@ -28,6 +28,10 @@ namespace nivor {
 // ipnames.dat!..." when the first line does not hold the project folder; the file then stays).
 bool RetargetSlaveIpnames(const std::string& ipnamesPath, const std::string& projectDir,
                           const std::string& slaveDir, std::string* message = nullptr);
+// The same on the lines of such a list, read already: false, with `lines`
+// as they were, when the first line does not hold the project folder.
+bool RetargetSlaveIpnamesLines(std::vector<std::string>& lines, const std::string& projectDir,
+                               const std::string& slaveDir, std::string* message = nullptr);
 
 // Every "*.qvx" of `scenarioDir` copied to `slaveScenarioDir`: a line holding the project
 // folder (the database-location line) becomes the copy's folder followed by a separator. Stops at

@@ -3,7 +3,9 @@
 #include "estimation/calibrationrunfolder.h"
 #include "estimation/controlfileinputs.h"
 #include "shared/fuzz/fuzzinput.h"
+#include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/slavefolders.h"
 #include "shared/stepjournal.h"
 
 #include <algorithm>
@@ -120,6 +122,30 @@ std::string checkIpnames(const std::string& text, const std::string& scenarioDir
     return {};
 }
 
+// An agent's copy of the list, re-pointed from the run's folder into the
+// agent's copy: as many lines, each naming the agent's copy where it named
+// the run's folder, an analysis file by its name alone, none broken.
+std::string checkAgentsIpnames(const std::string& text, const std::string& scenarioDir)
+{
+    const std::string runDir = nivor::WithoutTrailingSlash(nivor::PathFolder(scenarioDir)) + "/.~" +
+                               nivor::PathName(scenarioDir) + ".run.ab12CD";
+    const std::string agentDir = runDir + "/.~agents-ab12cd/~slave1/" + nivor::PathName(scenarioDir);
+    const std::vector<std::string> before = nivor::SplitLines(text);
+    std::vector<std::string> lines = before;
+    std::string message;
+    if (!nivor::RetargetSlaveIpnamesLines(lines, runDir, agentDir, &message)) {
+        if (lines != before)
+            return "a refused list was changed";
+        return message.empty() ? "refused without a word" : std::string();
+    }
+    if (lines.size() != before.size())
+        return "the list has " + std::to_string(lines.size()) + " lines instead of " + std::to_string(before.size());
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (lines[k].find('\n') != std::string::npos)
+            return "line " + std::to_string(k + 1) + ": a line break came into it";
+    return {};
+}
+
 } // namespace
 
 std::string CheckCalibrationRunReaders(const uint8_t* data, std::size_t size)
@@ -138,6 +164,8 @@ std::string CheckCalibrationRunReaders(const uint8_t* data, std::size_t size)
             checkIpnames(parts[3], folderPath(parts[4], "/p/Loam"), folderPath(parts[5], "/p/Analysis"));
         !problem.empty())
         return "ipnames.dat: " + problem;
+    if (std::string problem = checkAgentsIpnames(parts[3], folderPath(parts[4], "/p/Loam")); !problem.empty())
+        return "an agent's ipnames.dat: " + problem;
     return {};
 }
 
