@@ -5,6 +5,7 @@
 // own stand-ins run, but for PEST, which answers at once with what a
 // complete run of it leaves (its model runs would need a whole scenario).
 
+#include "estimation/calibrationrunfolder.h"
 #include "estimation/nonlinearcompute.h"
 #include "estimation/nonlinearpage.h"
 #include "estimation/pestrunmain.h"
@@ -86,6 +87,7 @@ protected:
     void Fresh()
     {
         fs::remove_all(m_project);
+        m_setIn.clear();
         m_records = std::make_unique<EstimationRecords>();
         CPestFileWriter writer(m_records->pest, m_records->site);
         SetUpScenarioIn(m_scenario, *m_records, writer);
@@ -287,31 +289,22 @@ protected:
     std::map<std::string, int> m_setIn; // the set PARREP last wrote in a folder
 };
 
-// The steps a table cuts at, of a run of `total` steps whose cuts from
+// The steps a table cuts at, of a run of `total` steps whose first
+// `started` steps make its folder (its start) and whose cuts from
 // `firstNew` on leave the new run (its publish is due from there): every
-// one when they are few; else the first few, every step from a few before
-// the publish to the end (the publish and the clean-up), and steps spread
-// evenly over the start and the sets' runs, `budget` in all.
-std::vector<int> StepsToCut(int total, int firstNew, int budget)
+// step of the start, every step from a few before the publish to the end
+// (the publish and the clean-up), and `between` steps spread evenly over
+// the sets' runs between them; every step when that is not fewer.
+std::vector<int> StepsToCut(int total, int started, int firstNew, int between)
 {
+    const int headTo = started + 1, tailFrom = std::max(headTo + 1, firstNew - 6);
     std::vector<int> steps;
-    const int head = 6, tailFrom = std::max(1, firstNew - 6);
-    if (total <= budget) {
-        for (int k = 1; k <= total + 1; ++k)
+    for (int k = 1; k <= total + 1; ++k)
+        if (k <= headTo || k >= tailFrom || tailFrom - headTo - 1 <= between)
             steps.push_back(k);
-        return steps;
-    }
-    const int between = std::max(budget - head - (total + 1 - tailFrom + 1), 0);
-    for (int k = 1; k <= head && k < tailFrom; ++k)
-        steps.push_back(k);
-    for (int i = 1; i <= between; ++i) {
-        const int k = head + static_cast<int>(static_cast<long long>(tailFrom - head) * i / (between + 1));
-        if (k > steps.back() && k < tailFrom)
-            steps.push_back(k);
-    }
-    for (int k = tailFrom; k <= total + 1; ++k)
-        if (steps.empty() || k > steps.back())
-            steps.push_back(k);
+        else if (const int i = static_cast<int>(static_cast<long long>(k - headTo) * (between + 1) / (tailFrom - headTo));
+                 i != static_cast<int>(static_cast<long long>(k - 1 - headTo) * (between + 1) / (tailFrom - headTo)))
+            steps.push_back(k); // the first step of each of between + 1 equal stretches
     return steps;
 }
 
@@ -324,8 +317,8 @@ std::vector<int> StepsToCut(int total, int firstNew, int budget)
 // folder are byte for byte the last complete run's or the new one's, the
 // user's files with them, never a mix, and no folder of the run is left.
 // A cut costs a fresh scenario and a complete Generate Sets before it, so
-// the table cuts at every step of the publish and the clean-up and at
-// steps spread evenly over the rest (StepsToCut).
+// the table cuts at every step of the start, the publish and the clean-up
+// and at steps spread evenly over the sets' runs (StepsToCut).
 TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewCompleteRun)
 {
     ScriptedPrompter script; // a complete run of sets tells nothing
@@ -345,8 +338,17 @@ TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewC
         };
         lastComplete();
         const Tree lastRun = TreeOf(m_scenario);
+        // The start: the run's folder made, marked and filled.
+        const int started = StepsOf([this] {
+            auto* kept = new nivor::RunFolder; // as a killed workbench leaves it
+            return nivor::MakeCalibrationRunFolder(*kept, m_scenario, m_project, nivor::ModelRuns::Scratch).ok;
+        });
+        std::vector<std::string> made;
+        ASSERT_TRUE(nivor::FinishLeftRunFolders(m_scenario, made).ok);
+        ASSERT_TRUE(TreeOf(m_scenario) == lastRun);
         const int total = StepsOf(step);
-        ASSERT_GT(total, 10);
+        ASSERT_GT(started, 5);
+        ASSERT_GT(total, started);
         const Tree newRun = TreeOf(m_scenario);
         ASSERT_NE(newRun, lastRun);
         // What a cut at step k left once the next open finished it: the
@@ -380,7 +382,7 @@ TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewC
             const int mid = (lo + hi) / 2;
             (cutAt(mid) == 0 ? lo = mid + 1 : hi = mid);
         }
-        for (const int k : StepsToCut(total, lo, 80))
+        for (const int k : StepsToCut(total, started, lo, 24))
             cutAt(k);
         EXPECT_EQ(left.at(total + 1), 2);
         int leftLast = 0, leftNew = 0;
@@ -391,9 +393,9 @@ TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewC
         EXPECT_GT(leftLast, 5);
         EXPECT_GT(leftNew, 0);
         std::fprintf(stderr,
-                     "%s cut at %d of its %d steps: %d left the last complete run, %d the new one; %d left the "
-                     "agents' copies (on %s)\n",
-                     name, leftLast + leftNew, total, leftLast, leftNew, agentsLeft,
+                     "%s cut at %d of its %d steps (the %d of its start and every one from its publish on): %d "
+                     "left the last complete run, %d the new one; %d left the agents' copies (on %s)\n",
+                     name, leftLast + leftNew, total, started, leftLast, leftNew, agentsLeft,
                      FileSystemKindOf(m_scenario).c_str());
     }
 }
