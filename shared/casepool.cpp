@@ -1,12 +1,15 @@
 #include "shared/casepool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <pthread.h>
 
 namespace nivor {
 
@@ -20,7 +23,17 @@ class KeptThreads {
 public:
     static KeptThreads& Instance()
     {
-        static KeptThreads* const threads = new KeptThreads;
+        // A child forked from this process (the tests' stand-in for a
+        // workbench killed at a step) has none of these threads, and one of
+        // them may have held the lock as it forked: it makes its own and
+        // never touches its parent's.
+        static const int forks = ::pthread_atfork(nullptr, nullptr, [] { s_current.store(nullptr); });
+        (void)forks;
+        KeptThreads* threads = s_current.load();
+        if (!threads) {
+            KeptThreads* made = new KeptThreads;
+            threads = s_current.compare_exchange_strong(threads, made) ? made : (delete made, threads);
+        }
         return *threads;
     }
 
@@ -117,6 +130,7 @@ private:
         std::function<void()> work;
     };
     static thread_local bool t_serving, t_freed;
+    static std::atomic<KeptThreads*> s_current;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::deque<Task> m_tasks;
@@ -124,6 +138,7 @@ private:
     bool m_offered = false;
 };
 
+std::atomic<KeptThreads*> KeptThreads::s_current{nullptr};
 thread_local bool KeptThreads::t_serving = false;
 thread_local bool KeptThreads::t_freed = false;
 

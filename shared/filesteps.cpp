@@ -49,6 +49,8 @@ void SetCrashAtStepForTests(int k)
 
 void CountStepForTests() { countStep(); }
 
+int StepsCountedForTests() { return g_stepCount; }
+
 bool StepRename(const std::string& from, const std::string& to)
 {
     countStep();

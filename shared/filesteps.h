@@ -48,6 +48,9 @@ void SetCrashAtStepForTests(int k);
 // A step for that count that is no rename of a group (a single file's copy
 // put in place, which RenameFaults' failures leave alone).
 void CountStepForTests();
+// The steps counted since the seam was last set: a table that cannot cut
+// at every step of a long run learns how many there are.
+int StepsCountedForTests();
 
 // --- What an entry is, from lstat: a link is never followed -----------------
 

@@ -121,6 +121,16 @@ std::string NivorDat(const CMasterp& p, int method)
 
 void SetUpScenario(const TempDir& dir, EstimationRecords& records, CPestFileWriter& writer, int horizons, int method)
 {
+    SetUpScenarioIn(dir.path(), records, writer, horizons, method);
+}
+
+void SetUpScenarioIn(const std::string& folder, EstimationRecords& records, CPestFileWriter& writer, int horizons,
+                     int method)
+{
+    const auto write = [&folder](const std::string& name, const std::string& bytes) {
+        (void)nivor::MakeDirectory(folder);
+        (void)nivor::WriteFileAtomic(nivor::JoinPath(folder, name), bytes);
+    };
     FillSite(records.site, horizons);
     records.pest = CPestSettings{};
     CPestSettings& s = records.pest;
@@ -171,11 +181,11 @@ void SetUpScenario(const TempDir& dir, EstimationRecords& records, CPestFileWrit
     for (const char* name : {"COMP2EXP.OUT", "QVCropSel.qvq", "mzcer040.cul", "whcer040.cul"}) {
         std::string bytes;
         nivor::ReadFileBytes(TestDataPath(std::string("estimation/scenario/") + name), bytes);
-        dir.write(name, bytes);
+        write(name, bytes);
     }
-    dir.write("NIVOR.DAT", NivorDat(records.site, method));
-    nivor::MakeDirectory(dir.file("pest"));
-    writer.m_strScenarioDir = dir.path();
+    write("NIVOR.DAT", NivorDat(records.site, method));
+    nivor::MakeDirectory(nivor::JoinPath(folder, "pest"));
+    writer.m_strScenarioDir = folder;
     writer.m_strExecutableDir = "/opt/nivor2/bin";
 }
 

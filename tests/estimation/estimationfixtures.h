@@ -30,6 +30,9 @@ std::string NivorDat(const CMasterp& site, int method);
 // dir and makes dir/pest; the writer (made on the records) gets dir as its scenario folder.
 void SetUpScenario(const TempDir& dir, EstimationRecords& records, CPestFileWriter& writer, int horizons = 2,
                    int method = 0);
+// The same in `folder` (a scenario inside a project folder).
+void SetUpScenarioIn(const std::string& folder, EstimationRecords& records, CPestFileWriter& writer,
+                     int horizons = 2, int method = 0);
 
 // Runs the whole write step (par2par, cultivar templates, control file, model-input template).
 PestResult WriteAll(CPestFileWriter& writer);

@@ -4,6 +4,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/runfolder.h"
+#include "tests/support/setresults.h"
 #include "tests/support/smallfs.h"
 #include "tests/support/tempdir.h"
 
@@ -30,25 +31,6 @@ void write(const std::string& path, const std::string& text)
 {
     MakeDirectory(PathFolder(path));
     WriteFileAtomic(path, text);
-}
-
-// What a PEST run of set n leaves in its folder: the run record (with phi
-// unless noPhi) and the engine's comparison.
-void leaveResults(const std::string& folder, int n, bool noPhi = false)
-{
-    const std::string v = std::to_string(n);
-    std::string rec = "PEST RUN RECORD: CASE case\n\n      OPTIMISATION RESULTS\n\n";
-    if (!noPhi)
-        rec += "    Sum of squared weighted residuals (ie phi)   =  " + v + "0.5\n";
-    rec += "Parameters ----->\n\n Parameter   Estimated   95% percent confidence limits\n"
-           " x           0." + v + "    0.1    0.9\n\n"
-           "Observations ----->\n\n Observation  Measured  Calculated  Residual\n   value  value\n"
-           " sw_1   1.0   1." + v + "   0.1\n\n";
-    write(JoinPath(folder, "pest/case.rec"), rec);
-    write(JoinPath(folder, "COMP2EXP.OUT"), "x\n ROOT MEAN SQUARE ERRORS FOR SW\n ---\n SW ET\n 0." + v + " 1." + v + "\n");
-    write(JoinPath(folder, "LAYER.PLT"), "NIVOR2-3D\n");
-    write(JoinPath(folder, "pest/case.par"), "single point\nx 0." + v + "5 1 0\n");
-    write(JoinPath(folder, "pest/case.pst"), "pcf\n* observation data\nsw_1 1.0 1 g\n* model command line\n");
 }
 
 class ParameterSetRuns : public ::testing::Test {
@@ -89,7 +71,7 @@ TEST_F(ParameterSetRuns, ResultTablesAreTheSameForAnyNumberOfWorkers)
             if (n == 1)
                 return PestRunReport{false, "\"PARREP\" ended with an error:\nexit code 1"};
             std::this_thread::sleep_for(std::chrono::milliseconds(15 * (7 - n)));
-            leaveResults(folder, n);
+            LeaveSetResults(folder, n);
             return PestRunReport{true, ""};
         };
         calls.progress = [&](int, const std::string&) {
@@ -120,7 +102,7 @@ TEST_F(ParameterSetRuns, ASetThatThrowsIsAFailedSet)
     calls.runSet = [&](int n, const std::string& folder, int, bool) {
         if (n == 2)
             throw std::runtime_error("no such file");
-        leaveResults(folder, n);
+        LeaveSetResults(folder, n);
         return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
@@ -143,9 +125,9 @@ TEST_F(ParameterSetRuns, AFailedSetGetsErrorNeverThePreviousSetsValues)
     calls.prepareFolders = [&](std::string&) { return f; };
     calls.runSet = [&](int n, const std::string& folder, int, bool) {
         if (n == 1)
-            leaveResults(folder, n);
+            LeaveSetResults(folder, n);
         if (n == 2)
-            leaveResults(folder, n, true);
+            LeaveSetResults(folder, n, true);
         return PestRunReport{n != 3, n == 3 ? "PEST ended with an error:\nexit code 2" : ""};
     };
     const ParameterSetOutcome out = RunAllParameterSets(scenario(), "Field", 3, calls);
@@ -235,7 +217,7 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
         EXPECT_EQ(folder, workIn.front());
         write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
         write(JoinPath(folder, "maize.cul"), "set cul\n");
-        leaveResults(folder, id);
+        LeaveSetResults(folder, id);
         return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out =
@@ -278,7 +260,7 @@ TEST_F(ParameterSetRuns, TheUsersOwnBackupFolderIsNeverTouched)
     calls.runSet = [&](int id, const std::string& folder, int, bool) {
         write(JoinPath(folder, "nivor.dat"), "set " + std::to_string(id) + "\n");
         write(JoinPath(folder, "maize.cul"), "set cul\n");
-        leaveResults(folder, id);
+        LeaveSetResults(folder, id);
         return PestRunReport{true, {}};
     };
     const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}}, 0, false, calls);
@@ -331,7 +313,7 @@ TEST_F(ParameterSetRuns, ASelectedSetWithoutItsRunRecordGivesNoRow)
         ++runs;
         write(JoinPath(folder, "nivor.dat"), "changed\n");
         if (id == 1)
-            leaveResults(folder, id);
+            LeaveSetResults(folder, id);
         return PestRunReport{true, ""};
     };
     ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
@@ -370,7 +352,7 @@ TEST_F(ParameterSetRuns, ASelectedSetThatFailsIsNamedAndTheRunIsNotComplete)
             write(JoinPath(folder, "pest/case.rmr"), rmr5);
             return PestRunReport{false, "Error: PEST did not run to completion.\nCheck case.rmr for details"};
         }
-        leaveResults(folder, id);
+        LeaveSetResults(folder, id);
         write(JoinPath(folder, "pest/case.rmr"), "set " + std::to_string(id) + "\n");
         return PestRunReport{true, ""};
     };
@@ -413,7 +395,7 @@ TEST_F(ParameterSetRuns, AFailedSetsRecordsOutliveItsAgentFolder)
     calls.prepareFolders = [&](std::string&) { return f; };
     calls.runSet = [&](int n, const std::string& folder, int, bool) {
         if (n != 2) {
-            leaveResults(folder, n);
+            LeaveSetResults(folder, n);
             return PestRunReport{true, ""};
         }
         write(JoinPath(folder, "pest/case.rec"), "PEST RUN RECORD: CASE case\nModel run failed for set 2.\n");
@@ -463,7 +445,7 @@ TEST_F(ParameterSetRuns, ACancelledSelectedRunStartsNoFurtherSetAndKeepsTheTable
             cancel = true;  // the user's Cancel ends the program this set waits for
             return PestRunReport{false, "PEST was stopped by Cancel."};
         }
-        leaveResults(folder, id);
+        LeaveSetResults(folder, id);
         return PestRunReport{true, ""};
     };
     const ParameterSetOutcome out = RunSelectedParameterSets(scenario(), "Field", {{1, 1}, {2, 1}, {3, 1}}, 0, false, calls);
@@ -524,7 +506,7 @@ TEST_F(ParameterSetRuns, TheUsersFilesSurviveARunOfTheChosenSets)
             }
             if (ends == Ends::Failed)
                 return PestRunReport{false, "PEST ended with an error:\nexit code 2"};
-            leaveResults(folder, id);
+            LeaveSetResults(folder, id);
             return PestRunReport{true, ""};
         };
         // What the scenario holds once the user's writes are done: all of
@@ -575,11 +557,11 @@ TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedSetAndACancelWritesNone)
         if (n == 2)
             return PestRunReport{false, "PARREP ended without writing pest/case.pst."};
         if (n == 3) {
-            leaveResults(folder, n);  // what the cut run had written so far
+            LeaveSetResults(folder, n);  // what the cut run had written so far
             cancel = true;
             return PestRunReport{false, "PEST was stopped by Cancel."};
         }
-        leaveResults(folder, n);
+        LeaveSetResults(folder, n);
         return PestRunReport{true, ""};
     };
     calls.cancel = &cancel;
@@ -594,7 +576,7 @@ TEST_F(ParameterSetRuns, AllSetsTablesHoldNoRowOfAFailedSetAndACancelWritesNone)
     calls.cancel = nullptr;
     calls.runSet = [&](int n, const std::string& folder, int, bool) {
         if (n != 2)
-            leaveResults(folder, n);
+            LeaveSetResults(folder, n);
         return PestRunReport{true, ""};
     };
     out = RunAllParameterSets(scenario(), "Field", 3, calls);

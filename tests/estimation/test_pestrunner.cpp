@@ -23,6 +23,8 @@
 #include "standins/pest/pestfiles.h"
 #include "tests/standins/scenariofixture.h"
 #include "cutatstep.h"
+#include "filesystemkind.h"
+#include "filetree.h"
 #include "smallfs.h"
 #include "tempdir.h"
 
@@ -539,20 +541,6 @@ TEST_F(PestRunnerTest, ParallelCalibrationWithTwoAgentsLowersPhiAndCleansUp)
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;
-
-// Every regular file below `folder`, by its path there; the record of what
-// a run published names identities and times, so only its presence counts.
-Tree TreeOf(const std::string& folder)
-{
-    Tree tree;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && !it->is_symlink())
-            tree[fs::relative(it->path(), folder).string()] =
-                it->path().filename() == ".~run-published" ? "<record>" : readFile(it->path().string());
-    return tree;
-}
-
 // The user's files of names like the calibration's, and edits of the
 // scenario's inputs and of a calibration file that was there before.
 const std::pair<const char*, const char*> kUsersFiles[] = {
@@ -686,7 +674,7 @@ TEST_F(PestRunnerTest, ACalibrationKilledAtAnyStepLeavesTheLastOrTheNewCompleteR
     for (const auto& [name, bytes] : newRun)
         if (!lastRun.count(name) || lastRun.at(name) != bytes)
             changed.insert(name);
-    int cuts = 0;
+    int cuts = 0, leftLast = 0;
     for (int k = 1;; ++k) {
         SCOPED_TRACE("cut at step " + std::to_string(k));
         fs::remove_all(m_project);
@@ -699,6 +687,7 @@ TEST_F(PestRunnerTest, ACalibrationKilledAtAnyStepLeavesTheLastOrTheNewCompleteR
         std::vector<std::string> notes;
         ASSERT_TRUE(nivor::FinishLeftRunFolders(m_scenario, notes).ok) << Joined(notes);
         const Tree now = TreeOf(m_project);
+        leftLast += code != 0 && now == lastRun;
         if (now != lastRun) {
             EXPECT_EQ(now.size(), newRun.size()) << Joined(notes);
             for (const std::string& name : changed)
@@ -715,7 +704,8 @@ TEST_F(PestRunnerTest, ACalibrationKilledAtAnyStepLeavesTheLastOrTheNewCompleteR
         ++cuts;
     }
     EXPECT_GT(cuts, 20);
-    std::printf("calibration cut at %d steps\n", cuts);
+    std::fprintf(stderr, "calibration cut at %d steps: %d left the last complete run, %d the new one (on %s)\n", cuts,
+                 leftLast, cuts - leftLast, FileSystemKindOf(m_project).c_str());
 }
 
 TEST_F(PestRunnerTest, RunRecordPhiSetsTheThreshold)

@@ -26,6 +26,7 @@
 #include "shared/store.h"
 #include "shared/strformat.h"
 #include "standins/scrivo/cntrlfile.h"
+#include "filesystemkind.h"
 #include "notifycapture.h"
 #include "tempdir.h"
 #include "tests/standins/scenariofixture.h"
@@ -1221,6 +1222,6 @@ TEST(EngineRun, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
     }
     EXPECT_GT(lastCount, 10);
     EXPECT_GT(nextCount, 1);
-    std::fprintf(stderr, "scenario run cut at %d steps: %d left the last complete run, %d the new one\n", k - 1,
-                 lastCount, nextCount - 1);
+    std::fprintf(stderr, "scenario run cut at %d steps: %d left the last complete run, %d the new one (on %s)\n",
+                 k - 1, lastCount, nextCount - 1, FileSystemKindOf(dir).c_str());
 }

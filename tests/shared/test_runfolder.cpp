@@ -11,6 +11,7 @@
 #include "shared/runlock.h"
 #include "shared/stepjournal.h"
 #include "cutatstep.h"
+#include "filesystemkind.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -413,9 +414,11 @@ TEST(RunFolder, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
             ASSERT_TRUE(complete ? run.Publish().ok : run.Discard().ok);
             newRun = p.All();
         }
-        int cuts = 0;
+        int cuts = 0, leftLast = 0;
+        std::string on;
         for (int k = 1;; ++k) {
             Project p;
+            on = FileSystemKindOf(p.dir.path());
             const Tree lastRun = p.All();
             const int code = RunCutAt(k, {}, [&] {
                 RunFolder run;
@@ -433,9 +436,11 @@ TEST(RunFolder, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
             if (code == 0)
                 break;
             ++cuts;
+            leftLast += now == lastRun;
         }
         EXPECT_GT(cuts, 10) << (complete ? "publish" : "discard");
-        std::fprintf(stderr, "a run ending in its %s cut at %d steps\n", complete ? "publish" : "discard", cuts);
+        std::fprintf(stderr, "a run ending in its %s cut at %d steps: %d left the last complete run, %d the new one (on %s)\n",
+                     complete ? "publish" : "discard", cuts, leftLast, cuts - leftLast, on.c_str());
     }
 }
 

@@ -38,6 +38,31 @@ inline int RunCutAt(int k, const nivor::RenameFaults& faults, const std::functio
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// How many steps a complete run of `step` takes, counted in a forked child
+// as RunCutAt counts them; -1 when it does not complete.
+inline int StepsOf(const std::function<bool()>& step)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        nivor::SetCrashAtStepForTests(0);
+        const int steps = step() ? nivor::StepsCountedForTests() : -1;
+        (void)!::write(fds[1], &steps, sizeof steps);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int steps = -1;
+    if (::read(fds[0], &steps, sizeof steps) != static_cast<ssize_t>(sizeof steps))
+        steps = -1;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return steps;
+}
+
 // The notes an open gathered, one a line.
 inline std::string Joined(const std::vector<std::string>& notes)
 {
