@@ -354,7 +354,6 @@ TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewC
         // What a cut at step k left once the next open finished it: the
         // last run (0), the new one (1), or the run completed first (2).
         std::map<int, int> left;
-        int agentsLeft = 0;
         const auto cutAt = [&](int k) {
             if (left.count(k))
                 return left.at(k);
@@ -370,10 +369,8 @@ TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewC
                 << Joined(notes) << "against the last run:\n" << Differences(lastRun, now)
                 << "against the new run:\n" << Differences(newRun, now);
             EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
-            // The agents' copies of a killed run of all sets stay below the
-            // project's "NIVOR2_slaves" (no open of one scenario can tell
-            // them from another workbench's run): counted, not held.
-            agentsLeft += nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves"));
+            // The agents' copies went with the run's folder.
+            EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(m_project, "NIVOR2_slaves")));
             return left[k] = code == 0 ? 2 : now == lastRun ? 0 : 1;
         };
         // The first cut that leaves the new run: the publish is due there.
@@ -394,8 +391,8 @@ TEST_F(CalibrationRunEnds, GenerateOrRunSetsKilledAtAnyStepLeaveTheLastOrTheNewC
         EXPECT_GT(leftNew, 0);
         std::fprintf(stderr,
                      "%s cut at %d of its %d steps (the %d of its start and every one from its publish on): %d "
-                     "left the last complete run, %d the new one; %d left the agents' copies (on %s)\n",
-                     name, leftLast + leftNew, total, started, leftLast, leftNew, agentsLeft,
+                     "left the last complete run, %d the new one (on %s)\n",
+                     name, leftLast + leftNew, total, started, leftLast, leftNew,
                      FileSystemKindOf(m_scenario).c_str());
     }
 }
