@@ -16,6 +16,7 @@
 #include "shared/workbenchdirs.h"
 #include "fakecaseruns.h"
 #include "notifycapture.h"
+#include "filetree.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +36,6 @@ using namespace nivor;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Tree = std::map<std::string, std::string>;
-
-// Every regular file below `folder`, by its path there.
-Tree TreeOf(const std::string& folder)
-{
-    Tree tree;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && !it->is_symlink())
-            (void)ReadFileBytes(it->path().string(), tree[fs::relative(it->path(), folder).string()]);
-    return tree;
-}
 
 // What a user edits or adds while a run goes: a cultivar file the
 // calibration derives, the measurements, and files of names like the

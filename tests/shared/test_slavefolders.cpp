@@ -10,6 +10,7 @@
 #include "shared/paths.h"
 #include "shared/runfolder.h"
 #include "cutatstep.h"
+#include "filetree.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,6 @@ using namespace nivor;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Tree = std::map<std::string, std::string>;
-
-Tree TreeOf(const std::string& folder)
-{
-    Tree tree;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_regular_file() && !it->is_symlink())
-            (void)ReadFileBytes(it->path().string(), tree[fs::relative(it->path(), folder).string()]);
-    return tree;
-}
 
 // A project with the scenario "Field", its calibration folder and the
 // project's weather; the run-file list as the run's folder has it.
