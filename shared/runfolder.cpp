@@ -177,21 +177,20 @@ FileResult removeRunFolder(const std::string& runDir)
         if (!r.ok && first.empty())
             first = r.error;
     };
-    if (listFolder(runDir, entries))
+    // Every entry of `folder` but `kept`, folders with all they hold.
+    const auto removeAllBut = [&](const std::string& folder, const char* kept) {
         for (const auto& [name, st] : entries)
-            if (name != kBookkeeping)
-                note(S_ISDIR(st.st_mode) ? DeleteFolderTree(inFolder(runDir, name))
-                                         : (StepUnlink(inFolder(runDir, name))
+            if (name != kept)
+                note(S_ISDIR(st.st_mode) ? DeleteFolderTree(inFolder(folder, name))
+                                         : (StepUnlink(inFolder(folder, name))
                                                 ? FileResult{true, {}}
-                                                : FailedWithErrno(inFolder(runDir, name), "could not be removed")));
+                                                : FailedWithErrno(inFolder(folder, name), "could not be removed")));
+    };
+    if (listFolder(runDir, entries))
+        removeAllBut(runDir, kBookkeeping);
     const std::string own = inFolder(runDir, kBookkeeping);
     if (first.empty() && listFolder(own, entries)) {
-        for (const auto& [name, st] : entries)
-            if (name != kMarkName)
-                note(S_ISDIR(st.st_mode) ? DeleteFolderTree(inFolder(own, name))
-                                         : (StepUnlink(inFolder(own, name))
-                                                ? FileResult{true, {}}
-                                                : FailedWithErrno(inFolder(own, name), "could not be removed")));
+        removeAllBut(own, kMarkName);
         if (first.empty() && EntryPresent(inFolder(own, kMarkName)) && !StepUnlink(inFolder(own, kMarkName)))
             note(FailedWithErrno(inFolder(own, kMarkName), "could not be removed"));
         if (first.empty() && ::rmdir(own.c_str()) != 0)
