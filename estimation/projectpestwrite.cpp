@@ -4,6 +4,7 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/slavefolders.h"
 #include "shared/pestfolder.h"
 #include "shared/programs.h"
 #include "shared/runfolder.h"
@@ -185,7 +186,7 @@ bool RetargetIpnames(const std::string& text, const std::string& src, const std:
             message = "Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
             return false;
         }
-        if (contains(ToLowerAscii(line), ".ana"))
+        if (NamesAnalysisFile(line))
             line = afterLastSeparator(line);
     }
     out = withEnds(lines, lineEnd(text));

@@ -52,15 +52,6 @@ std::string freshName(const std::string& parent, const std::string& stem)
     }
 }
 
-// Whether a run-file list's line names a daily analysis file: its name ends
-// in ".ana" (a folder of the path may hold those letters anywhere).
-bool namesAnalysisFile(const std::string& line)
-{
-    std::string name = afterLastSeparator(line);
-    const std::size_t end = name.find_last_not_of(" \t\r\"");
-    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
-    return name.size() > 4 && ToLowerAscii(name.substr(name.size() - 4)) == ".ana";
-}
 
 bool readLines(const std::string& path, std::vector<std::string>& lines)
 {
@@ -71,6 +62,14 @@ bool readLines(const std::string& path, std::vector<std::string>& lines)
 }
 
 } // namespace
+
+bool NamesAnalysisFile(const std::string& line)
+{
+    std::string name = afterLastSeparator(line);
+    const std::size_t end = name.find_last_not_of(" \t\r\"");
+    name = end == std::string::npos ? std::string() : name.substr(0, end + 1);
+    return name.size() > 4 && ToLowerAscii(name.substr(name.size() - 4)) == ".ana";
+}
 
 std::string NormalFolder(std::string p)
 {
@@ -95,7 +94,7 @@ bool RetargetSlaveIpnamesLines(std::vector<std::string>& lines, const std::strin
                 *message = "Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
             return false;
         }
-        if (namesAnalysisFile(line))
+        if (NamesAnalysisFile(line))
             line = afterLastSeparator(line);
         out.push_back(std::move(line));
     }

@@ -66,6 +66,10 @@ std::string NewAgentsRoot(const std::string& projectDir, const std::string& work
 // nothing else is left in it, and then "NIVOR2_slaves" above it when no other run's folder is left.
 void DeleteSlaveTree(const std::string& root);
 
+// Whether a run-file list's line names a daily analysis file: the name it
+// ends in ends in ".ana" (a folder of the path may hold those letters).
+bool NamesAnalysisFile(const std::string& line);
+
 // A folder path as the slave code compares it: trimmed, native separators, no trailing one.
 std::string NormalFolder(std::string path);
 

@@ -85,7 +85,7 @@ protected:
         const std::string dir = scenario(name);
         ASSERT_TRUE(nivor::CopyFolderTree(source.path(), dir).ok);
         nivor::WriteFileAtomic(nivor::JoinPath(dir, "ipnames.dat"),
-                               dir + "/NIVOR.DAT\n" + dir + "/QVINIT.DAT\n/met/weather.dat\n" + dir + "/out/run.ana\n");
+                               dir + "/NIVOR.DAT\n" + dir + "/QVINIT.DAT\n/met/Data.analysis/weather.dat\n" + dir + "/out/run.ana\n");
         nivor::WriteFileAtomic(nivor::JoinPath(dir, "MZCER.qvx"),
                                "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + nivor::ToUpperAscii(dir) + "/\n");
         nivor::WriteFileAtomic(nivor::JoinPath(dir, "Scenario.qvp"), name + "\n");
@@ -230,10 +230,10 @@ TEST_F(ProjectPest, TwoScenariosJoinIntoTheGoldenFiles)
     EXPECT_EQ(par2par.back(), "./pest/S2qvdat.tpl\t\"./Field_B/NIVOR.DAT\"");
     EXPECT_EQ(readFile(pestFile("S2qvdat.tpl")), readFile(nivor::JoinPath(scenario("Field B"), "pest/qvdat.tpl")));
 
-    // The copies point at themselves.
+    // The copies point at themselves; a folder whose name holds ".ana" is no analysis file.
     const std::string copy = nivor::JoinPath(folder(), "Field_B");
     EXPECT_EQ(readFile(nivor::JoinPath(copy, "ipnames.dat")),
-              copy + "/NIVOR.DAT\n" + copy + "/QVINIT.DAT\n/met/weather.dat\nrun.ana\n");
+              copy + "/NIVOR.DAT\n" + copy + "/QVINIT.DAT\n/met/Data.analysis/weather.dat\nrun.ana\n");
     EXPECT_EQ(readFile(nivor::JoinPath(copy, "MZCER.qvx")), "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + copy + "/\n");
     EXPECT_EQ(readFile(nivor::JoinPath(scenario("Field B"), "MZCER.qvx")),
               "*DATA\n= DATABASE FILE LOCATIONS\n/DB/\n" + nivor::ToUpperAscii(scenario("Field B")) + "/\n");
