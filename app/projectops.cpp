@@ -8,6 +8,7 @@
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
+#include "shared/runfolder.h"
 #include "shared/scenariolock.h"
 
 #include <algorithm>
@@ -210,11 +211,13 @@ bool SaveProjectAs(const std::string& projectDir, const std::vector<std::string>
     // steps finished at its open, and its folder is its window's.
     std::vector<std::string> notes;
     std::set<std::string> leftOut;
+    // The project folder is listed once for every scenario's run folders.
+    const RunFolderNames runFolders = ListRunFolderNames(projectDir);
     for (const std::string& scenarioDir : scenarioDirs) {
         if (openHere && openHere(scenarioDir))
             continue;
         const std::string folder = PathName(scenarioDir);
-        if (const FileResult f = FinishCutStepsOf(projectDir, folder, notes); !f.ok) {
+        if (const FileResult f = FinishCutStepsOf(projectDir, folder, notes, &runFolders); !f.ok) {
             leftOut.insert(folder);
             notes.push_back(f.error);
         }

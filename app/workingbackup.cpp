@@ -8,6 +8,7 @@
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/folderlisting.h"
+#include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/runaside.h"
@@ -423,6 +424,10 @@ std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const
             folders.push_back(build);
     for (const std::string& added : satellites(projectDir, listing, name, kAdded))
         folders.push_back(added);
+    const std::string runStem = RunFolderStem(JoinPath(projectDir, name));
+    for (const FolderEntry& e : listing.Entries())
+        if (IsHiddenCopyName(e.name, runStem) && IsRunFolderOf(JoinPath(projectDir, e.name), name))
+            folders.push_back(JoinPath(projectDir, e.name));
     // The scenario goes whole: a discard its backup holds goes with it.
     const std::string b = BackupFolder(projectDir, name);
     if (IsWorkbenchBackup(b) || isCutBackup(b) || IsLink(b))
@@ -432,8 +437,11 @@ std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const
 
 FileResult DeleteScenarioSatellites(const std::string& projectDir, const std::string& name)
 {
+    // A run's folder goes mark last, so that a removal cut short leaves one
+    // the next open of the name still knows for a run's.
     for (const std::string& folder : ScenarioSatellites(projectDir, name))
-        if (FileResult r = DeleteFolderTree(folder); !r.ok)
+        if (FileResult r = IsRunFolderOf(folder, name) ? RemoveRunFolderOf(folder, name) : DeleteFolderTree(folder);
+            !r.ok)
             return r;
     return {true, {}};
 }
@@ -474,7 +482,8 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
     return true;
 }
 
-FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& name, std::vector<std::string>& notes)
+FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& name, std::vector<std::string>& notes,
+                            const RunFolderNames* runFolders)
 {
     const std::string s = FindPathNoCase(JoinPath(projectDir, name));
     if (name.empty() || s.empty() || !IsRealFolder(s))
@@ -509,7 +518,7 @@ FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& na
     // scenario folder, and the calibration folder for its own files.
     // A run in a folder of its own: a publish a crash cut is finished, and
     // the folder of a run that did not complete goes.
-    FileResult back = FinishLeftRunFolders(s, notes);
+    FileResult back = FinishLeftRunFolders(s, notes, runFolders);
     if (const FileResult r = RunAside::PutBackLeftAside(s, s, notes); !r.ok)
         back = {false, back.ok ? r.error : back.error + "\n\n" + r.error};
     if (const std::string pest = PestFolder(s); IsRealFolder(pest))

@@ -11,6 +11,7 @@
 // removed, moved aside or put back.
 
 #include "shared/fileio.h"
+#include "shared/runfolder.h"
 
 #include <cstdint>
 #include <string>
@@ -82,9 +83,11 @@ bool IsHiddenBackupName(const std::string& entry);
 // What belongs to the scenario beside its folder, full paths: its working
 // backup, the folders kept aside by its opens, the folders its runs'
 // put-backs moved files that appeared meanwhile into
-// (".~<name>.added.XXXXXX"), and backups whose making or removal was cut
+// (".~<name>.added.XXXXXX"), backups whose making or removal was cut
 // short (the workbench's own only; a link in the backup's
-// place is listed, to be removed, never followed).
+// place is listed, to be removed, never followed), and the folders its runs
+// worked in (marked, the user's own), which a crash left: a scenario made
+// again under the name must not meet them.
 std::vector<std::string> ScenarioSatellites(const std::string& projectDir, const std::string& name);
 // Removes them, for Delete Scenario, which names them before it asks; the
 // error names the first that stays.
@@ -121,8 +124,10 @@ bool ScenarioMatchesBackup(const std::string& projectDir, const std::string& nam
 // and what a command that copies the scenario does before it copies.
 // `notes` receives a sentence for each thing done; the error names the
 // step that could not be finished (what it needs is kept).
+// `runFolders`, when given, is the project folder's run folders listed once
+// for many scenarios (Save Project As).
 [[nodiscard]] FileResult FinishCutStepsOf(const std::string& projectDir, const std::string& name,
-                                          std::vector<std::string>& notes);
+                                          std::vector<std::string>& notes, const RunFolderNames* runFolders = nullptr);
 
 // What a crash left of the scenario's steps, dealt with when it opens
 // again, before its records are read: FinishCutStepsOf first; then the

@@ -6,13 +6,18 @@
 #include "shared/fileops.h"
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
+#include "shared/pestfolder.h"
 #include "shared/runlock.h"
 #include "shared/treesync.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <random>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,11 +30,15 @@ namespace {
 constexpr const char* kBookkeeping = ".~run";
 constexpr const char* kMarkName = "mark";
 constexpr const char* kJournalName = "publish";
-constexpr const char* kMarkHeader = "NIVOR2 run folder\n";
 constexpr const char* kPublishedName = ".~run-published";
+constexpr const char* kScenarioIdName = ".~scenario-id";
 constexpr const char* kBesideSuffix = ".from-run";
 // More than a record of a folder's published files takes.
 constexpr std::size_t kMostRecordBytes = 8u << 20;
+// More than a mark, an identity or a run-file list takes.
+constexpr std::size_t kMostMarkBytes = 4096;
+constexpr std::size_t kMostListBytes = 1u << 20;
+constexpr std::size_t kAnalysisLine = 8; // of the run-file list, 1-based
 constexpr std::size_t kNamesShown = 12;
 
 std::string inFolder(const std::string& folder, const std::string& name)
@@ -103,12 +112,44 @@ bool listFolder(const std::string& folder, std::vector<std::pair<std::string, st
     return true;
 }
 
+// The names in `folder` that begin with `stem`, from one listing that
+// looks at nothing else (no lstat of every entry: a project folder holds
+// every scenario's).
+std::vector<std::string> namesWithStem(const std::string& folder, const std::string& stem)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* e = ::readdir(dir))
+        if (std::strncmp(e->d_name, stem.c_str(), stem.size()) == 0)
+            names.emplace_back(e->d_name);
+    ::closedir(dir);
+    return names;
+}
+
 FileResult failed(const std::string& path, const std::string& what) { return {false, path + ": " + what}; }
+
+// Whether a folder (or its bookkeeping) is the user's own, and nobody
+// else can write into it: what the open carries out comes only from such.
+bool ownedByTheUser(const struct stat& st)
+{
+    return st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool runFolderOwnedByTheUser(const std::string& runDir)
+{
+    struct stat st {};
+    if (::lstat(runDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !ownedByTheUser(st))
+        return false;
+    const std::string own = inFolder(runDir, kBookkeeping);
+    return ::lstat(own.c_str(), &st) != 0 || (S_ISDIR(st.st_mode) && ownedByTheUser(st));
+}
 
 // The run's bookkeeping folder opened and locked for as long as the run's
 // folder is its run's: no other workbench's open takes a folder a run still
 // works in for one a crash left. -1 when it cannot be held (a file system
-// without locks: the folder is then as any other run's).
+// without locks: the mark then says so, and names the process).
 int holdRunFolder(const std::string& own)
 {
     const int fd = ::open(own.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -122,28 +163,108 @@ int holdRunFolder(const std::string& own)
     return fd;
 }
 
+enum class Hold { Free, Held, CannotTell };
+
 // Whether a live run (of this workbench or another) still holds the run's
-// folder `runDir`.
-bool heldByALiveRun(const std::string& runDir)
+// folder `runDir`; CannotTell where the lock cannot be taken at all.
+Hold holdOf(const std::string& runDir)
 {
     const int fd = ::open(inFolder(runDir, kBookkeeping).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Hold::Free;
     int error = 0;
-    const bool held = TryLockExclusive(fd, error) == LockTry::HeldElsewhere;
+    const LockTry got = TryLockExclusive(fd, error);
     ::close(fd);
-    return held;
+    return got == LockTry::Taken ? Hold::Free : got == LockTry::HeldElsewhere ? Hold::Held : Hold::CannotTell;
 }
 
-// The mark a run's folder carries, naming the scenario it belongs to.
-std::string markText(const std::string& scenarioName) { return std::string(kMarkHeader) + scenarioName + "\n"; }
+std::string newScenarioId()
+{
+    std::random_device random;
+    std::string id;
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (int k = 0; k < 4; ++k)
+        for (unsigned v = random(), n = 0; n < 8; ++n, v >>= 4)
+            id += kHex[v & 15];
+    return id;
+}
 
-bool carriesMark(const std::string& runDir, const std::string& scenarioName)
+// The random identity the scenario folder keeps in its own record; "" when
+// it has none (no run published there yet) or the record is no such.
+std::string scenarioIdOf(const std::string& scenarioDir)
+{
+    const std::string path = inFolder(scenarioDir, kScenarioIdName);
+    std::string text, id;
+    if (!IsRealFile(path) || !ReadFileBytes(path, text, {kMostMarkBytes, ReadLinks::Refuse}).ok ||
+        !ParseScenarioId(text, id))
+        return {};
+    return id;
+}
+
+// One word of what the kernel gives ("-" when none).
+std::string oneWord(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    const bool plain = !text.empty() && text.size() < 100 &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7f; });
+    return plain ? text : "-";
+}
+
+// The mark of a run's folder this process makes: the scenario, by name and
+// identity, and this process, as an open on the same computer can look
+// for it (the boot, the process namespace and the number).
+RunMark markOf(const std::string& scenarioName, const std::string& id, bool held)
+{
+    RunMark m{scenarioName, id};
+    std::string text;
+    if (ReadFileBytes("/proc/sys/kernel/random/boot_id", text, {kMostMarkBytes, ReadLinks::Refuse}).ok)
+        m.boot = oneWord(text);
+    char link[256] = {};
+    const ssize_t n = ::readlink("/proc/self/ns/pid", link, sizeof link - 1);
+    m.space = oneWord(n > 0 ? std::string(link, static_cast<std::size_t>(n)) : std::string());
+    m.pid = ::getpid();
+    m.held = held;
+    return m;
+}
+
+// Whether the process that made a run's folder is gone for certain: only
+// an open on the same computer since the same boot, in the same process
+// namespace, can tell (a number taken by another process since counts as
+// alive: the folder waits for a later open).
+bool madeByAProcessNowGone(const RunMark& m)
+{
+    const RunMark here = markOf(m.scenario, m.id, false);
+    if (m.boot == "-" || m.space == "-" || m.boot != here.boot || m.space != here.space || m.pid <= 0 ||
+        m.pid > 0x7fffffff)
+        return false;
+    return ::kill(static_cast<pid_t>(m.pid), 0) != 0 && errno == ESRCH;
+}
+
+bool readMark(const std::string& runDir, RunMark& m)
 {
     const std::string own = inFolder(runDir, kBookkeeping);
     std::string text;
-    return IsRealFolder(own) && ReadFileBytes(inFolder(own, kMarkName), text, {4096, ReadLinks::Refuse}).ok &&
-           text == markText(scenarioName);
+    return IsRealFolder(own) &&
+           ReadFileBytes(inFolder(own, kMarkName), text, {kMostMarkBytes, ReadLinks::Refuse}).ok &&
+           ParseRunMark(text, m);
+}
+
+bool carriesMark(const std::string& runDir, const std::string& scenarioName)
+{
+    RunMark m;
+    return readMark(runDir, m) && m.scenario == scenarioName;
+}
+
+// Why a run does not start in a folder that is a symbolic link.
+std::string linkRefused(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+    return "is a symbolic link" + (ec ? std::string() : " (to " + to.string() + ")") +
+           ": a run works only on a real folder of the project (its own folder is made beside it, and its publish "
+           "never writes through a link). Put the folder itself in place of the link, then run again; the run was "
+           "not started";
 }
 
 // Removes a folder of a run's name that holds nothing of anyone's: at most
@@ -219,14 +340,44 @@ std::string besideName(const std::string& folder, const std::string& name, const
 }
 
 
-// The folder a publish's target names, made when only its last component
-// is missing (a folder the run wrote into for the first time).
-FileResult resolveInto(const std::string& project, const std::vector<std::string>& comps, std::string& path)
+// The record of what the last complete run published into `folder`; empty
+// when there is none or it is not one (a file of another kind, damaged).
+std::map<std::string, PublishedFile> lastPublished(const std::string& folder)
+{
+    std::map<std::string, PublishedFile> last;
+    const std::string path = inFolder(folder, kPublishedName);
+    std::string text;
+    std::vector<PublishedFile> files;
+    if (IsRealFile(path) && ReadFileBytes(path, text, {kMostRecordBytes, ReadLinks::Refuse}).ok &&
+        ParsePublishedRecord(text, files))
+        for (PublishedFile& f : files)
+            last[f.name] = std::move(f);
+    return last;
+}
+
+// A folder a publish writes into, and what may be done there.
+struct Place {
+    std::vector<std::string> into; // components from the folder the run's folder is in
+    // Made when it is missing (a folder the run wrote into for the first
+    // time); a folder that was there at the run's start is never made again.
+    bool mayMake = false;
+    // Whether the last run's files may be taken away (by the folder's record).
+    bool mayRemove = true;
+    // The only name put there ("" any): the analysis file of the scenario.
+    std::string onlyName;
+};
+
+// The folder of a place: every component a real folder (no link followed),
+// the last made when the place allows it and it is missing.
+FileResult resolveInto(const std::string& project, const Place& place, std::string& path)
 {
     path = WithoutTrailingSlash(project);
-    for (std::size_t k = 0; k < comps.size(); ++k) {
-        path += "/" + comps[k];
-        if (!EntryPresent(path) && k + 1 == comps.size()) {
+    for (std::size_t k = 0; k < place.into.size(); ++k) {
+        path += "/" + place.into[k];
+        if (!EntryPresent(path) && k + 1 == place.into.size()) {
+            if (!place.mayMake)
+                return failed(path, "is gone (renamed or deleted outside the workbench?): it was there when the run "
+                                    "began, and is not made again; nothing was published into it");
             CountStepForTests();
             if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
                 return FailedWithErrno(path, "could not be made");
@@ -239,13 +390,20 @@ FileResult resolveInto(const std::string& project, const std::vector<std::string
 }
 
 // Carries out a publish's journal, from the start or from where a crash
-// cut it: each step is done only when its entry is still where the journal
-// left it. Safe to repeat. `besides` receives the files put beside others.
-FileResult applyPublish(const std::string& runDir, const PublishJournal& j, std::vector<std::string>& besides)
+// cut it, into `places` (one for each of the journal's targets): each step
+// is done only when its entry is still where the journal left it. A
+// "remove" takes away only a file the folder's record of the last publish
+// lists with that identity, size and time. Safe to repeat. `besides`
+// receives the files put beside others.
+FileResult applyPublish(const std::string& runDir, const PublishJournal& j, const std::vector<Place>& places,
+                        std::vector<std::string>& besides)
 {
     const std::string project = PathFolder(WithoutTrailingSlash(runDir));
     std::vector<std::string> into(j.targets.size()), from(j.targets.size());
-    std::vector<bool> touched(j.targets.size(), false);
+    std::vector<bool> touched(j.targets.size(), false), recordRead(j.targets.size(), false);
+    std::vector<std::map<std::string, PublishedFile>> records(j.targets.size());
+    if (places.size() != j.targets.size())
+        return failed(runDir, "the record of the run's publish does not name the folders it was made for");
     for (std::size_t k = 0; k < j.targets.size(); ++k) {
         from[k] = below(runDir, j.targets[k].from);
         if (!IsRealFolder(from[k]))
@@ -254,13 +412,23 @@ FileResult applyPublish(const std::string& runDir, const PublishJournal& j, std:
     for (const PublishEntry& e : j.entries) {
         const std::size_t t = e.target - 1;
         if (into[t].empty())
-            if (FileResult r = resolveInto(project, j.targets[t].into, into[t]); !r.ok)
+            if (FileResult r = resolveInto(project, places[t], into[t]); !r.ok)
                 return r;
         touched[t] = true;
         FileIdentity id;
         if (e.op == "remove") {
+            // Read before this target's new record is put: it follows its removes.
+            if (!recordRead[t])
+                records[t] = lastPublished(into[t]);
+            recordRead[t] = true;
             const std::string gone = inFolder(into[t], e.name);
-            if (IdentityOf(gone, id) && id == e.id && IsRealFile(gone) && !StepUnlink(gone))
+            const auto listed = records[t].find(e.name);
+            struct stat st {};
+            if (listed == records[t].end() || !(listed->second.id == e.id) || ::lstat(gone.c_str(), &st) != 0 ||
+                !S_ISREG(st.st_mode) || !(IdentityOf(st) == e.id) || st.st_size != listed->second.size ||
+                nsOf(st.st_mtim) != listed->second.mtimeNs)
+                continue; // gone already, or not the last run's untouched file: it stays
+            if (!StepUnlink(gone))
                 return FailedWithErrno(gone, "could not be removed");
             continue;
         }
@@ -286,22 +454,109 @@ FileResult applyPublish(const std::string& runDir, const PublishJournal& j, std:
     return {true, {}};
 }
 
-// The record of what the last complete run published into `folder`; empty
-// when there is none or it is not one (a file of another kind, damaged).
-std::map<std::string, PublishedFile> lastPublished(const std::string& folder)
+// The components of a folder of the project from a path ("" none).
+bool projectComponents(const std::string& project, const std::string& folder, std::vector<std::string>& comps)
 {
-    std::map<std::string, PublishedFile> last;
-    const std::string path = inFolder(folder, kPublishedName);
+    const std::string p = WithoutTrailingSlash(project) + "/";
+    return folder.compare(0, p.size(), p) == 0 && componentsOf(folder.substr(p.size()), comps) && !comps.empty();
+}
+
+// The analysis files of the scenario's run-file list, each as its folder's
+// components from the project and its name.
+std::vector<std::pair<std::vector<std::string>, std::string>> analysisFilesOf(const std::string& scenarioDir)
+{
+    std::vector<std::pair<std::vector<std::string>, std::string>> files;
+    const std::string list = FindPathNoCase(inFolder(scenarioDir, "ipnames.dat"));
     std::string text;
-    std::vector<PublishedFile> files;
-    if (IsRealFile(path) && ReadFileBytes(path, text, {kMostRecordBytes, ReadLinks::Refuse}).ok &&
-        ParsePublishedRecord(text, files))
-        for (PublishedFile& f : files)
-            last[f.name] = std::move(f);
-    return last;
+    if (list.empty() || !IsRealFile(list) || !ReadFileBytes(list, text, {kMostListBytes, ReadLinks::Refuse}).ok)
+        return files;
+    for (const std::string& path : AnalysisFilesNamedBy(text)) {
+        std::vector<std::string> comps;
+        const std::string name = PathName(path);
+        if (IsPlainName(name) && projectComponents(PathFolder(scenarioDir), PathFolder(path), comps))
+            files.emplace_back(std::move(comps), name);
+    }
+    return files;
+}
+
+// The places of a found journal's targets, each taken from the scenario:
+// false, with `why` saying what it names, when a target is none of them.
+bool placesOfScenario(const std::string& scenarioDir, const PublishJournal& j, std::vector<Place>& places,
+                      std::string& why)
+{
+    const std::string name = PathName(scenarioDir);
+    const std::string pest = PestFolderName(scenarioDir);
+    std::vector<std::pair<std::vector<std::string>, std::string>> analysis;
+    bool analysisRead = false;
+    places.clear();
+    for (const PublishTarget& t : j.targets) {
+        Place place{t.into, false, true, {}};
+        const bool ownCopy = t.from.size() == 1 && !workbenchOwn(t.from.front());
+        if (t.into.size() == 1 && t.into[0] == name && t.from.empty()) {
+            places.push_back(place); // the scenario itself
+            continue;
+        }
+        if (t.into.size() == 2 && t.into[0] == name && ownCopy && !workbenchOwn(t.into[1])) {
+            place.mayMake = t.into[1] == pest; // its calibration folder; others were there
+            places.push_back(place);
+            continue;
+        }
+        if (!analysisRead)
+            analysis = analysisFilesOf(scenarioDir);
+        analysisRead = true;
+        const auto file = std::find_if(analysis.begin(), analysis.end(),
+                                       [&t](const auto& f) { return f.first == t.into; });
+        if (ownCopy && file != analysis.end()) {
+            place.mayRemove = false;
+            place.onlyName = file->second;
+            places.push_back(place);
+            continue;
+        }
+        why = "it names " + below(PathFolder(scenarioDir), t.into) + ", which is no folder of the scenario's runs";
+        return false;
+    }
+    for (const PublishEntry& e : j.entries) {
+        const Place& place = places[e.target - 1];
+        const std::string& dest = e.op == "put" ? e.dest : e.name;
+        const std::string where = below(PathFolder(scenarioDir), place.into);
+        if (e.op == "remove" && !place.mayRemove)
+            why = "it would remove " + inFolder(where, e.name) + ", where no run takes anything away";
+        else if (!place.onlyName.empty() && dest != place.onlyName &&
+                 dest.rfind(place.onlyName + kBesideSuffix, 0) != 0)
+            why = "it would put " + inFolder(where, dest) + ", where a run of the scenario writes only " +
+                  place.onlyName;
+        else if (workbenchOwn(dest) && !(e.op == "put" && dest == kPublishedName && place.mayRemove))
+            why = "it names " + inFolder(where, dest) + ", a file of the workbench's own bookkeeping";
+        else
+            continue;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
+
+std::vector<std::string> AnalysisFilesNamedBy(const std::string& listText)
+{
+    std::size_t start = 0;
+    for (std::size_t n = 1; n < kAnalysisLine && start < listText.size(); ++n) {
+        const std::size_t nl = listText.find('\n', start);
+        start = nl == std::string::npos ? listText.size() : nl + 1;
+    }
+    std::string line = listText.substr(start, listText.find('\n', start) - start);
+    while (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t\""), last = line.find_last_not_of(" \t\"");
+    const std::string trimmed = first == std::string::npos ? std::string() : line.substr(first, last + 1 - first);
+    std::vector<std::string> paths;
+    for (const std::string& read : {line, trimmed}) {
+        const std::string path = NativePath(read);
+        for (const std::string& spelled : {path, std::filesystem::path(path).lexically_normal().generic_string()})
+            if (!spelled.empty() && std::find(paths.begin(), paths.end(), spelled) == paths.end())
+                paths.push_back(spelled);
+    }
+    return paths;
+}
 
 std::string RunFolderStem(const std::string& scenarioDir)
 {
@@ -312,12 +567,11 @@ std::vector<std::string> RunFoldersLeftBeside(const std::string& scenarioDir)
 {
     const std::string dir = WithoutTrailingSlash(NativePath(scenarioDir));
     const std::string project = PathFolder(dir), stem = RunFolderStem(dir);
-    std::vector<std::pair<std::string, struct stat>> entries;
     std::vector<std::string> found;
-    if (listFolder(project, entries))
-        for (const auto& [name, st] : entries)
-            if (S_ISDIR(st.st_mode) && IsHiddenCopyName(name, stem) && carriesMark(inFolder(project, name), PathName(dir)))
-                found.push_back(inFolder(project, name));
+    for (const std::string& name : namesWithStem(project, stem))
+        if (const std::string path = inFolder(project, name);
+            IsHiddenCopyName(name, stem) && IsRealFolder(path) && carriesMark(path, PathName(dir)))
+            found.push_back(path);
     return found;
 }
 
@@ -325,7 +579,28 @@ bool IsRunFolderOf(const std::string& dir, const std::string& scenarioName)
 {
     const std::string d = WithoutTrailingSlash(NativePath(dir));
     return !scenarioName.empty() && IsPlainName(scenarioName) &&
-           IsHiddenCopyName(PathName(d), RunFolderStem(scenarioName)) && IsRealFolder(d) && carriesMark(d, scenarioName);
+           IsHiddenCopyName(PathName(d), RunFolderStem(scenarioName)) && runFolderOwnedByTheUser(d) &&
+           carriesMark(d, scenarioName);
+}
+
+FileResult RemoveRunFolderOf(const std::string& dir, const std::string& scenarioName)
+{
+    if (!IsRunFolderOf(dir, scenarioName))
+        return failed(dir, "is no folder of a run of \"" + scenarioName + "\"; it was left as it is");
+    return removeRunFolder(WithoutTrailingSlash(NativePath(dir)));
+}
+
+RunFolderNames ListRunFolderNames(const std::string& projectDir)
+{
+    RunFolderNames listed;
+    listed.project = WithoutTrailingSlash(NativePath(projectDir));
+    listed.names = namesWithStem(listed.project, ".~");
+    // ".~<scenario>.run." and six letters and digits.
+    std::erase_if(listed.names, [](const std::string& n) {
+        return n.size() < 2 + 5 + 6 || n.compare(n.size() - 11, 5, ".run.") != 0;
+    });
+    std::sort(listed.names.begin(), listed.names.end());
+    return listed;
 }
 
 RunFolder::~RunFolder()
@@ -354,8 +629,16 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
     m_targets.clear();
     m_scenarioDir = WithoutTrailingSlash(NativePath(scenarioDir));
     const std::string project = PathFolder(m_scenarioDir), name = PathName(m_scenarioDir);
-    if (!IsRealFolder(m_scenarioDir) || name.empty())
-        return failed(m_scenarioDir, "is not a scenario folder of its own (a link, or missing); the run was not started");
+    if (IsLink(m_scenarioDir))
+        return failed(m_scenarioDir, linkRefused(m_scenarioDir));
+    struct stat scenarioStat {};
+    if (name.empty() || ::lstat(m_scenarioDir.c_str(), &scenarioStat) != 0 || !S_ISDIR(scenarioStat.st_mode))
+        return failed(m_scenarioDir, "is not a scenario folder of its own (missing, or a file); the run was not started");
+    m_scenarioIdentity = IdentityOf(scenarioStat);
+    m_ownerId = scenarioIdOf(m_scenarioDir);
+    m_ownerIdKept = !m_ownerId.empty();
+    if (!m_ownerIdKept)
+        m_ownerId = newScenarioId();
     std::vector<RunTarget> specs{{m_scenarioDir, "", notCopied}};
     specs.insert(specs.end(), more.begin(), more.end());
     std::set<std::string> places;
@@ -373,7 +656,7 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
     }
 
     std::string made;
-    if (FileResult r = MakeUniqueFolder(project, RunFolderStem(m_scenarioDir), made); !r.ok)
+    if (FileResult r = MakeUniqueFolder(project, RunFolderStem(m_scenarioDir), made, FolderAccess::Private); !r.ok)
         return r;
     m_path = made;
     const auto undo = [this](FileResult r) {
@@ -387,7 +670,11 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
     if (::mkdir(own.c_str(), 0700) != 0)
         return undo(FailedWithErrno(own, "could not be made"));
     m_hold = holdRunFolder(own);
-    if (FileResult r = WriteFileAtomic(inFolder(own, kMarkName), markText(name)); !r.ok)
+    m_held = m_hold >= 0;
+    const std::string mark = RunMarkText(markOf(name, m_ownerId, m_held));
+    if (mark.empty())
+        return undo(failed(m_scenarioDir, "its name cannot be recorded in the run's folder; the run was not started"));
+    if (FileResult r = WriteFileAtomic(inFolder(own, kMarkName), mark); !r.ok)
         return undo(r);
     SyncFolder(own);
 
@@ -400,8 +687,10 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
         t.existed = EntryPresent(folder);
         if (!t.existed)
             continue;
+        if (IsLink(folder))
+            return undo(failed(folder, linkRefused(folder)));
         if (!IsRealFolder(folder))
-            return undo(failed(folder, "is not a folder of its own (a link, or a file); the run was not started"));
+            return undo(failed(folder, "is not a folder of its own (a file); the run was not started"));
         std::vector<std::pair<std::string, struct stat>> entries;
         if (!listFolder(folder, entries))
             return undo(FailedWithErrno(folder, "could not be listed; the run was not started"));
@@ -504,6 +793,19 @@ FileResult RunFolder::Publish()
         return {false, "The run's files were not published: a program of the run still holds the run lock of " +
                            m_path + " and may write there. Nothing in the scenario was changed."};
     const std::string project = PathFolder(m_scenarioDir);
+    // A folder that was there at the start and is gone is not made again:
+    // the scenario was renamed or deleted outside the workbench meanwhile.
+    std::vector<Place> places;
+    for (const Target& t : m_targets) {
+        places.push_back({t.into, !t.existed, true, {}});
+        const std::string folder = below(project, t.into);
+        if (!IsRealFolder(folder) && (t.existed || EntryPresent(folder) || !IsRealFolder(PathFolder(folder))))
+            return failed(folder, (t.existed ? "was there when the run began and is gone now (renamed, moved or "
+                                               "deleted outside the workbench?), or is no longer a folder of its own"
+                                             : "cannot be made: the folder it would be in is gone") +
+                                      std::string("; the run's files were not published, and nothing was made "
+                                                  "again in its place"));
+    }
     PublishJournal journal;
     std::vector<std::string> toSync, besidesPlanned;
     for (std::size_t k = 0; k < m_targets.size(); ++k) {
@@ -617,11 +919,13 @@ FileResult RunFolder::Publish()
                               "not plain); nothing was published");
     // From the journal on the publish is due: the next open finishes it.
     CountStepForTests();
+    if (FileResult r = ownScenario(); !r.ok)
+        return r;
     if (FileResult r = WriteFileAtomic(journalPath, text); !r.ok)
         return {false, "The run's files were not published: " + r.error + "\nNothing in the scenario was changed."};
     SyncFolder(own);
     std::vector<std::string> besides = besidesPlanned;
-    if (FileResult r = applyPublish(m_path, journal, besides); !r.ok) {
+    if (FileResult r = applyPublish(m_path, journal, places, besides); !r.ok) {
         // The rest is the next open's, even in this workbench.
         m_path.clear();
         m_targets.clear();
@@ -636,42 +940,113 @@ FileResult RunFolder::Publish()
     return Discard();
 }
 
-FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std::string>& notes)
+FileResult RunFolder::ownScenario()
+{
+    // The journal belongs to the scenario folder the run was made for: it is
+    // still that folder, and its record names the identity the mark names
+    // (its first publish writes it, before the journal).
+    struct stat st {};
+    const std::string now = scenarioIdOf(m_scenarioDir);
+    if (::lstat(m_scenarioDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !(IdentityOf(st) == m_scenarioIdentity) ||
+        (m_ownerIdKept && now != m_ownerId))
+        return failed(m_scenarioDir, "is no longer the folder the run was made for (renamed, replaced or deleted "
+                                     "outside the workbench?); the run's files were not published");
+    if (m_ownerIdKept)
+        return {true, {}};
+    m_ownerIdKept = true;
+    if (now.empty()) {
+        const std::string path = inFolder(m_scenarioDir, kScenarioIdName);
+        if (FileResult r = WriteFileAtomic(path, ScenarioIdText(m_ownerId)); !r.ok)
+            return {false, "The run's files were not published: " + r.error};
+        SyncFolder(m_scenarioDir);
+        return {true, {}};
+    }
+    // Another run's publish gave the scenario its identity meanwhile.
+    m_ownerId = now;
+    const std::string own = inFolder(m_path, kBookkeeping);
+    if (FileResult r = WriteFileAtomic(inFolder(own, kMarkName),
+                                       RunMarkText(markOf(PathName(m_scenarioDir), m_ownerId, m_held)));
+        !r.ok)
+        return {false, "The run's files were not published: " + r.error + "\nNothing in the scenario was changed."};
+    SyncFolder(own);
+    return {true, {}};
+}
+
+FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std::string>& notes,
+                                const RunFolderNames* listed)
 {
     const std::string dir = WithoutTrailingSlash(NativePath(scenarioDir));
     const std::string project = PathFolder(dir), name = PathName(dir), stem = RunFolderStem(dir);
-    std::vector<std::pair<std::string, struct stat>> entries;
     FileResult result{true, {}};
     const auto refuse = [&result](const std::string& text) {
         result = {false, result.ok ? text : result.error + "\n\n" + text};
     };
-    if (!listFolder(project, entries))
-        return {true, {}};
-    for (const auto& [entry, st] : entries) {
+    std::vector<std::string> candidates;
+    if (listed && listed->project == project) {
+        for (auto it = std::lower_bound(listed->names.begin(), listed->names.end(), stem);
+             it != listed->names.end() && it->compare(0, stem.size(), stem) == 0; ++it)
+            candidates.push_back(*it);
+    } else {
+        candidates = namesWithStem(project, stem);
+    }
+    std::string scenarioId;
+    bool idRead = false;
+    for (const std::string& entry : candidates) {
         if (!IsHiddenCopyName(entry, stem))
             continue;
         const std::string runDir = inFolder(project, entry);
+        struct stat st {};
+        if (::lstat(runDir.c_str(), &st) != 0)
+            continue;
         if (!S_ISDIR(st.st_mode)) {
             notes.push_back(runDir + " has the name of a folder a run works in, but is not a folder of its own (a "
                                      "link or a file); it was left alone.");
             continue;
         }
+        // What another user made, or others can write into, is carried out
+        // by no open: anyone who can write into a shared project folder could
+        // have made it.
+        if (!runFolderOwnedByTheUser(runDir)) {
+            notes.push_back(runDir + " has the name of a folder a run works in, but it is not yours alone (another "
+                                     "user owns it, or others may write into it): nothing it holds was carried out, "
+                                     "and it was left as it is.");
+            continue;
+        }
         // A run of a workbench that still goes (a second workbench on the
         // same project, or this one) is no crash's leftover.
-        if (heldByALiveRun(runDir)) {
+        const Hold hold = holdOf(runDir);
+        if (hold == Hold::Held) {
             notes.push_back("A run of a workbench that is still open works in " + runDir +
                             "; the folder was left to it.");
             continue;
         }
-        if (!carriesMark(runDir, name)) {
+        RunMark mark;
+        if (!readMark(runDir, mark) || mark.scenario != name) {
             if (!removeEmptyShell(runDir))
                 notes.push_back(runDir + " has the name of a folder a run works in, but the workbench did not mark "
                                          "it: it was left as it is.");
             continue;
         }
+        // A lock this file system cannot take, or one the run could not take,
+        // tells nothing: the folder is a leftover only once the process that
+        // made it is known to be gone.
+        if ((hold == Hold::CannotTell || !mark.held) && !madeByAProcessNowGone(mark)) {
+            notes.push_back("The workbench cannot tell whether a run still works in " + runDir +
+                            ": its file system does not lock folders, and the workbench that made it is not known to "
+                            "have ended (it may run on another computer). The folder was left as it is; the next "
+                            "open looks again.");
+            continue;
+        }
+        if (!idRead)
+            scenarioId = scenarioIdOf(dir);
+        idRead = true;
         const std::string journalPath = inFolder(inFolder(runDir, kBookkeeping), kJournalName);
+        // A publish is carried out only into the scenario folder it was made
+        // for: its first publish wrote that folder's identity before the
+        // journal, and a folder made again under the name has another.
+        const bool journalled = EntryPresent(journalPath), ofThisFolder = mark.id == scenarioId;
         bool finished = false;
-        if (EntryPresent(journalPath)) {
+        if (journalled && ofThisFolder) {
             std::string text;
             PublishJournal journal;
             if (!ReadFileBytes(journalPath, text, {kStepJournalMostBytes, ReadLinks::Refuse}).ok ||
@@ -680,8 +1055,15 @@ FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std:
                        ", and nothing it names was changed.");
                 continue;
             }
+            std::vector<Place> places;
+            std::string why;
+            if (!placesOfScenario(dir, journal, places, why)) {
+                refuse(journalPath + " is no publish of a run of " + dir + ": " + why +
+                       ". Nothing it names was changed, and it is kept with " + runDir + ".");
+                continue;
+            }
             std::vector<std::string> besides;
-            if (const FileResult r = applyPublish(runDir, journal, besides); !r.ok) {
+            if (const FileResult r = applyPublish(runDir, journal, places, besides); !r.ok) {
                 refuse("The workbench stopped while a complete run's files were being published into " + dir +
                        ", and the publish could not be finished:\n" + r.error + "\nThe run's files wait in " + runDir +
                        ", which is kept.");
@@ -690,21 +1072,25 @@ FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std:
             EndStepJournal(journalPath);
             finished = true;
             notes.push_back("The workbench stopped while a complete run's files were being published into " + dir +
-                            ". The publish has been finished: the scenario holds that run's results.");
+                            ". The publish has been finished: the files that run wrote are in place now, but the "
+                            "run's end was never told, so its results are not marked current.");
             if (!besides.empty())
                 notes.push_back("Files that changed meanwhile were kept as they are; the run's versions were put "
                                 "beside them (" + std::to_string(besides.size()) + "): " + namesShown(besides) + ".");
         }
         if (ProbeRunLock(runDir) == RunLockProbe::Held) {
             notes.push_back("A program of a run that did not finish still holds " + runDir +
-                            "; the folder is removed at a later open. Nothing it writes there reaches the scenario.");
+                            "; the folder is removed at a later open. Nothing it writes there reaches " + dir + ".");
             continue;
         }
         if (const FileResult gone = removeRunFolder(runDir); !gone.ok)
             notes.push_back("A folder left by a run could not be removed:\n" + gone.error);
+        else if (journalled && !ofThisFolder)
+            notes.push_back("A folder left by a run of an earlier folder named " + dir + " (deleted or replaced "
+                            "since) was removed: " + runDir + ". Nothing of that run reached " + dir + ".");
         else if (!finished)
-            notes.push_back("A folder left by a run that did not finish was removed: " + runDir +
-                            ". The scenario's files are those of its last complete run.");
+            notes.push_back("A folder left by a run that did not finish was removed: " + runDir + ". Nothing of that "
+                            "run reached " + dir + ", which holds what its last complete run left.");
     }
     return result;
 }

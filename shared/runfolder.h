@@ -46,6 +46,24 @@
 // A folder of a run's name without that mark is the user's and is never
 // touched (an empty one, which a crash may leave between its making and its
 // mark, is only removed by rmdir).
+//
+// A run's folder belongs to the scenario folder it was made for, not to its
+// name: the scenario keeps a random identity in its own hidden record
+// (".~scenario-id", written by its first publish, before the journal), and
+// the mark names it. A scenario deleted outside the workbench and made again
+// under its name has another (or none), and a run's folder of the old one
+// is never published into it. Delete Scenario takes the scenario's run
+// folders with it.
+//
+// The run's folder is private (0700): the next open carries out a journal
+// only in a folder the user owns that no one else can write into.
+//
+// Where the file system cannot lock (some network and FUSE mounts), the run
+// goes on unheld (as a scenario opened there goes on unprotected), and its
+// mark names the process that made it (the computer's boot, the process
+// namespace and number): an open on the same computer takes such a folder
+// for a leftover only when that process is gone, and an open elsewhere,
+// which cannot tell, leaves it and names it.
 
 #include "shared/fileio.h"
 #include "shared/stepjournal.h"
@@ -84,10 +102,32 @@ std::string RunFolderStem(const std::string& scenarioDir);
 std::vector<std::string> RunFoldersLeftBeside(const std::string& scenarioDir);
 
 // Whether `dir` is a folder a run of the scenario named `scenarioName` works
-// in: a real folder of a run's name for it that carries that run's mark.
-// What is put inside such a folder goes with it (its Discard, its Publish,
-// or the next open after a crash), as a run's agents' copies do.
+// in: a real folder of a run's name for it, the user's own, that carries
+// that run's mark. What is put inside such a folder goes with it (its
+// Discard, its Publish, or the next open after a crash), as a run's agents'
+// copies do.
 bool IsRunFolderOf(const std::string& dir, const std::string& scenarioName);
+
+// Removes a run's folder of the scenario named `scenarioName` (one
+// IsRunFolderOf): its copies first, the mark last, so that a removal cut
+// short leaves a folder the next open still knows. Delete Scenario's way.
+[[nodiscard]] FileResult RemoveRunFolderOf(const std::string& dir, const std::string& scenarioName);
+
+// The names of the run folders of every scenario in a project folder,
+// listed once: Save Project As finishes every scenario's with one listing,
+// so that its cost grows with the scenarios, not with their square.
+struct RunFolderNames {
+    std::string project;
+    std::vector<std::string> names; // sorted
+};
+RunFolderNames ListRunFolderNames(const std::string& projectDir);
+
+// The paths of the analysis file line 8 of a run-file list ("ipnames.dat")
+// names, as the engine reads the line (whole) and as a calibration does
+// (without blanks and quotes about it), each also with its "." and ".."
+// resolved as names: the one file a found publish may put into a folder
+// outside the scenario.
+std::vector<std::string> AnalysisFilesNamedBy(const std::string& listText);
 
 class RunFolder {
 public:
@@ -101,6 +141,9 @@ public:
     // the regular files of the scenario (but `notCopied`) and of each
     // target's folder. A target's folder that does not exist yet gets an
     // empty copy, and is made by the publish when the run writes into it.
+    // A scenario or target folder that is a symbolic link is refused, and
+    // said so: the run's folder is made beside the scenario's real place in
+    // the project, and the publish never writes through a link.
     // On failure nothing stays: the error names the path and the reason.
     [[nodiscard]] FileResult Make(const std::string& scenarioDir, const std::vector<std::string>& notCopied = {},
                                   const std::vector<RunTarget>& more = {});
@@ -125,6 +168,10 @@ public:
     // Publishes what the run wrote (above) and removes the run's folder.
     // Refused, with nothing changed and the run's folder kept, while a
     // program holds the run lock of the run's folder (it may still write).
+    // Refused, with nothing changed, when the scenario folder is no longer
+    // the one the run was made for, or a folder that was there when the run
+    // began is gone (renamed or deleted outside the workbench): it is not
+    // made again as half a scenario.
     // On a failure after the journal was written, the run's folder is kept
     // with the journal, and the next open finishes the publish.
     [[nodiscard]] FileResult Publish();
@@ -165,12 +212,20 @@ private:
         std::set<std::string> scratch;       // never published (KeepFromPublish)
     };
     void release();
+    FileResult ownScenario();
 
     std::string m_path;
     // The lock on the run's bookkeeping folder while the run's folder is
     // its run's (-1 none): see FinishLeftRunFolders.
     int m_hold = -1;
     std::string m_scenarioDir;
+    // The scenario folder the run was made for: its identity then, and the
+    // random identity its record held ("" when it had none: the publish
+    // writes `m_ownerId`, or takes one another run wrote meanwhile).
+    FileIdentity m_scenarioIdentity;
+    std::string m_ownerId;
+    bool m_ownerIdKept = false;
+    bool m_held = false;
     std::vector<Target> m_targets;
     std::string m_told;
 };
@@ -182,9 +237,27 @@ private:
 // RunFolder, in this workbench or another, holds the lock on its ".~run")
 // is left to it and named. A folder of a run's name that carries no
 // mark is named and left as it is (only an empty one goes); a link of such
-// a name is never followed. The error names what could not be finished (its
-// folder is kept, with its journal).
-[[nodiscard]] FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std::string>& notes);
+// a name is never followed.
+//
+// What it trusts: only a folder the user owns that nobody else can write
+// into (another is named and left), whose mark names this scenario folder's
+// identity (a run of an earlier folder of the name is removed, unpublished).
+// A journal found there is carried out only within the scenario: each of
+// its folders must be one the scenario's runs write into, taken from the
+// scenario (the scenario itself, a folder inside it, the calibration folder
+// the only one made when missing, and the analysis folder line 8 of its
+// run-file list names, into which only that file is put); a file is removed
+// only when the folder's own record of the last publish lists it with that
+// identity, size and time. A journal that names anything else is named and
+// kept, and nothing it names is changed. Where the lock of a run's folder
+// cannot be taken, the folder is left, unless its mark shows the process
+// that made it gone.
+//
+// The error names what could not be finished (its folder is kept, with its
+// journal). `listed`, when given, is the project folder's listing of run
+// folders, made once for many scenarios.
+[[nodiscard]] FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std::string>& notes,
+                                              const RunFolderNames* listed = nullptr);
 
 } // namespace nivor
 

@@ -426,4 +426,65 @@ bool ParsePublishedRecord(const std::string& text, std::vector<PublishedFile>& f
     return true;
 }
 
+namespace {
+
+constexpr std::string_view kMarkHeader = "NIVOR2 run folder";
+constexpr std::string_view kScenarioIdHeader = "NIVOR2 scenario id";
+
+bool oneWord(std::string_view w)
+{
+    return !w.empty() && std::all_of(w.begin(), w.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
+} // namespace
+
+bool IsScenarioId(std::string_view id)
+{
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::string RunMarkText(const RunMark& m)
+{
+    if (!IsPlainName(m.scenario) || !IsScenarioId(m.id) || !oneWord(m.boot) || !oneWord(m.space))
+        return {};
+    return std::string(kMarkHeader) + "\nscenario " + m.id + "\nmade by " + m.boot + " " + m.space + " " +
+           std::to_string(m.pid) + (m.held ? " held\n" : " unheld\n") + "of " + escaped(m.scenario) + "\n";
+}
+
+bool ParseRunMark(const std::string& text, RunMark& m)
+{
+    m = {};
+    std::vector<std::string_view> lines;
+    if (!wholeLines(text, lines) || lines.size() != 4 || lines[0] != kMarkHeader ||
+        lines[1].substr(0, 9) != "scenario " || !IsScenarioId(lines[1].substr(9)) ||
+        lines[2].substr(0, 8) != "made by ")
+        return false;
+    const std::vector<std::string_view> w = words(lines[2].substr(8));
+    if (w.size() != 4 || !oneWord(w[0]) || !oneWord(w[1]) || !parseSigned(w[2], m.pid) ||
+        (w[3] != "held" && w[3] != "unheld") || lines[3].substr(0, 3) != "of " ||
+        !unescaped(lines[3].substr(3), m.scenario))
+        return false;
+    m.id = std::string(lines[1].substr(9));
+    m.boot = std::string(w[0]);
+    m.space = std::string(w[1]);
+    m.held = w[3] == "held";
+    return true;
+}
+
+std::string ScenarioIdText(const std::string& id)
+{
+    return IsScenarioId(id) ? std::string(kScenarioIdHeader) + "\n" + id + "\n" : std::string();
+}
+
+bool ParseScenarioId(const std::string& text, std::string& id)
+{
+    id.clear();
+    std::vector<std::string_view> lines;
+    if (!wholeLines(text, lines) || lines.size() != 2 || lines[0] != kScenarioIdHeader || !IsScenarioId(lines[1]))
+        return false;
+    id = std::string(lines[1]);
+    return true;
+}
+
 } // namespace nivor

@@ -163,6 +163,39 @@ std::string PublishedRecordText(const std::vector<PublishedFile>& files);
 // False for a text that is not such a record.
 bool ParsePublishedRecord(const std::string& text, std::vector<PublishedFile>& files);
 
+// The mark of a folder a run works in (its ".~run/mark"): the scenario it
+// belongs to, by name and by the random identity of the scenario folder it
+// was made for, and the process that made it (the computer's boot, its
+// process namespace, its number) with whether it holds the folder's lock.
+// The name is escaped as the journals' names are.
+//
+//   NIVOR2 run folder
+//   scenario 3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f
+//   made by 6c1d2b7e-4f0a-4c3e-9a51-0e8f7d6c5b4a pid:[4026531836] 4242 held
+//   of Loam%20Maize
+struct RunMark {
+    std::string scenario, id;
+    std::string boot = "-", space = "-"; // one word each; "-" unknown
+    long long pid = 0;
+    bool held = false;
+    bool operator==(const RunMark&) const = default;
+};
+// The mark as text; "" when a part cannot be written so (a name that is not
+// plain, an identity that is not 32 hex digits, a word with a blank).
+std::string RunMarkText(const RunMark& mark);
+// False for a text that is not such a mark.
+bool ParseRunMark(const std::string& text, RunMark& mark);
+
+// A scenario folder's identity (".~scenario-id" in it): 32 random hex
+// digits, which a folder made again under the name does not share.
+//
+//   NIVOR2 scenario id
+//   3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f
+std::string ScenarioIdText(const std::string& id);
+// False (and `id` empty) for a text that is not such a record.
+bool ParseScenarioId(const std::string& text, std::string& id);
+bool IsScenarioId(std::string_view id);
+
 } // namespace nivor
 
 #endif

@@ -1,5 +1,6 @@
 #include "shared/fuzz/stepjournalfuzzharness.h"
 
+#include "shared/runfolder.h"
 #include "shared/stepjournal.h"
 
 namespace nivor::fuzz {
@@ -39,6 +40,20 @@ std::string CheckStepJournals(const uint8_t* data, std::size_t size)
         if (!ParsePublishedRecord(PublishedRecordText(published), publishedAgain) || !(publishedAgain == published))
             return "a record of published files is not read back the same";
     }
+    RunMark mark, markAgain;
+    if (ParseRunMark(text, mark)) {
+        if (!IsPlainName(mark.scenario) || !IsScenarioId(mark.id))
+            return "a run's mark read names something other than a plain name and an identity";
+        if (!ParseRunMark(RunMarkText(mark), markAgain) || !(markAgain == mark))
+            return "a run's mark read is not read back the same";
+    }
+    std::string id, idAgain;
+    if (ParseScenarioId(text, id) && (!ParseScenarioId(ScenarioIdText(id), idAgain) || idAgain != id))
+        return "a scenario's identity read is not read back the same";
+    // A run-file list's analysis line: whole lines of the text only.
+    for (const std::string& path : AnalysisFilesNamedBy(text))
+        if (path.find('\n') != std::string::npos)
+            return "an analysis file read from a run-file list spans lines";
     StepJournal journal, again;
     if (!ParseStepJournal(text, journal))
         return "";

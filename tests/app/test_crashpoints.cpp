@@ -22,6 +22,7 @@
 #include "shared/filesteps.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/runfolder.h"
 #include "shared/scenarionames.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
@@ -600,6 +601,47 @@ TEST_F(CrashPoints, AFolderKeptAsideIsNamedOnceAskedAboutOnceAndGoesWithItsScena
     EXPECT_FALSE(PathExists(kept[0]));
     EXPECT_FALSE(PathExists(BackupFolder(project, "Loam Maize")));
     EXPECT_TRUE(PathExists(other));
+}
+
+// Delete Scenario takes the folders its runs left with it (named in its
+// question): a publish a crash cut after its journal never reaches a
+// scenario made again under the name. A folder of such a name that no run
+// of the workbench marked is the user's, and stays.
+TEST_F(CrashPoints, DeleteScenarioTakesTheFoldersItsRunsLeftWithIt)
+{
+    Fresh();
+    const std::string user = m_dir.write("p/.~Loam Maize.run.Ab12Cd/notes.txt", "the user's notes\n");
+    std::string left;
+    for (int k = 1; k < 100 && left.empty(); ++k) {
+        ASSERT_EQ(RunCutAt(k, {}, [&] {
+                      RunFolder run;
+                      if (!run.Make(scenario).ok)
+                          return false;
+                      if (!WriteFileAtomic(JoinPath(run.Path(), "NIVOR.OUT"), "the deleted one's summary\n").ok)
+                          return false;
+                      return run.Publish().ok;
+                  }),
+                  kCrashSeamExit);
+        for (const std::string& folder : RunFoldersLeftBeside(scenario))
+            if (PathExists(JoinPath(folder, ".~run/publish")))
+                left = folder;
+        std::vector<std::string> notes;
+        if (left.empty())
+            ASSERT_TRUE(FinishLeftRunFolders(scenario, notes).ok) << Joined(notes);
+    }
+    ASSERT_FALSE(left.empty());
+    const std::vector<std::string> beside = ScenarioSatellites(project, "Loam Maize");
+    EXPECT_EQ(std::count(beside.begin(), beside.end(), left), 1);
+    EXPECT_EQ(std::count(beside.begin(), beside.end(), PathFolder(user)), 0);
+    ASSERT_TRUE(DeleteScenario(project, "Loam Maize", false).ok);
+    EXPECT_FALSE(PathExists(left));
+    EXPECT_EQ(m_dir.read("p/.~Loam Maize.run.Ab12Cd/notes.txt"), "the user's notes\n");
+
+    ASSERT_TRUE(CopyFolderTree(std::string(NIVOR_SOURCE_DIR) + "/examples/Example/Loam Maize", scenario).ok);
+    const Tree fresh = TreeOf(scenario, true);
+    const std::string notes = Joined(OpenAgain(project, "Loam Maize"));
+    EXPECT_EQ(notes.find("publish"), std::string::npos) << notes;
+    EXPECT_EQ(TreeOf(scenario, true), fresh);
 }
 
 // The folder a run's put-back moved the user's files into is named where

@@ -697,7 +697,8 @@ Tree TreeOf(const std::string& folder, bool records = true)
         return tree;
     for (auto it = std::filesystem::recursive_directory_iterator(folder);
          it != std::filesystem::recursive_directory_iterator(); ++it) {
-        if (!it->is_regular_file())
+        // The folder's identity, written by its first publish, is random.
+        if (!it->is_regular_file() || it->path().filename() == ".~scenario-id")
             continue;
         const std::string rel = std::filesystem::relative(it->path(), folder).string();
         (void)nivor::ReadFileBytes(it->path().string(), tree[rel]);

@@ -806,7 +806,7 @@ TEST(EngineRun, ARunKilledMidwayHasTheLastCompleteOutputsBackAtTheNextOpen)
     EXPECT_EQ(Results(dir), complete);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0], "A folder left by a run that did not finish was removed: " + runDir +
-                            ". The scenario's files are those of its last complete run.");
+                            ". Nothing of that run reached " + dir + ", which holds what its last complete run left.");
 }
 
 // The workbench is killed while a batch runs its second scenario: the first

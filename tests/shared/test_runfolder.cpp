@@ -5,6 +5,7 @@
 #include "shared/runfolder.h"
 
 #include "shared/fileio.h"
+#include "shared/filelock.h"
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -48,9 +51,12 @@ Tree TreeOf(const std::string& folder)
             tree[rel] = "->" + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file())
             (void)ReadFileBytes(it->path().string(), tree[rel]);
-        // A record of what a run published names identities and times.
+        // A record of what a run published names identities and times; the
+        // scenario folder's identity is random.
         if (it->path().filename() == ".~run-published")
             tree[rel] = "<record>";
+        if (it->path().filename() == ".~scenario-id")
+            tree.erase(rel);
     }
     return tree;
 }
@@ -111,9 +117,22 @@ struct Project {
     {
         for (const auto& [name, bytes] : kProject)
             Age(dir.write(name, bytes));
+        // The run-file list, whose line 8 names the analysis file.
+        std::string list;
+        for (int line = 1; line < 8; ++line)
+            list += scenario + "/file" + std::to_string(line) + ".dat\n";
+        Age(dir.write("Field/ipnames.dat", list + analysis + "/Field.ana\n"));
     }
     std::vector<RunTarget> More() const { return {{pest, "pest"}, {analysis, ".analysis", {}, false, false}}; }
-    Tree All() const { return TreeOf(dir.path()); }
+    // The run-file list names the project's folder, which differs between
+    // projects: it stands as one word, the same in every project.
+    Tree All() const
+    {
+        Tree all = TreeOf(dir.path());
+        if (const auto list = all.find("Field/ipnames.dat"); list != all.end() && Has(list->second, dir.path()))
+            list->second = "<the run-file list>";
+        return all;
+    }
 };
 
 // What a complete run writes: new outputs, a model input rewritten in
@@ -126,6 +145,85 @@ void RunWrites(const RunFolder& run, const Project& p)
     Put(JoinPath(run.Path(), "plgen.dat"), "input the run rewrote\n");
     Put(JoinPath(run.PathOf(p.pest), "case.pst"), "new control\n");
     Put(JoinPath(run.PathOf(p.analysis), "Field.ana"), "new days\n");
+}
+
+// A run of the scenario in a forked child, which stands for a workbench:
+// killed once its folder is made (true), or left alive, stopped, until the
+// test kills it (`alive` receives it). "" when the run could not start.
+std::string LeftByARun(const Project& p, pid_t* alive = nullptr)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RunFolder run;
+        const bool made = run.Make(p.scenario, {"*.OUT"}, p.More()).ok;
+        const std::string path = made ? run.Path() : "";
+        (void)!::write(ready[1], path.c_str(), path.size() + 1);
+        if (alive)
+            ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    std::string path;
+    for (char c; ::read(ready[0], &c, 1) == 1 && c;)
+        path += c;
+    ::close(ready[0]);
+    if (alive)
+        *alive = child;
+    else
+        ::waitpid(child, nullptr, 0);
+    return path;
+}
+
+// A complete run of the scenario cut by a kill in its publish just after
+// its journal was written: the run's folder, journal and all, is left.
+std::string CutAfterItsJournal(const Project& p)
+{
+    for (int k = 1; k < 100; ++k) {
+        const int code = RunCutAt(k, {}, [&] {
+            RunFolder run;
+            if (!run.Make(p.scenario, {"*.OUT"}, p.More()).ok)
+                return false;
+            RunWrites(run, p);
+            return run.Publish().ok;
+        });
+        if (code != kCrashSeamExit)
+            return {};
+        for (const std::string& left : RunFoldersLeftBeside(p.scenario))
+            if (EntryPresent(JoinPath(left, ".~run/publish")))
+                return left;
+        std::vector<std::string> notes;
+        if (!FinishLeftRunFolders(p.scenario, notes).ok)
+            return {};
+    }
+    return {};
+}
+
+// Every folder below `folder` but the run folders beside the scenario.
+std::vector<std::string> FoldersBelow(const std::string& folder)
+{
+    std::vector<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string rel = fs::relative(it->path(), folder).string();
+        if (Has(rel, ".~Field.run.")) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_directory() && !it->is_symlink())
+            found.push_back(rel);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The project's files but those of the run folders beside the scenario.
+Tree Outside(const Project& p)
+{
+    Tree all = p.All();
+    std::erase_if(all, [](const auto& e) { return Has(e.first, ".~Field.run."); });
+    return all;
 }
 
 } // namespace
@@ -323,34 +421,46 @@ TEST(RunFolder, APublishWaitsForNoProgramThatStillHoldsTheRunsFolder)
 TEST(RunFolder, TheOpenTouchesOnlyFoldersARunMarked)
 {
     Project p;
-    // The user's own folders and a link, named like a run's.
+    // The user's own folders and a link, named like a run's; a mark of
+    // another scenario's, and one of an earlier version (no identity).
     p.dir.write(".~Field.run.abc123/notes.txt", "the user's\n");
     p.dir.write(".~Field.run.xyz789/.~run/mark", "NIVOR2 run folder\nOther\n");
+    p.dir.write(".~Field.run.old000/.~run/mark", "NIVOR2 run folder\nField\n");
     ASSERT_EQ(::symlink(p.scenario.c_str(), p.dir.file(".~Field.run.lnk000").c_str()), 0);
     ASSERT_EQ(::mkdir(p.dir.file(".~Field.run.empty0").c_str(), 0700), 0);
-    // A run's folder whose publish journal is damaged.
-    p.dir.write(".~Field.run.dmgd00/.~run/mark", "NIVOR2 run folder\nField\n");
-    p.dir.write(".~Field.run.dmgd00/.~run/publish", "NIVOR2 cut step publish\ninto 1 ..\n");
-    p.dir.write(".~Field.run.dmgd00/NIVOR.OUT", "a trial's\n");
+    // A run's folder whose publish journal is damaged: its run's files had
+    // been published once, so the scenario has its identity.
+    {
+        RunFolder first;
+        ASSERT_TRUE(first.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        Put(JoinPath(first.Path(), "NIVOR.OUT"), "last summary\n");
+        ASSERT_TRUE(first.Publish().ok);
+    }
+    const std::string damaged = LeftByARun(p);
+    ASSERT_FALSE(damaged.empty());
+    p.dir.write(PathName(damaged) + "/.~run/publish", "NIVOR2 cut step publish\ninto 1 ..\n");
+    p.dir.write(PathName(damaged) + "/NIVOR.OUT", "a trial's\n");
     // A run's folder left by a cut run.
-    p.dir.write(".~Field.run.left00/.~run/mark", "NIVOR2 run folder\nField\n");
-    p.dir.write(".~Field.run.left00/NIVOR.OUT", "a cut run's\n");
+    const std::string left = LeftByARun(p);
+    ASSERT_FALSE(left.empty());
+    p.dir.write(PathName(left) + "/NIVOR.OUT", "a cut run's\n");
     const Tree scenario = TreeOf(p.scenario);
 
     std::vector<std::string> notes;
     const FileResult r = FinishLeftRunFolders(p.scenario, notes);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(Has(r.error, "dmgd00/.~run/publish")) << r.error;
+    EXPECT_TRUE(Has(r.error, PathName(damaged) + "/.~run/publish")) << r.error;
     const std::string said = Joined(notes);
     EXPECT_EQ(p.dir.read(".~Field.run.abc123/notes.txt"), "the user's\n");
     EXPECT_TRUE(Has(said, ".~Field.run.abc123 has the name")) << said;
     EXPECT_TRUE(fs::exists(p.dir.file(".~Field.run.xyz789/.~run/mark")));
+    EXPECT_TRUE(fs::exists(p.dir.file(".~Field.run.old000/.~run/mark")));
     EXPECT_TRUE(fs::is_symlink(p.dir.file(".~Field.run.lnk000")));
     EXPECT_TRUE(Has(said, ".~Field.run.lnk000")) << said;
     EXPECT_FALSE(fs::exists(p.dir.file(".~Field.run.empty0")));
-    EXPECT_EQ(p.dir.read(".~Field.run.dmgd00/NIVOR.OUT"), "a trial's\n");
-    EXPECT_FALSE(fs::exists(p.dir.file(".~Field.run.left00")));
-    EXPECT_TRUE(Has(said, ".~Field.run.left00")) << said;
+    EXPECT_EQ(p.dir.read(PathName(damaged) + "/NIVOR.OUT"), "a trial's\n");
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(Has(said, left + ". Nothing of that run reached " + p.scenario)) << said;
     EXPECT_EQ(TreeOf(p.scenario), scenario);
 }
 
@@ -444,6 +554,349 @@ TEST(RunFolder, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
     }
 }
 
+// What the open finds beside a scenario may come from anyone who can write
+// into the project folder. A journal is carried out only within the
+// scenario it is found beside (its folder, a folder in it, the analysis
+// file its run-file list names), only in a folder the user owns that nobody
+// else can write into, and a file goes only when the folder's record of the
+// last publish lists it: nothing outside changes, no folder is made, and
+// the open never says it finished such a publish.
+TEST(RunFolder, AFoundJournalReachesNothingOutsideItsScenario)
+{
+    const auto id = [](const std::string& path) {
+        FileIdentity i;
+        EXPECT_TRUE(IdentityOf(path, i)) << path;
+        return i;
+    };
+    struct Row {
+        const char* what;
+        // The journal, given the project and the run's file to publish.
+        std::function<PublishJournal(const Project&, FileIdentity evil, FileIdentity evilInPest)> journal;
+        std::function<void(const std::string& runDir)> then = {};
+        bool carriedOut = false;
+    };
+    const auto overSummary = [&](const Project& p, FileIdentity evil, FileIdentity) {
+        return PublishJournal{{{{"Field"}, {}}},
+                              {{"put", 1, evil, "evil", "NIVOR.OUT", id(p.dir.file("Field/NIVOR.OUT"))}}};
+    };
+    const std::vector<Row> rows = {
+        {"the scenario's own summary, in a folder of the user's own", overSummary, {}, true},
+        {"another scenario's files",
+         [&](const Project& p, FileIdentity, FileIdentity evil) {
+             return PublishJournal{{{{"Other"}, {"pest"}}},
+                                   {{"put", 1, evil, "evil", "NIVOR.OUT", id(p.dir.file("Other/NIVOR.OUT"))},
+                                    {"remove", 1, id(p.dir.file("Other/OVERVIEW.OUT")), "OVERVIEW.OUT", {}, {}}}};
+         }},
+        {"the project's data",
+         [&](const Project& p, FileIdentity, FileIdentity) {
+             return PublishJournal{{{{"Data"}, {"pest"}}},
+                                   {{"remove", 1, id(p.dir.file("Data/weather.met")), "weather.met", {}, {}}}};
+         }},
+        {"a name with a line break",
+         [&](const Project&, FileIdentity, FileIdentity evil) {
+             return PublishJournal{{{{"Fi\neld"}, {"pest"}}}, {{"put", 1, evil, "evil", "NIVOR.OUT", {}}}};
+         }},
+        {"a folder the scenario does not hold",
+         [&](const Project&, FileIdentity, FileIdentity evil) {
+             return PublishJournal{{{{"Field", "made"}, {"pest"}}}, {{"put", 1, evil, "evil", "x.dat", {}}}};
+         }},
+        {"another file of the analysis folder",
+         [&](const Project&, FileIdentity, FileIdentity evil) {
+             return PublishJournal{{{{"Analysis"}, {"pest"}}}, {{"put", 1, evil, "evil", "Other.ana", {}}}};
+         }},
+        {"a removal in the analysis folder",
+         [&](const Project& p, FileIdentity, FileIdentity) {
+             return PublishJournal{{{{"Analysis"}, {"pest"}}},
+                                   {{"remove", 1, id(p.dir.file("Analysis/Field.ana")), "Field.ana", {}, {}}}};
+         }},
+        {"the scenario's identity",
+         [&](const Project& p, FileIdentity evil, FileIdentity) {
+             return PublishJournal{{{{"Field"}, {}}},
+                                   {{"put", 1, evil, "evil", ".~scenario-id", id(p.dir.file("Field/.~scenario-id"))}}};
+         }},
+        {"a folder others may write into", overSummary,
+         [](const std::string& runDir) { ASSERT_EQ(::chmod(runDir.c_str(), 0777), 0); }},
+        {"a bookkeeping folder others may write into", overSummary,
+         [](const std::string& runDir) { ASSERT_EQ(::chmod((runDir + "/.~run").c_str(), 0733), 0); }},
+    };
+    std::vector<Row> all = rows;
+    if (::geteuid() == 0)
+        all.push_back({"a folder another user owns", overSummary,
+                       [](const std::string& runDir) { ASSERT_EQ(::chown(runDir.c_str(), 65534, 65534), 0); }});
+    for (const Row& row : all) {
+        SCOPED_TRACE(row.what);
+        Project p;
+        p.dir.write("Other/Scenario.qvp", "another scenario\n");
+        p.dir.write("Other/NIVOR.OUT", "the other's summary\n");
+        p.dir.write("Other/OVERVIEW.OUT", "the other's overview\n");
+        {
+            RunFolder first;
+            ASSERT_TRUE(first.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+            Put(JoinPath(first.Path(), "NIVOR.OUT"), "the last complete run's\n");
+            ASSERT_TRUE(first.Publish().ok);
+        }
+        const std::string runDir = LeftByARun(p);
+        ASSERT_FALSE(runDir.empty());
+        const PublishJournal journal =
+            row.journal(p, id(p.dir.write(PathName(runDir) + "/evil", "forged\n")),
+                        id(p.dir.write(PathName(runDir) + "/pest/evil", "forged\n")));
+        p.dir.write(PathName(runDir) + "/.~run/publish", PublishJournalText(journal));
+        if (row.then)
+            row.then(runDir);
+        const Tree before = Outside(p);
+        const std::vector<std::string> folders = FoldersBelow(p.dir.path());
+
+        std::vector<std::string> notes;
+        const FileResult r = FinishLeftRunFolders(p.scenario, notes);
+        const std::string said = Joined(notes) + r.error;
+        EXPECT_EQ(FoldersBelow(p.dir.path()), folders);
+        if (row.carriedOut) {
+            EXPECT_TRUE(r.ok) << said;
+            EXPECT_EQ(p.dir.read("Field/NIVOR.OUT"), "forged\n");
+            EXPECT_TRUE(Has(said, "The publish has been finished")) << said;
+            continue;
+        }
+        EXPECT_EQ(Outside(p), before);
+        EXPECT_FALSE(Has(said, "has been finished")) << said;
+        EXPECT_TRUE(Has(said, runDir)) << said;
+        EXPECT_TRUE(fs::exists(runDir + "/.~run/publish"));
+    }
+}
+
+// A file the user keeps in the scenario is removed by no journal: only one
+// the scenario's record of the last publish lists, by identity, size and
+// time, goes.
+TEST(RunFolder, AFoundJournalRemovesOnlyWhatTheLastPublishRecorded)
+{
+    Project p;
+    {
+        RunFolder first;
+        ASSERT_TRUE(first.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        Put(JoinPath(first.Path(), "Nutri-1.plt"), "the last run's plot\n");
+        Put(JoinPath(first.Path(), "Nutri-2.plt"), "the last run's plot\n");
+        ASSERT_TRUE(first.Publish().ok);
+    }
+    // The user edits one of the last run's plots in place.
+    Put(p.dir.file("Field/Nutri-2.plt"), "the user's plot edit\n");
+    const std::string runDir = LeftByARun(p);
+    ASSERT_FALSE(runDir.empty());
+    PublishJournal journal{{{{"Field"}, {}}}, {}};
+    for (const char* name : {"plgen.dat", "Nutri-1.plt", "Nutri-2.plt", "MZCER.cul"}) {
+        FileIdentity i;
+        ASSERT_TRUE(IdentityOf(p.dir.file(std::string("Field/") + name), i));
+        journal.entries.push_back({"remove", 1, i, name, {}, {}});
+    }
+    p.dir.write(PathName(runDir) + "/.~run/publish", PublishJournalText(journal));
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok) << Joined(notes);
+    EXPECT_FALSE(fs::exists(p.dir.file("Field/Nutri-1.plt")));
+    EXPECT_EQ(p.dir.read("Field/Nutri-2.plt"), "the user's plot edit\n");
+    EXPECT_EQ(p.dir.read("Field/plgen.dat"), "saved input\n");
+    EXPECT_EQ(p.dir.read("Field/MZCER.cul"), "cultivar\n");
+}
+
+// A run's folder belongs to the scenario folder it was made for: a publish
+// cut after its journal, then the scenario deleted outside the workbench
+// and made again under its name, and the new one's open removes the old
+// run's folder, publishing nothing into it.
+TEST(RunFolder, ACutPublishNeverReachesANewScenarioOfTheSameName)
+{
+    for (const bool firstRun : {true, false}) {
+        SCOPED_TRACE(firstRun ? "the scenario's first run" : "after a complete run");
+        Project p;
+        if (!firstRun) {
+            RunFolder first;
+            ASSERT_TRUE(first.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+            Put(JoinPath(first.Path(), "NIVOR.OUT"), "the last complete run's\n");
+            ASSERT_TRUE(first.Publish().ok);
+        }
+        const std::string runDir = CutAfterItsJournal(p);
+        ASSERT_FALSE(runDir.empty());
+        const std::string list = p.dir.read("Field/ipnames.dat");
+        fs::remove_all(p.scenario);
+        p.dir.write("Field/Scenario.qvp", "a new scenario\n");
+        Age(p.dir.write("Field/ipnames.dat", list));
+        const Tree fresh = TreeOf(p.scenario), analysis = TreeOf(p.analysis);
+        std::vector<std::string> notes;
+        ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok) << Joined(notes);
+        EXPECT_EQ(TreeOf(p.scenario), fresh);
+        EXPECT_EQ(TreeOf(p.analysis), analysis);
+        EXPECT_FALSE(fs::exists(runDir));
+        EXPECT_TRUE(Has(Joined(notes), "an earlier folder named " + p.scenario)) << Joined(notes);
+        EXPECT_FALSE(Has(Joined(notes), "has been finished")) << Joined(notes);
+    }
+}
+
+// A scenario renamed or deleted outside the workbench while its run went is
+// not made again as half a scenario by the publish, nor is a calibration
+// folder that was there at the start; the failure names it.
+TEST(RunFolder, APublishMakesNoFolderThatWasThereAtTheStartAgain)
+{
+    for (const char* gone : {"Field", "Field/pest"}) {
+        SCOPED_TRACE(gone);
+        Project p;
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        RunWrites(run, p);
+        fs::rename(p.dir.file(gone), p.dir.file(std::string(gone) + " renamed"));
+        const Tree before = Outside(p);
+        const FileResult r = run.Publish();
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(Has(r.error, p.dir.file(gone) + ": was there when the run began and is gone now")) << r.error;
+        EXPECT_FALSE(fs::exists(p.dir.file(gone)));
+        EXPECT_EQ(Outside(p), before);
+        ASSERT_TRUE(run.Discard().ok);
+        EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty());
+    }
+    // A calibration folder the scenario did not have is made by the publish.
+    Project p;
+    fs::remove_all(p.pest);
+    RunFolder run;
+    ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+    RunWrites(run, p);
+    ASSERT_TRUE(run.Publish().ok);
+    EXPECT_EQ(p.dir.read("Field/pest/case.pst"), "new control\n");
+}
+
+// A scenario or calibration folder that is a link does not run, and the
+// message says why and what to do; nothing is made beside it.
+TEST(RunFolder, AFolderThatIsALinkIsRefusedWithItsReason)
+{
+    for (const bool scenario : {true, false}) {
+        Project p;
+        const std::string real = p.dir.file(scenario ? "Elsewhere" : "Field/pest-real");
+        fs::rename(scenario ? p.scenario : p.pest, real);
+        fs::create_symlink(real, scenario ? p.scenario : p.pest);
+        const Tree before = p.All();
+        RunFolder run;
+        const FileResult r = run.Make(p.scenario, {"*.OUT"}, p.More());
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(Has(r.error, (scenario ? p.scenario : p.pest) + ": is a symbolic link (to " + real + ")"))
+            << r.error;
+        EXPECT_TRUE(Has(r.error, "Put the folder itself in place of the link")) << r.error;
+        EXPECT_EQ(p.All(), before);
+        for (const std::string& name : Entries(p.dir.path()))
+            EXPECT_FALSE(Has(name, ".run.")) << name;
+    }
+}
+
+// Where the file system cannot lock (flock fails with ENOLCK, EOPNOTSUPP
+// or another error), a run goes on unheld, and the open takes its folder
+// for a leftover only once the process that made it is gone: never while
+// it lives, nor when it was made on another computer (or before a reboot),
+// which the open cannot tell.
+TEST(RunFolder, WhereNoLockCanBeTakenTheOpenLeavesAFolderItCannotProveLeft)
+{
+    struct NoLocks {
+        explicit NoLocks(int error)
+        {
+            static int e;
+            e = error;
+            SetFlockCallForTests([](int, int) {
+                errno = e;
+                return -1;
+            });
+        }
+        ~NoLocks() { SetFlockCallForTests(nullptr); }
+    };
+    const auto cannotTell = [](const std::vector<std::string>& notes, const std::string& runDir) {
+        return Has(Joined(notes), "The workbench cannot tell whether a run still works in " + runDir);
+    };
+    for (const int error : {ENOLCK, EOPNOTSUPP, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        Project p;
+        const NoLocks noLocks(error);
+        // A run of this workbench: it goes on, and its folder is left to it.
+        {
+            RunFolder run;
+            ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+            std::vector<std::string> notes;
+            ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+            EXPECT_TRUE(fs::exists(run.Path()));
+            EXPECT_TRUE(cannotTell(notes, run.Path())) << Joined(notes);
+            RunWrites(run, p);
+            ASSERT_TRUE(run.Publish().ok);
+            EXPECT_EQ(p.dir.read("Field/NIVOR.OUT"), "new summary\n");
+        }
+        // Another workbench's run on this computer: left while it lives,
+        // and, made on another computer, left after it ended too.
+        pid_t alive = 0;
+        const std::string live = LeftByARun(p, &alive);
+        ASSERT_FALSE(live.empty());
+        std::vector<std::string> notes;
+        ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+        EXPECT_TRUE(fs::exists(live));
+        EXPECT_TRUE(cannotTell(notes, live)) << Joined(notes);
+        const std::string elsewhere = LeftByARun(p);
+        ASSERT_FALSE(elsewhere.empty());
+        std::string mark = p.dir.read(PathName(elsewhere) + "/.~run/mark");
+        const std::size_t by = mark.find("made by ") + 8;
+        mark.replace(by, mark.find(' ', by) - by, "00000000-0000-0000-0000-000000000000");
+        p.dir.write(PathName(elsewhere) + "/.~run/mark", mark);
+        ::kill(alive, SIGKILL);
+        ::waitpid(alive, nullptr, 0);
+        notes.clear();
+        ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+        EXPECT_FALSE(fs::exists(live)) << Joined(notes);
+        EXPECT_TRUE(Has(Joined(notes), "A folder left by a run that did not finish was removed: " + live))
+            << Joined(notes);
+        EXPECT_TRUE(fs::exists(elsewhere));
+        EXPECT_TRUE(cannotTell(notes, elsewhere)) << Joined(notes);
+    }
+    // A run that could not lock its folder is not taken for a leftover by
+    // an open whose lock works there: the lock it never took proves nothing.
+    Project p;
+    pid_t alive = 0;
+    std::string live;
+    {
+        const NoLocks noLocks(ENOLCK);
+        live = LeftByARun(p, &alive);
+    }
+    ASSERT_FALSE(live.empty());
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(cannotTell(notes, live)) << Joined(notes);
+    ::kill(alive, SIGKILL);
+    ::waitpid(alive, nullptr, 0);
+    notes.clear();
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+    EXPECT_FALSE(fs::exists(live)) << Joined(notes);
+}
+
+// Save Project As lists the project folder once for every scenario's run
+// folders: each scenario finishes its own, never one of a name that begins
+// like its own.
+TEST(RunFolder, OneListingOfTheProjectFinishesEachScenariosOwnRunFolders)
+{
+    Project p;
+    const std::string second = p.dir.file("Field 2");
+    p.dir.write("Field 2/Scenario.qvp", "stamp\n");
+    const std::string mine = LeftByARun(p);
+    ASSERT_FALSE(mine.empty());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    if (::fork() == 0) {
+        RunFolder run;
+        (void)!::write(ready[1], run.Make(second).ok ? "y" : "n", 1);
+        ::_exit(0);
+    }
+    char made = 0;
+    ASSERT_EQ(::read(ready[0], &made, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ::wait(nullptr);
+    ASSERT_EQ(made, 'y');
+    const RunFolderNames listed = ListRunFolderNames(p.dir.path());
+    EXPECT_EQ(listed.names.size(), 2u);
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes, &listed).ok);
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_EQ(RunFoldersLeftBeside(second).size(), 1u);
+    ASSERT_TRUE(FinishLeftRunFolders(second, notes, &listed).ok);
+    EXPECT_TRUE(RunFoldersLeftBeside(second).empty()) << Joined(notes);
+}
+
 TEST(PublishJournal, ReadsBackWhatItWroteAndRefusesAnyOtherText)
 {
     PublishJournal j;
@@ -476,4 +929,20 @@ TEST(PublishJournal, ReadsBackWhatItWroteAndRefusesAnyOtherText)
     EXPECT_EQ(read, files);
     EXPECT_FALSE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 -1 0 a\n", read));
     EXPECT_FALSE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 1 0 a\nfile 1 3 1 0 a\n", read));
+
+    // A run folder's mark, a scenario of any name; and a scenario's identity.
+    const RunMark mark{"Lo\nam %", "3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f", "boot", "pid:[1]", 42, true};
+    RunMark markRead;
+    ASSERT_TRUE(ParseRunMark(RunMarkText(mark), markRead));
+    EXPECT_EQ(markRead, mark);
+    for (const char* text : {"NIVOR2 run folder\nField\n",
+                             "NIVOR2 run folder\nscenario 3F2A9C0E5B7D41A68E0F2C4B6D8A1E3F\nmade by - - 1 held\nof F\n",
+                             "NIVOR2 run folder\nscenario 3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f\nmade by - - 1 maybe\nof F\n",
+                             "NIVOR2 run folder\nscenario 3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f\nmade by - - 1 held\nof ..\n"})
+        EXPECT_FALSE(ParseRunMark(text, markRead)) << text;
+    std::string id;
+    ASSERT_TRUE(ParseScenarioId(ScenarioIdText("3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f"), id));
+    EXPECT_EQ(id, "3f2a9c0e5b7d41a68e0f2c4b6d8a1e3f");
+    EXPECT_FALSE(ParseScenarioId("NIVOR2 scenario id\n3f2a\n", id));
+    EXPECT_TRUE(ScenarioIdText("../x").empty());
 }
