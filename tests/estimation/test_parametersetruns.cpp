@@ -529,7 +529,9 @@ TEST_F(ParameterSetRuns, TheUsersFilesSurviveARunOfTheChosenSets)
             EXPECT_EQ(after["pest/rmse.unc"], "Set-ID,Phi,SW,ET,\n1,10.5,0.1,1.1,\n");
             EXPECT_EQ(after.count("pest/params.unc"), 1u);
             EXPECT_EQ(after.count("pest/output.unc"), 1u);
-            for (const char* result : {"pest/case1.par", "pest/rmse.unc", "pest/params.unc", "pest/output.unc"})
+            // The results, and the scenario folder's identity its first publish wrote.
+            for (const char* result :
+                 {"pest/case1.par", "pest/rmse.unc", "pest/params.unc", "pest/output.unc", ".~scenario-id"})
                 after.erase(result);
             before.erase("pest/case1.par");
             before.erase("pest/rmse.unc");
