@@ -45,6 +45,9 @@ struct Launcher {
         bool inRun = false;
     };
     std::map<pid_t, KnownGuard> guards;
+    // The list's length at which the guards of live launchers are looked
+    // at too, to forget those that ended there.
+    std::size_t sweepAt = 256;
     // How the launchers reaped here ended (the last few).
     std::map<pid_t, int> ended;
 };
@@ -166,8 +169,12 @@ bool alive(Launcher& l)
     } while (r < 0 && errno == EINTR);
     if (r == 0) {
         // The guards of ended launchers, and now and then the list itself.
-        if (!l.guards.empty())
-            reapLeftGuards(l, l.guards.size() > 256);
+        if (!l.guards.empty()) {
+            const bool sweep = l.guards.size() >= l.sweepAt;
+            reapLeftGuards(l, sweep);
+            if (sweep)
+                l.sweepAt = std::max<std::size_t>(256, 2 * l.guards.size());
+        }
         return true;
     }
     if (r == l.pid)
