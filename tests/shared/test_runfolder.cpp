@@ -426,6 +426,9 @@ TEST(RunFolder, AUsersLockOnALeftoverFolderIsNotCalledTheRuns)
     EXPECT_TRUE(Has(said, "A program holds a lock on " + left[0] + ": ")) << said;
     EXPECT_TRUE(Has(said, "flock -s")) << said;
     flock.End();
+    // Its command, ended with it, lets go as it goes.
+    for (int i = 0; i < 1000 && ProbeRunLock(left[0]) == RunLockProbe::Held; ++i)
+        ::usleep(5000);
     notes.clear();
     ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
     EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty()) << Joined(notes);
