@@ -86,13 +86,14 @@ nivor::RunResult LaunchSuiteProgram(const nivor::ProcessSpec& spec, const nivor:
 
 // The parallel calibration's master and agents: a progress window whose
 // Cancel terminates the process waited for (the agents of a stopped master
-// are ended by the runner).
-void WaitForSuiteProgram(nivor::Process& process)
+// are ended by the runner). True when that Cancel ended it: the user's
+// Cancel, told as one.
+bool WaitForSuiteProgram(nivor::Process& process)
 {
     if (OnGuiThread())
-        WaitInProgressWindow(process, "PEST with agents");
-    else
-        process.Wait(-1);
+        return !WaitInProgressWindow(process, "PEST with agents");
+    process.Wait(-1);
+    return false;
 }
 
 } // namespace

@@ -15,9 +15,12 @@
 #include "app/summarycommands.h"
 #include "app/weathercommands.h"
 #include "app/workbenchservices.h"
+#include "shared/guardlauncher.h"
 
 void RegisterWorkbench()
 {
+    // The programs' launcher readies itself while the rest starts up.
+    nivor::StartGuardLauncher();
     // Window kinds before start-up: a scenario named on the command line opens at once.
     InstallWorkbenchServices(MakeWorkbenchServices());
     RegisterProjectWindows();

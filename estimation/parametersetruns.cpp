@@ -476,6 +476,9 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     }
     if (!run.Told().empty())
         out.messages.push_back(run.Told());
+    // Every set has run: the bar is full.
+    if (calls.progress)
+        calls.progress(total + 1, "");
     out.badSets = !failures.empty();
     out.result = failures.empty() ? 1 : 0;
     out.finalText = out.badSets ? kBadSetsFound : kRunComplete;

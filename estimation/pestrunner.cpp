@@ -41,9 +41,10 @@ nivor::RunResult plainLaunch(const nivor::ProcessSpec& spec, const nivor::ToolSt
     return nivor::RunAndWait(s, -1, {}, start.stop);
 }
 
-void plainWait(nivor::Process& p)
+bool plainWait(nivor::Process& p)
 {
     p.Wait(-1);
+    return false;
 }
 
 nivor::ToolLauncher& launcher()
@@ -633,13 +634,12 @@ PestRunReport CPestRunner::StartSlaves(bool show)
             agents.push_back(std::move(p));
     }
     // Under a run that can be cancelled the wait looks at the stop flag
-    // itself: once it is set, the master and every agent are ended. True
-    // when the wait ended it for the stop (the user's Cancel).
+    // itself: once it is set, the master and every agent are ended; else the
+    // waiter's window has a Cancel of its own. True when the wait ended it
+    // for the user's Cancel.
     const auto wait = [this](nivor::Process& p) {
-        if (!m_stop.flag) {
-            waiter()(p);
-            return false;
-        }
+        if (!m_stop.flag)
+            return waiter()(p);
         while (!p.Wait(50)) {
             if (m_stop.flag->load()) {
                 p.Terminate();
@@ -653,9 +653,10 @@ PestRunReport CPestRunner::StartSlaves(bool show)
     // The record is read and the folders deleted only after every process
     // of the run has ended.
     if (m_master) {
-        // A cancel only when the Cancel ended it: a master killed from
-        // outside (a crash, the out-of-memory killer, a user's kill) ended
-        // with an error, and its record is kept as a failed run's.
+        // A cancel only when the user's Cancel ended it (the run's stop flag
+        // or the waiting window's button): a master killed from outside (a
+        // crash, the out-of-memory killer, a user's kill) ended with an
+        // error, and its record is kept as a failed run's.
         m_masterStopped = wait(*m_master);
         const nivor::ExitStatus st = m_master->Status();
         if (m_masterStopped || !st.exited || st.code != 0) {

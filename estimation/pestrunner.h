@@ -62,8 +62,10 @@ struct SuiteCommand {
 };
 
 using ToolLauncher = std::function<RunResult(const ProcessSpec& spec, const ToolStart& start)>;
-// Waits for a process started without waiting (the parallel master and agents).
-using ProcessWaiter = std::function<void(Process& process)>;
+// Waits for a process started without waiting (the parallel master and
+// agents); true when the user's Cancel of the wait ended it, false when it
+// ended by itself or was ended from outside.
+using ProcessWaiter = std::function<bool(Process& process)>;
 
 } // namespace nivor
 

@@ -46,6 +46,10 @@ public:
         m_text->setReadOnly(true);
         m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         m_button = new QPushButton("Cancel", this);
+        // Enter is no Cancel: stopping the program takes the button itself
+        // (or Escape, or the window's close).
+        m_button->setAutoDefault(false);
+        m_button->setDefault(false);
         auto* row = new QHBoxLayout;
         row->addStretch();
         row->addWidget(m_button);

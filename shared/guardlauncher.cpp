@@ -1,12 +1,16 @@
 #include "shared/guardlauncher.h"
 
 #include "shared/processguard.h"
+#include "shared/processtree.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <sched.h>
 #include <spawn.h>
@@ -34,7 +38,102 @@ struct Launcher {
     // Launchers that took no more requests but may still wait for their
     // guards' ends: reaped once they have ended.
     std::vector<pid_t> retired;
+    // The guards the runs named, with the launcher that forked them and
+    // whether a run of this process has one now.
+    struct KnownGuard {
+        pid_t launcher = -1;
+        bool inRun = false;
+    };
+    std::map<pid_t, KnownGuard> guards;
+    // The list's length at which the guards of live launchers are looked
+    // at too, to forget those that ended there.
+    std::size_t sweepAt = 256;
+    // How the launchers reaped here ended (the last few).
+    std::map<pid_t, int> ended;
 };
+
+// The fields of /proc/<pid>/stat after the command's name: the state and
+// the parent; false when the process is gone.
+bool stateOf(pid_t pid, char& state, pid_t& parent, std::string& name)
+{
+    char path[48];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char buf[512];
+    const ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0)
+        return false;
+    buf[n] = '\0';
+    const char* open = std::strchr(buf, '(');
+    const char* close = std::strrchr(buf, ')');
+    if (!open || !close || close < open || close[1] != ' ')
+        return false;
+    name.assign(open + 1, close);
+    state = close[2];
+    parent = static_cast<pid_t>(std::strtol(close + 4, nullptr, 10));
+    return true;
+}
+
+// The guards an ended launcher left: they came to this process (each
+// reparented before the launcher could be reaped), and are added to those
+// the runs named, with no run unless a run named it.
+void adoptLeftGuards(Launcher& l, pid_t launcher)
+{
+    const pid_t self = ::getpid();
+    for (pid_t pid : ProcessesBelow(self)) {
+        char state = 0;
+        pid_t parent = 0;
+        std::string name;
+        if (std::find(l.retired.begin(), l.retired.end(), pid) != l.retired.end() ||
+            !stateOf(pid, state, parent, name) || parent != self || name != NIVOR_GUARD_PROGRAM)
+            continue;
+        const auto known = l.guards.find(pid);
+        if (known == l.guards.end())
+            l.guards[pid] = {launcher, false};
+        else
+            known->second.launcher = launcher;
+    }
+}
+
+void noteEnded(Launcher& l, pid_t pid, int status)
+{
+    while (l.ended.size() >= 8)
+        l.ended.erase(l.ended.begin());
+    l.ended[pid] = status;
+}
+
+// Reaps the guards that came here from an ended launcher and have no run
+// left (each ends at its launcher's end); forgets those that are gone or
+// were reaped by their launcher. Only a zombie child of this process that
+// is a guard is reaped: nothing another part of it waits for.
+void reapLeftGuards(Launcher& l, bool all)
+{
+    for (auto it = l.guards.begin(); it != l.guards.end();) {
+        const pid_t pid = it->first;
+        const bool launcherLives = it->second.launcher == l.pid || std::find(l.retired.begin(), l.retired.end(),
+                                                                               it->second.launcher) != l.retired.end();
+        if (launcherLives && !all) {
+            ++it;
+            continue;
+        }
+        char state = 0;
+        pid_t parent = 0;
+        std::string name;
+        if (!stateOf(pid, state, parent, name) || name != NIVOR_GUARD_PROGRAM ||
+            (parent != ::getpid() && parent != it->second.launcher)) {
+            it = l.guards.erase(it);
+            continue;
+        }
+        if (!it->second.inRun && parent == ::getpid() && state == 'Z' && ::waitpid(pid, nullptr, WNOHANG) == pid) {
+            it = l.guards.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
 
 Launcher& theLauncher()
 {
@@ -46,16 +145,44 @@ Launcher& theLauncher()
 // that has ended is reaped here, its own parent.
 bool alive(Launcher& l)
 {
-    std::erase_if(l.retired, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-    if (l.pid <= 0 || l.owner != ::getpid())
+    std::vector<pid_t> gone;
+    std::erase_if(l.retired, [&l, &gone](pid_t pid) {
+        int st = 0;
+        const pid_t r = ::waitpid(pid, &st, WNOHANG);
+        if (r == pid)
+            noteEnded(l, pid, st);
+        if (r != 0)
+            gone.push_back(pid);
+        return r != 0;
+    });
+    for (pid_t pid : gone)
+        adoptLeftGuards(l, pid);
+    if (l.pid <= 0 || l.owner != ::getpid()) {
+        if (!l.guards.empty())
+            reapLeftGuards(l, false);
         return false;
+    }
     pid_t r;
+    int st = 0;
     do {
-        r = ::waitpid(l.pid, nullptr, WNOHANG);
+        r = ::waitpid(l.pid, &st, WNOHANG);
     } while (r < 0 && errno == EINTR);
-    if (r == 0)
+    if (r == 0) {
+        // The guards of ended launchers, and now and then the list itself.
+        if (!l.guards.empty()) {
+            const bool sweep = l.guards.size() >= l.sweepAt;
+            reapLeftGuards(l, sweep);
+            if (sweep)
+                l.sweepAt = std::max<std::size_t>(256, 2 * l.guards.size());
+        }
         return true;
+    }
+    if (r == l.pid)
+        noteEnded(l, l.pid, st);
+    const pid_t ended = l.pid;
     l.pid = -1; // reaped: its number may go to another process
+    adoptLeftGuards(l, ended);
+    reapLeftGuards(l, false);
     return false;
 }
 
@@ -63,10 +190,13 @@ void forget(Launcher& l)
 {
     // A forked child's copy of its parent's socket is only closed: the
     // parent's launcher is not its own.
-    if (l.pid > 0 && l.owner == ::getpid())
+    if (l.pid > 0 && l.owner == ::getpid()) {
         l.retired.push_back(l.pid);
-    else
+    } else if (l.owner != ::getpid()) {
         l.retired.clear();
+        l.guards.clear();
+        l.ended.clear();
+    }
     if (l.socket >= 0)
         ::close(l.socket);
     l.socket = -1;
@@ -200,7 +330,54 @@ pid_t LauncherPid()
     return alive(l) ? l.pid : -1;
 }
 
-bool SendGuardRequest(const GuardRequest& request, std::string& error)
+void StartGuardLauncher()
+{
+    Launcher& l = theLauncher();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    std::string error;
+    if (!alive(l))
+        (void)start(l, error); // the first start tries again, and tells
+}
+
+void RetireLauncher(pid_t launcher)
+{
+    Launcher& l = theLauncher();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    if (launcher <= 0 || l.pid != launcher || l.owner != ::getpid())
+        return;
+    forget(l);
+    // It ends once its guards have ended their runs; a continued one
+    // finds its end of the socket closed.
+    ::kill(launcher, SIGTERM);
+    ::kill(launcher, SIGCONT);
+}
+
+void NoteGuardRun(pid_t guard, bool inRun, pid_t launcher)
+{
+    if (guard <= 0)
+        return;
+    Launcher& l = theLauncher();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    if (inRun) {
+        l.guards[guard] = {launcher, true};
+        return;
+    }
+    const auto it = l.guards.find(guard);
+    if (it != l.guards.end())
+        it->second.inRun = false;
+    alive(l);
+}
+
+int LauncherEndStatus(pid_t launcher)
+{
+    Launcher& l = theLauncher();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    alive(l);
+    const auto it = l.ended.find(launcher);
+    return it == l.ended.end() ? -1 : it->second;
+}
+
+bool SendGuardRequest(const GuardRequest& request, std::string& error, pid_t* launcher)
 {
     nivor_guard_request head{};
     head.magic = NIVOR_GUARD_MAGIC;
@@ -233,8 +410,11 @@ bool SendGuardRequest(const GuardRequest& request, std::string& error)
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!alive(l) && !start(l, error))
             return false;
-        if (send(l.socket, head, strings, request.descriptors, fdCount))
+        if (send(l.socket, head, strings, request.descriptors, fdCount)) {
+            if (launcher)
+                *launcher = l.pid;
             return true;
+        }
         forget(l);
     }
     error = "its guard \"" + GuardProgramPath() + "\" does not take requests (" + errnoText(errno) + ")";

@@ -34,8 +34,31 @@ struct GuardRequest {
 
 // Hands `request` to the launcher, starting one when there is none or the
 // last one has ended. False with `error` ("its guard cannot be started
-// (reason)" and the like) when no launcher took it.
-bool SendGuardRequest(const GuardRequest& request, std::string& error);
+// (reason)" and the like) when no launcher took it; `launcher`, when given,
+// names the one that did.
+bool SendGuardRequest(const GuardRequest& request, std::string& error, pid_t* launcher = nullptr);
+
+// Starts this process's launcher ahead of its first request, when it has
+// none: the workbench's start-up does, so that the first program of a
+// session starts as soon as the later ones (the launcher readies a guard
+// meanwhile, in a process of its own).
+void StartGuardLauncher();
+
+// Gives up `launcher` when it is still the one requests go to (it was
+// stopped from outside and does not answer): it takes no more requests and
+// is asked to end once its runs have ended; the next start starts another.
+void RetireLauncher(pid_t launcher);
+
+// The guards of this process's runs, as the runs learn them (`launcher`
+// forked `guard`, which now has a run or no more): a guard whose launcher
+// was ended from outside comes to this process, and ends once it has no
+// run; those without a run are reaped here (the run's own Process reaps a
+// guard that has one).
+void NoteGuardRun(pid_t guard, bool inRun, pid_t launcher = -1);
+
+// How `launcher`, which this process reaped, ended (its wait status); -1
+// when that is not known.
+int LauncherEndStatus(pid_t launcher);
 
 // The launcher's path: "nivorguard" beside this program, else the build's own.
 std::string GuardProgramPath();

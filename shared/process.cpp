@@ -37,6 +37,13 @@ using Clock = std::chrono::steady_clock;
 // on SIGTERM before SIGKILL.
 constexpr int kStrayGraceMs = 1000;
 
+// A start waits this long at most for its guard's first word, and looks
+// this often whether the launcher that took the request was stopped from
+// outside (a system monitor's Stop, a debugger), which would keep it for
+// ever. A stopped guard is the launcher's to pass over.
+constexpr int kStartLimitMs = 60000;
+constexpr int kStartLookMs = 500;
+
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 std::string errnoText(int e) { return std::strerror(e); }
@@ -153,6 +160,41 @@ std::vector<std::string> statFields(pid_t pid)
         at = end + 1;
     }
     return fields;
+}
+
+// Whether process `pid` is a guard (by its name, as /proc gives it).
+bool isGuardProcess(pid_t pid)
+{
+    std::string comm;
+    return ReadFileBytes("/proc/" + std::to_string(pid) + "/comm", comm).ok && comm == std::string(kGuardProgram) + "\n";
+}
+
+// Whether process `pid` is stopped, by a signal or a debugger.
+bool isStopped(pid_t pid)
+{
+    const std::vector<std::string> f = statFields(pid);
+    return !f.empty() && (f[0] == "T" || f[0] == "t");
+}
+
+enum class StartWord { Read, Ended, LauncherStopped, TimedOut };
+
+// Waits for the run's first record: read, the report's end, or no answer
+// from a stopped launcher or within the limit.
+StartWord waitForStart(int fd, pid_t launcher, nivor_guard_report& record)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kStartLimitMs);
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, std::min(kStartLookMs, remainingMs(deadline)));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r > 0)
+            return readReport(fd, record, true) == 1 ? StartWord::Read : StartWord::Ended;
+        if (launcher > 0 && isStopped(launcher))
+            return StartWord::LauncherStopped;
+        if (remainingMs(deadline) == 0)
+            return StartWord::TimedOut;
+    }
 }
 
 // Reaps `pid` when it is this process's own child and has ended: what a
@@ -407,7 +449,7 @@ bool openGuardPipes(Fds& fds, const std::string& prefix, std::string& error)
 // Asks the launcher for the run's guard, with each of the program's
 // descriptors in the order processguard.h gives; false with `error` set.
 bool askForGuard(const std::string& program, const ProcessSpec& spec, const std::string& workDir,
-                 const std::string& token, uint32_t serial, Fds& fds, std::string& error)
+                 const std::string& token, uint32_t serial, Fds& fds, std::string& error, pid_t& launcher)
 {
     // Standard streams left to the workbench's own are the workbench's 1
     // and 2 (a workbench started with one of them closed gives /dev/null).
@@ -423,7 +465,7 @@ bool askForGuard(const std::string& program, const ProcessSpec& spec, const std:
                            fds.err >= 0 ? fds.err : 2, fds.lifeRead, fds.reportWrite, fds.lock};
     request.errToOut = spec.err == StreamTarget::Stdout;
     request.serial = serial;
-    return SendGuardRequest(request, error);
+    return SendGuardRequest(request, error, &launcher);
 }
 
 } // namespace
@@ -482,7 +524,8 @@ bool Process::Start(const ProcessSpec& spec)
     const std::string token = newRunToken(serial);
     const long long startNs = bootNs();
     std::string error;
-    if (!askForGuard(program, spec, workDir, token, serial, fds, error)) {
+    pid_t launcher = -1;
+    if (!askForGuard(program, spec, workDir, token, serial, fds, error, launcher)) {
         m_error = prefix + error;
         return false;
     }
@@ -492,7 +535,22 @@ bool Process::Start(const ProcessSpec& spec)
 
     // The report's first record: the program runs, or why it could not start.
     nivor_guard_report start{};
-    if (readReport(fds.reportRead, start, true) != 1 || start.kind != NIVOR_REPORT_START || start.c != 0) {
+    const StartWord word = waitForStart(fds.reportRead, launcher, start);
+    if (word == StartWord::LauncherStopped || word == StartWord::TimedOut) {
+        // Given up, it takes no more requests; should it go on, the run's
+        // life pipe, closed with this start, makes its guard end the
+        // program at once.
+        RetireLauncher(launcher);
+        m_error = prefix + (word == StartWord::LauncherStopped
+                                ? "its launcher \"" + std::string(kGuardProgram) + "\" (process " +
+                                      std::to_string(launcher) +
+                                      ") is stopped (by a system monitor or a debugger) and did not answer; the "
+                                      "next start starts another"
+                                : "its guard \"" + std::string(kGuardProgram) + "\" did not answer within " +
+                                      std::to_string(kStartLimitMs / 1000) + " seconds");
+        return false;
+    }
+    if (word != StartWord::Read || start.kind != NIVOR_REPORT_START || start.c != 0) {
         // Nothing of the run is left to wait for: a guard that could not
         // start its program ends at once, and one that ended before it
         // could say is the launcher's to stop.
@@ -501,6 +559,8 @@ bool Process::Start(const ProcessSpec& spec)
                                 : "its guard \"" + std::string(kGuardProgram) + "\" ended before it could start it");
         return false;
     }
+    NoteGuardRun(start.a, true, launcher);
+    m_launcher = launcher;
     m_pid = start.a;
     m_program = start.b;
     m_token = token;
@@ -550,16 +610,23 @@ void Process::reapOrphanedGuard()
 {
     // The launcher was ended: the guard came here. It said its last word
     // and ends as it finds the launcher gone, or its report ended as it
-    // closed its descriptors, a moment before it is a zombie to reap.
-    for (int tries = 0; tries < 200; ++tries) {
+    // closed its descriptors, a moment before it is a zombie to reap; a
+    // launcher ended at the same time may not have passed it on yet.
+    const auto until = Clock::now() + std::chrono::milliseconds(2000);
+    while (Clock::now() < until) {
         int st = 0;
         const pid_t r = ::waitpid(m_pid, &st, WNOHANG);
         if (r == m_pid) {
             m_guardStatus = st;
             return;
         }
-        if (r < 0 && errno != EINTR)
-            return; // not this process's to reap
+        if (r < 0 && errno == ECHILD) {
+            // Not this process's child: its launcher's still, or gone (that
+            // launcher reaped it before it was ended itself).
+            const std::vector<std::string> f = statFields(m_pid);
+            if (f.size() < 2 || f[1] == std::to_string(::getpid()) || !isGuardProcess(m_pid))
+                return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -593,6 +660,11 @@ bool Process::reap(bool block)
             m_status.launcherEnded = !m_end;
             if (WIFSIGNALED(m_guardStatus))
                 m_status.signal = WTERMSIG(m_guardStatus);
+            if (!m_end) {
+                const int launcherStatus = LauncherEndStatus(m_launcher);
+                if (launcherStatus != -1 && WIFSIGNALED(launcherStatus))
+                    m_status.launcherSignal = WTERMSIG(launcherStatus);
+            }
             m_strays = !m_end;
             m_killStrays = Clock::now() + std::chrono::milliseconds(kStrayGraceMs);
         }
@@ -605,6 +677,7 @@ bool Process::reap(bool block)
     }
     m_finished = true;
     closeFd(m_life);
+    NoteGuardRun(m_pid, false);
     return true;
 }
 
@@ -715,16 +788,19 @@ std::string ReadPipeAll(int fd)
 std::string DescribeExit(const std::string& program, const ExitStatus& status)
 {
     if (status.guardEnded) {
-        const std::string how = " was ended from outside" +
-                                (status.signal != 0 ? " by signal " + std::to_string(status.signal) + " (" +
-                                                          strsignal(status.signal) + ")"
-                                                    : std::string());
+        const auto bySignal = [](int signal) {
+            return " by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
+        };
+        const std::string how =
+            " was ended from outside" + (status.signal != 0 ? bySignal(status.signal) : std::string());
         if (!status.launcherEnded)
             return quoted(program) + " was stopped: its guard \"" + kGuardProgram + "\"" + how +
                    ", and the programs of its run were stopped with it";
         return quoted(program) + " was stopped: its guard \"" + kGuardProgram + "\"" + how +
-               ", and so was the launcher above it; the programs of its run that carried its mark or ran below it "
-               "were stopped" +
+               ", and so was the launcher above it" +
+               (status.launcherSignal != 0 ? bySignal(status.launcherSignal) : std::string()) +
+               (status.signal == 0 ? ", before it could tell how the guard ended" : std::string()) +
+               "; the programs of its run that carried its mark or ran below it were stopped" +
                (status.leftRunning.empty()
                     ? std::string()
                     : ".\nThese processes came to the workbench from there and were left running; they may still "

@@ -68,6 +68,10 @@ struct ExitStatus {
     // a line).
     bool launcherEnded = false;
     std::string leftRunning{};
+    // The signal that ended that launcher, when this process reaped it (0:
+    // not known). A guard the launcher reaped before it was ended itself
+    // took its own status with it: `signal` is 0 then.
+    int launcherSignal = 0;
 };
 
 // One child process. Not copyable; one thread uses an object at a time.
@@ -130,6 +134,7 @@ private:
 
     pid_t m_pid = -1;
     pid_t m_program = -1;
+    pid_t m_launcher = -1; // the launcher that took the run's request
     int m_pipe = -1;
     int m_life = -1;   // the guard's life pipe: closed, the guard ends the run
     int m_report = -1; // the run's report (processguard.h), read to its end

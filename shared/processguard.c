@@ -17,12 +17,14 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -39,16 +41,84 @@ enum { SLOT_FIRST = 10, SLOT_FREE = SLOT_FIRST + NIVOR_GUARD_DESCRIPTORS };
 
 #define COUNT(a) (sizeof(a) / sizeof((a)[0]))
 
-/* The signals a guard takes through its signal descriptor, and those a
- * program starts with at their default whatever the launcher set. */
+/* The signals a guard takes through its signal descriptor. */
 static const int kWatched[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGCHLD};
-static const int kDefaults[] = {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD, SIGUSR1, SIGUSR2};
 
 static long monotonicMs(void)
 {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+/* Puts `fd` at `to`, close-on-exec. dup3 refuses a descriptor that is at
+ * its number already (EINVAL): that one only gets the flag. 0 or -1. */
+static int placeAt(int fd, int to)
+{
+    if (fd == to)
+        return fcntl(fd, F_SETFD, FD_CLOEXEC) == 0 ? 0 : -1;
+    return dup3(fd, to, O_CLOEXEC) < 0 ? -1 : 0;
+}
+
+/* What a workbench's program starts with, as the launcher found it at its
+ * start (the workbench's): its nice value and its limits. A guard the user
+ * reniced or limited is not given another run, and one born of a launcher
+ * so changed puts them back as far as it may. */
+struct StartState {
+    int nice;
+    struct rlimit limits[RLIMIT_NLIMITS];
+};
+static struct StartState gStart;
+
+static void recordStartState(void)
+{
+    errno = 0;
+    gStart.nice = getpriority(PRIO_PROCESS, 0);
+    for (int r = 0; r < RLIMIT_NLIMITS; ++r)
+        getrlimit(r, &gStart.limits[r]);
+}
+
+/* Whether process `pid` (0: this one) still has the start state. */
+static int hasStartState(pid_t pid)
+{
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, (id_t)pid);
+    if (errno != 0 || nice != gStart.nice)
+        return 0;
+    for (int r = 0; r < RLIMIT_NLIMITS; ++r) {
+        struct rlimit now;
+        if (prlimit(pid, r, NULL, &now) != 0 || now.rlim_cur != gStart.limits[r].rlim_cur ||
+            now.rlim_max != gStart.limits[r].rlim_max)
+            return 0;
+    }
+    return 1;
+}
+
+static void restoreStartState(void)
+{
+    if (hasStartState(0))
+        return;
+    setpriority(PRIO_PROCESS, 0, gStart.nice);
+    for (int r = 0; r < RLIMIT_NLIMITS; ++r)
+        setrlimit(r, &gStart.limits[r]);
+}
+
+/* The state letter of process `pid` in /proc ('T' stopped, 't' stopped by
+ * a debugger), 0 when it is gone. */
+static char processState(pid_t pid)
+{
+    char path[48], buf[512];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = read(fd, buf, sizeof buf - 1);
+    close(fd);
+    if (n <= 0)
+        return 0;
+    buf[n] = '\0';
+    const char* name = strrchr(buf, ')');
+    return name && name[1] == ' ' ? name[2] : 0;
 }
 
 static void sendReport(int fd, int kind, int a, int b, int c)
@@ -358,9 +428,22 @@ static void dropSlots(void)
         close(SLOT_FIRST + i);
 }
 
+/* Every signal's handling at its default, whatever the launcher and the
+ * guard set or found: the C library refuses to touch the two it keeps for
+ * itself (32 and 33), which its posix_spawn left ignored in the launcher,
+ * so the kernel is asked directly. A kernel sigaction of zeros is SIG_DFL
+ * with no flags and an empty mask, however a processor lays it out. */
+static void defaultSignals(void)
+{
+    static const unsigned long zeros[16];
+    for (int sig = 1; sig < _NSIG; ++sig)
+        if (sig != SIGKILL && sig != SIGSTOP)
+            syscall(SYS_rt_sigaction, sig, zeros, NULL, (size_t)(_NSIG / 8));
+}
+
 /* The program, started with its streams at 0, 1 and 2, the run lock at 3
- * (or nothing there), no other descriptor, default handling of the signals
- * the launcher took, and no blocked signal. 0 or the errno of the start.
+ * (or nothing there), no other descriptor, every signal's default
+ * handling, and no blocked signal. 0 or the errno of the start.
  * The child borrows the guard's memory until its execve (vfork), so that
  * nothing is copied or mapped for a program that replaces it at once; it
  * only places descriptors, sets signals and calls execve, and says why it
@@ -398,8 +481,7 @@ static int startProgram(pid_t* pid, const struct nivor_guard_request* req, char*
         if (r >= 0 && lock)
             r = dup2(SLOT_FIRST + NIVOR_GUARD_LOCK, 3);
         if (r >= 0) {
-            for (size_t i = 0; i < COUNT(kDefaults); ++i)
-                signal(kDefaults[i], SIG_DFL);
+            defaultSignals();
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, NULL);
@@ -431,16 +513,58 @@ static int startProgram(pid_t* pid, const struct nivor_guard_request* req, char*
     return 0;
 }
 
+/* The words between the launcher and a guard on their socket: the guard's
+ * that it has its request (WORD_TAKEN) and that it takes a next run
+ * (WORD_FREE); the launcher's that it closed its copies of the request's
+ * descriptors (WORD_LET_GO), the run lock among them. */
+enum { WORD_TAKEN = 'r', WORD_FREE = 'f', WORD_LET_GO = 'c' };
+
+/* How long a guard waits for the launcher's WORD_LET_GO before it says its
+ * run's last word all the same (a launcher stopped from outside). */
+enum { LET_GO_WAIT_MS = 10000 };
+
+static void sayWord(int fd, char word)
+{
+    ssize_t n;
+    do {
+        n = write(fd, &word, 1);
+    } while (n < 0 && errno == EINTR);
+}
+
 /* Tells the launcher that this guard takes a next run, before the run's
  * last word: the workbench may ask for the next one as soon as it has read
  * that word, and should find this guard free. */
 static void sayFree(void)
 {
-    const char word = 'f';
-    ssize_t n;
-    do {
-        n = write(GUARD_SOCKET, &word, 1);
-    } while (n < 0 && errno == EINTR);
+    sayWord(GUARD_SOCKET, WORD_FREE);
+}
+
+/* WORD_LET_GO words still to come before the next request: one per run
+ * whose wait for it ran out. */
+static int gLetGoOwed;
+
+/* Waits until the launcher has closed its copies of this run's descriptors
+ * (or has ended), so that once the run's last word is read nothing of the
+ * workbench's holds the run lock. */
+static void awaitLetGo(void)
+{
+    const long until = monotonicMs() + LET_GO_WAIT_MS;
+    for (;;) {
+        const long left = until - monotonicMs();
+        struct pollfd p = {GUARD_SOCKET, POLLIN, 0};
+        const int r = poll(&p, 1, left > 0 ? (int)left : 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0) {
+            ++gLetGoOwed;
+            return;
+        }
+        char word = 0;
+        const ssize_t n = read(GUARD_SOCKET, &word, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return; /* the word, or the launcher's end */
+    }
 }
 
 /* One run: the program started, watched until nothing of it is left, and
@@ -455,6 +579,7 @@ static void runOne(const struct nivor_guard_request* req, char* strings, const i
     }
     if (failedSlots) {
         dropSlots();
+        awaitLetGo();
         sayFree();
         return; /* the report's slot may be what failed: the run's end tells */
     }
@@ -488,8 +613,10 @@ static void runOne(const struct nivor_guard_request* req, char* strings, const i
         failed = startProgram(&w.program, req, argv, envp);
     free(argv);
     free(envp);
-    if (failed)
+    if (failed) {
+        awaitLetGo();
         sayFree();
+    }
     sendReport(report, NIVOR_REPORT_START, getpid(), failed ? 0 : w.program, failed);
     if (!failed) {
         close(SLOT_FIRST + NIVOR_GUARD_IN);
@@ -497,8 +624,9 @@ static void runOne(const struct nivor_guard_request* req, char* strings, const i
         close(SLOT_FIRST + NIVOR_GUARD_ERR);
         watch(&w);
         /* The run lock goes first: once DONE is read, nothing of the run
-         * holds it. */
+         * holds it, nor does the launcher. */
         close(SLOT_FIRST + NIVOR_GUARD_LOCK);
+        awaitLetGo();
         sayFree();
         sendReport(report, NIVOR_REPORT_DONE, w.ended ? w.status : (127 << 8), 0, 0);
     }
@@ -517,7 +645,9 @@ static void runOne(const struct nivor_guard_request* req, char* strings, const i
  * Never returns. */
 static void runGuard(int sock)
 {
-    if (dup3(sock, GUARD_SOCKET, O_CLOEXEC) < 0)
+    /* The socket may be at that number already: a launcher with many runs
+     * going holds many descriptors below it. */
+    if (placeAt(sock, GUARD_SOCKET) != 0)
         _exit(127);
     /* Nothing of the launcher's: not its socket, nor the pipes of other runs. */
     closefrom(GUARD_SOCKET + 1);
@@ -531,9 +661,13 @@ static void runGuard(int sock)
     signal(SIGPIPE, SIG_IGN);
     sigset_t watched;
     const int signals = watchedSignals(&watched);
-    if (signals < 0 || dup3(signals, GUARD_SIGNALS, O_CLOEXEC) < 0)
+    if (signals < 0 || placeAt(signals, GUARD_SIGNALS) != 0)
         _exit(127);
-    close(signals);
+    if (signals != GUARD_SIGNALS)
+        close(signals);
+    /* Born of a launcher that was reniced or limited from outside: what a
+     * program starts with is the workbench's, as far as it may be. */
+    restoreStartState();
     if (chdir("/") != 0) {
     }
     for (;;) {
@@ -551,12 +685,26 @@ static void runGuard(int sock)
         }
         if (!waits[0].revents)
             continue;
+        /* A WORD_LET_GO that came after its run's last word precedes this
+         * request. */
+        for (; gLetGoOwed > 0; --gLetGoOwed) {
+            char word = 0;
+            ssize_t n;
+            do {
+                n = read(GUARD_SOCKET, &word, 1);
+            } while (n < 0 && errno == EINTR);
+            if (n != 1 || word != WORD_LET_GO)
+                _exit(0);
+        }
         struct nivor_guard_request req;
         char* strings = NULL;
         int fds[NIVOR_GUARD_DESCRIPTORS];
         int fdCount = 0;
         if (readRequest(GUARD_SOCKET, &req, &strings, fds, &fdCount) != 0)
             _exit(0);
+        /* The launcher waits for this word before it lets go of its copies
+         * (or, without it, gives the request to another guard). */
+        sayWord(GUARD_SOCKET, WORD_TAKEN);
         runOne(&req, strings, fds, fdCount);
         free(strings);
     }
@@ -675,12 +823,22 @@ static void stopLeftovers(struct Launcher* l)
     l->asked.count = 0;
 }
 
-/* A guard free for a run: one waiting, or a new one. NULL when none can be made. */
-static struct Guard* freeGuard(struct Launcher* l)
+/* A guard free for a run: one waiting, or a new one. NULL when none can be
+ * made. One the user reniced or limited from outside (as a system monitor
+ * does) is let go: a program starts with the workbench's priority and
+ * limits, not with what was done to the guard of an earlier run. */
+static struct Guard* freeGuard(struct Launcher* l, int* forked)
 {
-    for (size_t i = 0; i < l->count; ++i)
-        if (!l->guards[i].ended && !l->guards[i].busy && l->guards[i].socket >= 0)
-            return &l->guards[i];
+    *forked = 0;
+    for (size_t i = 0; i < l->count; ++i) {
+        struct Guard* g = &l->guards[i];
+        if (g->ended || g->busy || g->socket < 0)
+            continue;
+        if (hasStartState(g->pid))
+            return g;
+        close(g->socket); /* it ends at its socket's end, and is reaped */
+        g->socket = -1;
+    }
     if (l->count == l->cap) {
         const size_t cap = l->cap ? 2 * l->cap : 16;
         struct Guard* more = (struct Guard*)realloc(l->guards, cap * sizeof *more);
@@ -705,11 +863,54 @@ static struct Guard* freeGuard(struct Launcher* l)
     }
     struct Guard g = {pid, sv[0], 0, -1, 0, 0, 0};
     l->guards[l->count++] = g;
+    *forked = 1;
     return &l->guards[l->count - 1];
 }
 
+/* How long the launcher waits for a guard to take a request: one that is
+ * stopped (a system monitor's Stop, a debugger) is given up at the first
+ * look, one that runs but does not answer after TAKE_WAIT_MS. */
+enum { TAKE_LOOK_MS = 100, TAKE_WAIT_MS = 10000, NEW_GUARD_ATTEMPTS = 3 };
+
+/* Whether guard g said it has the request it was handed. */
+static int takenBy(const struct Guard* g)
+{
+    const long until = monotonicMs() + TAKE_WAIT_MS;
+    for (;;) {
+        struct pollfd p = {g->socket, POLLIN, 0};
+        const int r = poll(&p, 1, TAKE_LOOK_MS);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r > 0) {
+            char word = 0;
+            ssize_t n;
+            do {
+                n = read(g->socket, &word, 1);
+            } while (n < 0 && errno == EINTR);
+            return n == 1 && word == WORD_TAKEN;
+        }
+        const char state = processState(g->pid);
+        if (state == 'T' || state == 't' || state == 'Z' || state == 0 || monotonicMs() >= until)
+            return 0;
+    }
+}
+
+/* A test's stand-in for a launcher that the machine's load keeps from
+ * letting go of a request's descriptors at once: the milliseconds it waits
+ * first (NIVOR_GUARD_LET_GO_DELAY_MS, at most 5000; none without it). */
+static long gLetGoDelayMs;
+
+static void readLetGoDelay(void)
+{
+    const char* text = getenv("NIVOR_GUARD_LET_GO_DELAY_MS");
+    const long ms = text ? strtol(text, NULL, 10) : 0;
+    gLetGoDelayMs = ms < 0 ? 0 : ms > 5000 ? 5000 : ms;
+}
+
 /* Takes one request and hands it to a free guard; -1 when the workbench's
- * end is closed or the request cannot be read. */
+ * end is closed or the request cannot be read. The guard says the run's
+ * last word only once the launcher has let go of the request's
+ * descriptors (WORD_LET_GO): the run lock is then free of both. */
 static int takeRequest(struct Launcher* l)
 {
     struct nivor_guard_request req;
@@ -718,30 +919,40 @@ static int takeRequest(struct Launcher* l)
     int fdCount = 0;
     if (readRequest(l->socket, &req, &strings, fds, &fdCount) != 0)
         return -1;
-    /* A guard that went while it waited is found at the hand-over: the
-     * next one is tried. */
-    int handed = 0;
-    for (int attempt = 0; attempt < 3 && !handed; ++attempt) {
-        struct Guard* g = freeGuard(l);
+    /* A guard that went while it waited is found at the hand-over, and one
+     * that is stopped or does not answer holds the request unread: it is
+     * ended, and the next one is tried (each waiting one, then a few new). */
+    struct Guard* taker = NULL;
+    for (int attempt = 0; attempt < NEW_GUARD_ATTEMPTS && !taker;) {
+        int forked = 0;
+        struct Guard* g = freeGuard(l, &forked);
         if (!g)
             break;
-        if (sendRequest(g->socket, &req, strings, fds, fdCount) == 0) {
+        attempt += forked;
+        if (sendRequest(g->socket, &req, strings, fds, fdCount) == 0 && takenBy(g)) {
             if (g->report >= 0)
                 close(g->report);
             g->report = fds[NIVOR_GUARD_REPORT];
             fds[NIVOR_GUARD_REPORT] = -1;
             g->busy = 1;
-            handed = 1;
+            taker = g;
         } else {
+            kill(g->pid, SIGKILL);
             close(g->socket);
             g->socket = -1;
         }
     }
-    if (!handed)
+    if (!taker)
         sendReport(fds[NIVOR_GUARD_REPORT], NIVOR_REPORT_START, 0, 0, errno ? errno : EAGAIN);
+    if (gLetGoDelayMs > 0) {
+        const struct timespec delay = {gLetGoDelayMs / 1000, (gLetGoDelayMs % 1000) * 1000000L};
+        nanosleep(&delay, NULL);
+    }
     for (int i = 0; i < fdCount; ++i)
         if (fds[i] >= 0)
             close(fds[i]);
+    if (taker)
+        sayWord(taker->socket, WORD_LET_GO);
     free(strings);
     return 0;
 }
@@ -764,6 +975,8 @@ static void takeWord(struct Launcher* l, struct Guard* g)
 
 static int runLauncher(void)
 {
+    recordStartState();
+    readLetGoDelay();
     struct Launcher l;
     memset(&l, 0, sizeof l);
     l.socket = NIVOR_GUARD_SOCKET;
@@ -781,6 +994,9 @@ static int runLauncher(void)
     l.signals = watchedSignals(&watched);
     if (l.signals < 0)
         return 127;
+    /* A guard waits for the first request, which need not fork one. */
+    int forked = 0;
+    freeGuard(&l, &forked);
     struct pollfd* waits = NULL;
     size_t waitsCap = 0;
     for (;;) {

@@ -27,7 +27,9 @@
  * The run's report pipe carries records (struct nivor_guard_report): the
  * guard's START once the program runs or could not start, the guard's DONE
  * with the program's wait status once nothing below it is left (the guard
- * has let go of the run lock then, and waits for its next run), and, for
+ * has let go of the run lock then, and so has the launcher, whose copies of
+ * the request's descriptors the guard waits to see closed; it waits for its
+ * next run), and, for
  * a guard ended from outside during the run, the launcher's END with the
  * guard's wait status once it has stopped what the guard left. DONE ends the run; a report
  * that ends without DONE and END lost both its guard and the launcher: the

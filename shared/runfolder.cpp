@@ -92,6 +92,23 @@ std::string namesShown(const std::vector<std::string>& names)
     return text;
 }
 
+// Who holds the lock of a run's leftover folder, as far as /proc tells: a
+// program of the run that did not finish, or another one (a user's own
+// `flock` on the folder), which is named and not called the run's.
+std::string heldLeftoverNote(const std::string& runDir, const std::string& scenarioDir)
+{
+    std::vector<std::string> others;
+    for (const RunLockHolder& h : RunLockHolders(runDir)) {
+        if (h.ofRun)
+            return "A program of a run that did not finish still holds " + runDir +
+                   "; the folder is removed at a later open. Nothing it writes there reaches " + scenarioDir + ".";
+        others.push_back(h.command + " (process " + std::to_string(h.pid) + ")");
+    }
+    return "A program holds a lock on " + runDir +
+           (others.empty() ? std::string(" (it could not be told which)") : ": " + namesShown(others)) +
+           ". The folder is removed at a later open, once it is let go; nothing written there reaches " + scenarioDir + ".";
+}
+
 // Every entry of `folder` with what lstat says of it (no link followed);
 // false when the folder cannot be read.
 bool listFolder(const std::string& folder, std::vector<std::pair<std::string, struct stat>>& out)
@@ -1079,8 +1096,7 @@ FileResult FinishLeftRunFolders(const std::string& scenarioDir, std::vector<std:
                                 "beside them (" + std::to_string(besides.size()) + "): " + namesShown(besides) + ".");
         }
         if (ProbeRunLock(runDir) == RunLockProbe::Held) {
-            notes.push_back("A program of a run that did not finish still holds " + runDir +
-                            "; the folder is removed at a later open. Nothing it writes there reaches " + dir + ".");
+            notes.push_back(heldLeftoverNote(runDir, dir));
             continue;
         }
         if (const FileResult gone = removeRunFolder(runDir); !gone.ok)

@@ -40,7 +40,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -987,6 +990,63 @@ TEST_F(PestRunJourney, AMasterKilledFromOutsideIsAFailureAndKeepsItsRecord)
         << box;
     EXPECT_NE(Read(kept).find("INITIAL CONDITIONS"), std::string::npos);
     EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+}
+
+// With agents, the user's Cancel in the progress window is told as a serial
+// run's Cancel is: the run is cancelled, nothing is kept as a failed run's
+// record, and the agents' copies and the run's folder are gone. Enter on
+// that window (its Cancel focused) stops nothing.
+TEST_F(PestRunJourney, TheUsersCancelOfACalibrationWithAgentsIsACancel)
+{
+    RunScenario();
+    PrepareCalibration(4, true);
+    theApp.Run().calibration.SetProcessorCount(2);
+    ScriptedPrompter script;
+    script.expectMessage(IDOK, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were "
+                               "before the run");
+    // Pressed once the master's record, in the run's own folder, holds the
+    // first model run.
+    bool pressed = false, enterStoppedNothing = false;
+    QTimer presser;
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        const std::vector<std::string> runs = RunFoldersLeftBeside(m_scenario);
+        if (runs.size() != 1 ||
+            Read(JoinPath(runs.front(), "pest/main.rec")).find("INITIAL CONDITIONS") == std::string::npos)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<QDialog*>(w);
+            auto* cancel = w->findChild<QPushButton*>();
+            if (!window || !cancel || w->objectName() != "programOutputWindow" ||
+                w->windowTitle() != "PEST with agents" || !w->isVisible() || !window->isModal())
+                continue;
+            presser.stop();
+            cancel->setFocus();
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(cancel, &enter);
+            enterStoppedNothing = cancel->isEnabled() && AgentsMaster() > 0;
+            pressed = true;
+            cancel->click();
+            return;
+        }
+    });
+    ::setenv("NIVOR_BEOPEST_WAIT_S", "30", 1);
+    ::setenv("NIVOR_STANDIN_DAY_MS", "2", 1);
+    WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
+        Click(page, 1923);
+        Click(page, 1968);
+        presser.start(20);
+        Click(page, 1924);
+        EXPECT_EQ(page.LastRun(), CPEST_Run_Main::RunOutcome::Cancelled);
+    });
+    ::unsetenv("NIVOR_STANDIN_DAY_MS");
+    ::unsetenv("NIVOR_BEOPEST_WAIT_S");
+    EXPECT_TRUE(pressed) << "the progress window was not seen";
+    EXPECT_TRUE(enterStoppedNothing);
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].text.find("BEOPEST"), std::string::npos) << script.messages()[0].text;
+    EXPECT_FALSE(PathExists(JoinPath(m_scenario, "pest-failed-main.rec")));
+    EXPECT_FALSE(PathExists(JoinPath(Cwd(), "NIVOR2_slaves")));
+    EXPECT_TRUE(RunFoldersLeftBeside(m_scenario).empty());
 }
 
 // With agents, a suite that stops on an error (a model run fails: the

@@ -210,8 +210,10 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
     write(pest("case9.par"), "sampled 9\n");
     std::vector<std::pair<int, bool>> runs;
     std::vector<std::string> workIn;
+    std::vector<int> positions;
     ParameterSetCalls calls;
     calls.workIn = [&](const std::string& folder) { workIn.push_back(folder); };
+    calls.progress = [&](int position, const std::string&) { positions.push_back(position); };
     calls.runSet = [&](int id, const std::string& folder, int, bool parallel) {
         runs.push_back({id, parallel});
         EXPECT_EQ(folder, workIn.front());
@@ -224,6 +226,8 @@ TEST_F(ParameterSetRuns, SelectedSetsRunInGridOrderAndKeepTheScenarioInputs)
         RunSelectedParameterSets(scenario(), "Field", {{9, 30.0f}, {4, 25.0f}}, 25.0, true, calls);
     EXPECT_EQ(out.result, 1);
     EXPECT_EQ(out.finalText, "Run Complete");
+    // Each set as it starts, then the full bar (the dialog's range ends at sets + 1).
+    EXPECT_EQ(positions, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(runs, (std::vector<std::pair<int, bool>>{{9, true}, {4, false}}));
     EXPECT_EQ(readFile(pest("rmse.unc")), "Set-ID,Phi,SW,ET,\n9,90.5,0.9,1.9,\n4,40.5,0.4,1.4,\n");
     EXPECT_EQ(readFile(pest("params.unc")), "Set-ID,x,\n9,0.9,\n4,0.4,\n");

@@ -1285,9 +1285,10 @@ TEST_F(PestRunnerTest, AStopEndsAModelThatHangs)
     EXPECT_LT(seconds, 30);
 }
 
-// With agents, only the run's stop (the user's Cancel) makes a cancelled run,
-// as with a serial run: a master ended from outside by SIGKILL (a crash, the
-// out-of-memory killer, a user's kill) is a failure that says how it ended.
+// With agents, only the user's Cancel (the run's stop, or the Cancel of the
+// window that waits for the master) makes a cancelled run, as with a serial
+// run: a master ended from outside by SIGKILL (a crash, the out-of-memory
+// killer, a user's kill) is a failure that says how it ended.
 TEST_F(PestRunnerTest, WithAgentsOnlyTheStopCancelsAndAKilledMasterFails)
 {
     writeCalibration(4);
@@ -1305,8 +1306,10 @@ TEST_F(PestRunnerTest, WithAgentsOnlyTheStopCancelsAndAKilledMasterFails)
         return pid_t(-1);
     };
     ::setenv("NIVOR_STANDIN_DAY_MS", "5", 1);
-    for (const bool byCancel : {true, false}) {
-        SCOPED_TRACE(byCancel ? "the Cancel" : "SIGKILL to the master");
+    enum class End { Stop, WindowsCancel, Kill };
+    for (const End how : {End::Stop, End::WindowsCancel, End::Kill}) {
+        SCOPED_TRACE(how == End::Stop ? "the Cancel" : how == End::Kill ? "SIGKILL to the master" : "the window's Cancel");
+        const bool byCancel = how != End::Kill;
         ASSERT_TRUE(nivor::RemoveIfPresent(file("pest/main.rec")).ok);
         std::atomic<bool> stop{false};
         bool ended = false;
@@ -1315,11 +1318,30 @@ TEST_F(PestRunnerTest, WithAgentsOnlyTheStopCancelsAndAKilledMasterFails)
             const pid_t pid = master();
             if (ended || pid < 0 || !nivor::PathExists(file("pest/main.rec")))
                 return;
-            ended = byCancel ? (stop = true) : ::kill(pid, SIGKILL) == 0;
+            ended = how == End::Stop ? (stop = true) : ::kill(pid, SIGKILL) == 0;
         };
-        const CPestRunner::Stop before = m_runner.SetStop({&stop, end});
+        // The window's Cancel: the waiter ends the master, the first process
+        // it waits for, and says so.
+        int waited = 0;
+        const nivor::ProcessWaiter previous = CPestRunner::SetWaiter([&](nivor::Process& p) {
+            if (waited++ > 0 || how != End::WindowsCancel) {
+                p.Wait(-1);
+                return false;
+            }
+            while (!p.Wait(20)) {
+                if (master() > 0 && nivor::PathExists(file("pest/main.rec"))) {
+                    p.Terminate();
+                    ended = true;
+                    return true;
+                }
+            }
+            return false;
+        });
+        const CPestRunner::Stop before = how == End::WindowsCancel ? CPestRunner::Stop{} : m_runner.SetStop({&stop, end});
         const nivor::PestRunReport r = RunWithAgents();
-        m_runner.SetStop(before);
+        if (how != End::WindowsCancel)
+            m_runner.SetStop(before);
+        CPestRunner::SetWaiter(previous);
         EXPECT_TRUE(ended);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.cancelled, byCancel) << r.message;

@@ -75,10 +75,11 @@ TEST(OutputWindow, CloseSwitchClosesItAndAFileTakesTheOutput)
     EXPECT_NE(r.message.find("missing"), std::string::npos);
 }
 
-TEST(OutputWindow, CancelAndEscapeStopTheProgramAndTheWindowGoes)
+TEST(OutputWindow, CancelAndEscapeStopTheProgramAndTheWindowGoesButEnterDoesNot)
 {
-    // A long program: the window shows it running; Cancel (or Escape) stops it
-    // and the result says so, whatever the keep switch.
+    // A long program: the window shows it running; Enter, on the window or
+    // on its focused Cancel, stops nothing; Cancel (or Escape) stops it and
+    // the result says so, whatever the keep switch.
     TempDir dir;
     for (const bool escape : {false, true}) {
         nivor::ProcessSpec s = talker(dir.path());
@@ -98,6 +99,15 @@ TEST(OutputWindow, CancelAndEscapeStopTheProgramAndTheWindowGoes)
             running = label->text();
             press.stop();
             EXPECT_TRUE(w->isModal());
+            auto* cancel = w->findChild<QPushButton*>();
+            cancel->setFocus();
+            for (QWidget* target : {static_cast<QWidget*>(cancel), w})
+                for (const int k : {Qt::Key_Return, Qt::Key_Enter}) {
+                    QKeyEvent enter(QEvent::KeyPress, k, Qt::NoModifier);
+                    QCoreApplication::sendEvent(target, &enter);
+                }
+            EXPECT_TRUE(cancel->isEnabled()) << "Enter cancelled the program";
+            EXPECT_TRUE(label->text().startsWith("Running long pest")) << label->text().toStdString();
             if (escape) {
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QCoreApplication::sendEvent(w, &key);

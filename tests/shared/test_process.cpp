@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -756,4 +758,180 @@ TEST(Process, FailedStartsLeaveNothingBehind)
     EXPECT_LE(below.size(), 2u);
     for (pid_t pid : below)
         EXPECT_EQ(commOf(pid), "nivorguard") << pid;
+}
+
+namespace {
+
+// Ends this process's launcher, when it has one, so that the next start
+// starts a fresh one (with the environment the test set).
+void freshLauncher()
+{
+    if (nivor::LauncherPid() > 0)
+        killLauncher();
+}
+
+// The guards that came to this process and ended, not yet reaped.
+std::vector<pid_t> guardZombies()
+{
+    std::vector<pid_t> zombies;
+    for (pid_t pid : nivor::ProcessesBelow(::getpid())) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat;
+        std::getline(in, stat);
+        const std::size_t close = stat.rfind(')');
+        if (close != std::string::npos && stat.compare(close + 2, 1, "Z") == 0 &&
+            stat.find("(nivorguard)") != std::string::npos)
+            zombies.push_back(pid);
+    }
+    return zombies;
+}
+
+std::string outputOf(const std::string& dir, const std::string& program, std::vector<std::string> args)
+{
+    ProcessSpec s;
+    s.program = program;
+    s.args = std::move(args);
+    s.workDir = dir;
+    s.out = StreamTarget::Pipe;
+    const nivor::RunResult r = nivor::RunAndWait(s, 20000);
+    EXPECT_TRUE(r.ok()) << r.message;
+    return r.output;
+}
+
+} // namespace
+
+// Many programs alive at once on a fresh launcher, which then holds many
+// descriptors: every start succeeds (a guard whose socket came at the very
+// number it moves it to must still start its run).
+TEST(Process, EveryProgramOfABurstStarts)
+{
+    TempDir dir;
+    for (const int burst : {10, 16, 50}) {
+        SCOPED_TRACE(burst);
+        freshLauncher();
+        std::vector<std::unique_ptr<Process>> alive;
+        for (int i = 0; i < burst; ++i) {
+            alive.push_back(std::make_unique<Process>());
+            EXPECT_TRUE(alive.back()->Start(child(dir.path(), {"--sleep", "20000"}))) << i << ": " << alive.back()->Error();
+        }
+        for (auto& p : alive)
+            p->Terminate(0);
+    }
+}
+
+// A launcher that the machine's load keeps from letting go of a request's
+// descriptors at once (here for 300 ms): a short run is told ended only once
+// the run lock is free of it too.
+TEST(Process, TheRunLockIsFreeWhenARunOfASlowLauncherIsToldEnded)
+{
+    TempDir dir;
+    ::setenv("NIVOR_GUARD_LET_GO_DELAY_MS", "300", 1);
+    freshLauncher();
+    for (int run = 0; run < 3; ++run) {
+        Process p;
+        ASSERT_TRUE(p.Start(child(dir.path(), {"--exit", "0"}))) << p.Error();
+        ASSERT_TRUE(p.Wait(10000));
+        EXPECT_TRUE(p.Status().exited);
+        EXPECT_EQ(nivor::ProbeRunLock(dir.path()), nivor::RunLockProbe::Free) << "run " << run;
+    }
+    ::unsetenv("NIVOR_GUARD_LET_GO_DELAY_MS");
+    freshLauncher();
+}
+
+// A guard or the launcher stopped from outside (a system monitor's Stop, a
+// debugger) holds no start: a stopped idle guard is passed over and the
+// program starts through another; a stopped launcher makes the start fail
+// within its limit, saying so, and the next start gets a new launcher.
+TEST(Process, AStoppedGuardOrLauncherHoldsNoStart)
+{
+    TempDir dir;
+    ASSERT_TRUE(nivor::RunAndWait(child(dir.path(), {"--exit", "0"}), 10000).ok());
+    const std::vector<pid_t> stopped = guardsOfRuns();
+    ASSERT_FALSE(stopped.empty());
+    for (pid_t guard : stopped)
+        ::kill(guard, SIGSTOP);
+    const auto since = std::chrono::steady_clock::now();
+    const nivor::RunResult r = nivor::RunAndWait(child(dir.path(), {"--exit", "0"}), 20000);
+    EXPECT_TRUE(r.ok()) << r.message;
+    EXPECT_LT(std::chrono::steady_clock::now() - since, std::chrono::seconds(5));
+    for (pid_t guard : stopped)
+        ::kill(guard, SIGCONT);
+
+    const pid_t launcher = nivor::LauncherPid();
+    ASSERT_GT(launcher, 0);
+    ::kill(launcher, SIGSTOP);
+    Process p;
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p.Start(child(dir.path(), {"--exit", "0"})));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_NE(p.Error().find("is stopped"), std::string::npos) << p.Error();
+    ::kill(launcher, SIGCONT);
+    EXPECT_TRUE(nivor::RunAndWait(child(dir.path(), {"--exit", "0"}), 10000).ok());
+    EXPECT_NE(nivor::LauncherPid(), launcher);
+}
+
+// A guard the user reniced or limited (as a system monitor does) passes
+// neither on: the next run's program starts with the workbench's priority
+// and limits. Every signal starts at its default, none blocked, whatever
+// the C library left the launcher with.
+TEST(Process, AProgramStartsWithTheWorkbenchsPriorityLimitsAndSignals)
+{
+    TempDir dir;
+    const std::string nice = outputOf(dir.path(), "/usr/bin/nice", {});
+    const std::string files = outputOf(dir.path(), "/bin/grep", {"Max open files", "/proc/self/limits"});
+    ASSERT_EQ(nice, std::to_string(::getpriority(PRIO_PROCESS, 0)) + "\n");
+    for (pid_t guard : guardsOfRuns()) {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(guard), 10);
+        rlimit few{};
+        ASSERT_EQ(::prlimit(guard, RLIMIT_NOFILE, nullptr, &few), 0);
+        few.rlim_cur = 64;
+        ::prlimit(guard, RLIMIT_NOFILE, &few, nullptr);
+    }
+    EXPECT_EQ(outputOf(dir.path(), "/usr/bin/nice", {}), nice);
+    EXPECT_EQ(outputOf(dir.path(), "/bin/grep", {"Max open files", "/proc/self/limits"}), files);
+    EXPECT_EQ(outputOf(dir.path(), "/bin/grep", {"-E", "^Sig(Ign|Blk):", "/proc/self/status"}),
+              "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
+}
+
+// The launcher ended from outside while its guards wait for runs: they
+// come to this process and end, and are reaped, not left as zombies.
+TEST(Process, AKilledLaunchersIdleGuardsAreReaped)
+{
+    TempDir dir;
+    {
+        std::vector<std::unique_ptr<Process>> runs;
+        for (int i = 0; i < 4; ++i) {
+            runs.push_back(std::make_unique<Process>());
+            ASSERT_TRUE(runs.back()->Start(child(dir.path(), {"--exit", "0"}))) << runs.back()->Error();
+        }
+        for (auto& p : runs)
+            ASSERT_TRUE(p->Wait(10000));
+    }
+    ASSERT_GE(guardsOfRuns().size(), 1u);
+    killLauncher();
+    EXPECT_TRUE(until([] {
+        nivor::LauncherPid();
+        return guardZombies().empty();
+    }));
+    EXPECT_TRUE(nivor::RunAndWait(child(dir.path(), {"--exit", "0"}), 10000).ok());
+}
+
+// What is told of a guard and launcher both ended from outside names what
+// is known: the guard's signal, or that the launcher, ended too, could not
+// tell it, and the launcher's signal when it is known.
+TEST(Process, AGuardAndLauncherEndedTogetherAreToldWithWhatIsKnown)
+{
+    nivor::ExitStatus s;
+    s.guardEnded = s.launcherEnded = true;
+    s.launcherSignal = SIGKILL;
+    EXPECT_EQ(nivor::DescribeExit("prog", s),
+              "\"prog\" was stopped: its guard \"nivorguard\" was ended from outside, and so was the launcher above "
+              "it by signal 9 (Killed), before it could tell how the guard ended; the programs of its run that "
+              "carried its mark or ran below it were stopped");
+    s.signal = SIGTERM;
+    s.launcherSignal = 0;
+    EXPECT_EQ(nivor::DescribeExit("prog", s),
+              "\"prog\" was stopped: its guard \"nivorguard\" was ended from outside by signal 15 (Terminated), and "
+              "so was the launcher above it; the programs of its run that carried its mark or ran below it were "
+              "stopped");
 }

@@ -14,6 +14,7 @@
 #include "cutatstep.h"
 #include "filesystemkind.h"
 #include "tempdir.h"
+#include "userprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -505,6 +506,42 @@ TEST(RunFolder, TheOpenLeavesAFolderARunStillWorksIn)
     ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
     EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty()) << Joined(notes);
     EXPECT_TRUE(Has(Joined(notes), "A folder left by a run that did not finish was removed")) << Joined(notes);
+}
+
+// A killed workbench's run folder that a user's own `flock -s` holds: the
+// open leaves it and names that program, never calling it a program of the
+// run.
+TEST(RunFolder, AUsersLockOnALeftoverFolderIsNotCalledTheRuns)
+{
+    Project p;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RunFolder run;
+        ::_exit(run.Make(p.scenario, {"*.OUT"}, p.More()).ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> left = RunFoldersLeftBeside(p.scenario);
+    ASSERT_EQ(left.size(), 1u);
+    UserProgram flock({"/usr/bin/flock", "-s", left[0], "cat"});
+    ASSERT_GT(flock.Pid(), 0);
+    for (int i = 0; i < 1000 && ProbeRunLock(left[0]) != RunLockProbe::Held; ++i)
+        ::usleep(5000);
+    std::vector<std::string> notes;
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+    const std::string said = Joined(notes);
+    EXPECT_TRUE(fs::exists(left[0]));
+    EXPECT_FALSE(Has(said, "of a run that did not finish")) << said;
+    EXPECT_TRUE(Has(said, "A program holds a lock on " + left[0] + ": ")) << said;
+    EXPECT_TRUE(Has(said, "flock -s")) << said;
+    flock.End();
+    // Its command, ended with it, lets go as it goes.
+    for (int i = 0; i < 1000 && ProbeRunLock(left[0]) == RunLockProbe::Held; ++i)
+        ::usleep(5000);
+    notes.clear();
+    ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok);
+    EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty()) << Joined(notes);
 }
 
 // A run cut by a kill at every step of its start, its publish and its
