@@ -114,6 +114,11 @@ RunFileListResult RunFileListForRun(const std::string& text, const RunFileListPl
                                 "writes it."};
             }
         }
+        // A name written back never ends in what the engine would take
+        // for blanks or for the line's end.
+        if (content.size() != n || content != line.substr(0, n))
+            while (!content.empty() && isBlank(content.back()))
+                content.pop_back();
         out.text += content + line.substr(n);
     }
     out.ok = true;
