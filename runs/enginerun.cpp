@@ -500,14 +500,14 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     // Numbered copies only for a scenario of several passes; a single pass
     // leaves its "NIVOR2.LOG" alone.
     const bool severalPasses = m_numberOfPasses > 1;
-    const auto keptOrTold = [&](const FileResult& r) {
+    const auto keptOrFailed = [&](const FileResult& r) {
         if (written && !r.ok)
             failedWrite(r.error);
     };
     if (written && severalPasses && m_pass != m_passes) {
-        keptOrTold(CopyTo(m_work, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
+        keptOrFailed(CopyTo(m_work, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
         if (wroteNutri && written)
-            keptOrTold(CopyTo(m_work, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
+            keptOrFailed(CopyTo(m_work, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
         if (written && pass.complete && ClearProgress() && ClearPassOutputs() &&
@@ -533,9 +533,9 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
         // A file the last pass did not write is nothing to keep.
         if (!FindPathNoCase(JoinPath(m_work, "NIVOR2.LOG")).empty())
-            keptOrTold(MoveOver(m_work, "NIVOR2.LOG", log));
+            keptOrFailed(MoveOver(m_work, "NIVOR2.LOG", log));
         if (wroteNutri)
-            keptOrTold(MoveOver(m_work, "nutri.plt", nutri));
+            keptOrFailed(MoveOver(m_work, "nutri.plt", nutri));
         else if (const FileResult gone = RemoveIfPresent(JoinPath(m_work, "nutri.plt")); !gone.ok)
             AddFailure("Scenario \"" + m_name + "\": the nitrogen plot of an earlier pass could not be removed.\n" +
                        gone.error);
