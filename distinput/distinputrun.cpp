@@ -4,7 +4,6 @@
 #include "distinput/distinputrunner.h"
 #include "distinput/distinputtemplatewriter.h"
 #include "distinput/fittables.h"
-#include "shared/backgroundjob.h"
 #include "shared/casepool.h"
 #include "shared/casescenariofile.h"
 #include "shared/enginepass.h"
@@ -13,6 +12,7 @@
 #include "shared/filesteps.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
+#include "shared/runmark.h"
 #include "shared/strformat.h"
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,30 +41,56 @@ const char kRunFolder[] = ".DistInput-run-";
 const char kNewResults[] = ".DistInput-new-";
 const char kPreviousResults[] = ".DistInput-previous-";
 
-// What runs that never completed left (their working folders, results
-// that were never swapped in or an earlier content a swap left) is
-// listed at once and deleted in the background while this run samples and
-// runs its cases. The destructor waits for the delete, so nothing of it
-// outlives the run.
-class LeftoverRemoval {
-public:
-    explicit LeftoverRemoval(const std::string& scenario)
-    {
-        std::vector<std::string> leftovers;
-        for (const char* prefix : {kRunFolder, kNewResults, kPreviousResults})
-            for (const std::string& name :
-                 nivor::FindFilesToList(scenario, prefix + std::string("*"), nivor::FindKind::Folders))
-                leftovers.push_back(nivor::JoinPath(scenario, name));
-        if (!leftovers.empty())
-            m_deleting.Start([leftovers] {
-                for (const std::string& folder : leftovers)
-                    nivor::DeleteFolderTree(folder, "Scenario.qvp");
-            });
+// What runs that never completed left, taken away before this run makes
+// its own: a working folder whose run was killed (its mark no longer held:
+// runmark.h), with the results it never swapped in or the earlier content a
+// swap left (the same six characters), and the cases' copies of a killed
+// run below "<project>/NIVOR2_slaves". A folder a live run holds, one
+// without a mark, and one whose state this file system cannot tell stay.
+// What went, and what could not, is named.
+void RemoveLeftovers(const std::string& scenario, const std::string& project)
+{
+    std::vector<std::string> removed, failed, unknown;
+    // A run folder's results go with it: only once it is known dead.
+    std::vector<std::string> kept;
+    for (const std::string& name : nivor::FindFilesToList(scenario, kRunFolder + std::string("*"), nivor::FindKind::Folders))
+        if (const nivor::RunMarkState state = nivor::RunMarkOf(nivor::JoinPath(scenario, name));
+            state == nivor::RunMarkState::Live || state == nivor::RunMarkState::Unknown)
+            kept.push_back(name.substr(std::strlen(kRunFolder)));
+    nivor::RemoveDeadRunFolders(scenario, kRunFolder, removed, failed, unknown);
+    for (const char* prefix : {kNewResults, kPreviousResults})
+        for (const std::string& name :
+             nivor::FindFilesToList(scenario, prefix + std::string("*"), nivor::FindKind::Folders)) {
+            const std::string suffix = name.substr(std::min(name.size(), std::strlen(prefix)));
+            if (std::find(kept.begin(), kept.end(), suffix) != kept.end())
+                continue;
+            const std::string folder = nivor::JoinPath(scenario, name);
+            if (const nivor::FileResult gone = nivor::DeleteFolderTree(folder, "Scenario.qvp"); gone.ok)
+                removed.push_back(folder);
+            else
+                failed.push_back(gone.error);
+        }
+    if (!project.empty()) {
+        const std::string slaves = nivor::JoinPath(project, "NIVOR2_slaves");
+        nivor::RemoveDeadRunFolders(slaves, "run-", removed, failed, unknown);
+        // Only when nothing else is left in it.
+        (void)::rmdir(slaves.c_str());
     }
-
-private:
-    nivor::BackgroundJob<void> m_deleting;
-};
+    std::string told;
+    const auto list = [&told](const char* what, const std::vector<std::string>& paths) {
+        if (paths.empty())
+            return;
+        told += (told.empty() ? "" : "\n\n") + std::string(what);
+        for (const std::string& path : paths)
+            told += "\n" + path;
+    };
+    list("What earlier Distributed Input runs that were stopped left was removed:", removed);
+    list("What earlier Distributed Input runs left could not all be removed:", failed);
+    list("These folders of earlier runs stay, as this file system cannot tell whether their run still goes:",
+         unknown);
+    if (!told.empty())
+        nivor::Notify(told, failed.empty() ? nivor::NotifyIcon::Information : nivor::NotifyIcon::Warning);
+}
 
 // Where a run that no case of succeeded keeps the engine's log of its first
 // failed case: beside the scenario's results, where no clean-up reaches it.
@@ -112,7 +140,7 @@ public:
         }
         if (!finishCutSteps())
             return end(DistRunEnd::Error, kError);
-        const LeftoverRemoval leftovers(m_setup.scenarioDir);
+        RemoveLeftovers(m_setup.scenarioDir, m_setup.projectDir);
         if (!makeRunFolder())
             return end(DistRunEnd::Error, kError);
         if (cancelled())
@@ -223,6 +251,12 @@ private:
             return false;
         }
         m_runFolder = folder;
+        // Marked as a live run's for as long as this run works in it.
+        if (const nivor::FileResult held = m_mark.Hold(folder); !held.ok) {
+            nivor::Notify("The run's working folder could not be marked as in use:\n" + held.error + kWriteHint,
+                          nivor::NotifyIcon::None);
+            return false;
+        }
         m_dist = nivor::JoinPath(folder, kResults);
         m_caseList = nivor::JoinPath(m_dist, "SuccessfulCaseNumbers.out");
         m_runner.m_strRunDir = folder;
@@ -268,8 +302,11 @@ private:
     {
         if (m_runFolder.empty())
             return;
-        nivor::DeleteFolderTree(m_runFolder, "Scenario.qvp");
+        // Its mark last: a removal cut short leaves a folder the next run
+        // still knows for a dead run's.
+        (void)nivor::RemoveMarkedFolder(m_runFolder);
         m_runFolder.clear();
+        m_mark.Release();
     }
 
     // The sampled values, the user's layer sets and the templates; an end of
@@ -439,6 +476,7 @@ private:
     const int m_cases;
     // The working folder, its "DistInput" and the case list in it.
     std::string m_runFolder, m_dist, m_caseList;
+    nivor::RunMark m_mark; // held on m_runFolder while the run works there
     CDistInputRunner m_runner;
     CDistInputTemplateWriter m_templates;
     std::vector<bool> m_successful;

@@ -279,7 +279,17 @@ int CDistInputRunner::PrepareSlaveFolders()
                                    m_nProcessors > 0 ? m_nProcessors : nivor::LogicalProcessors());
     m_strSlaveRoot = nivor::NewRunSlavesRoot(m_strProjectDir);
     nivor::DeleteSlaveTree(m_strSlaveRoot);
-    nivor::MakeDirectory(m_strSlaveRoot);
+    // Marked as a live run's while the cases run: the next run takes the
+    // copies of a killed one away, and never those of a run still going.
+    nivor::FileResult root = nivor::MakeDirectory(m_strSlaveRoot);
+    if (root.ok)
+        root = m_slaveMark.Hold(m_strSlaveRoot);
+    if (!root.ok) {
+        nivor::Notify("Error: the working folder " + m_strSlaveRoot + " could not be made:\n" + root.error,
+                      nivor::NotifyIcon::None);
+        DeleteSlaveFolders();
+        return 0;
+    }
     m_strSlavePrefix = nivor::JoinPath(m_strSlaveRoot, "~slave");
     const std::string dir = scenarioDir();
     const bool copyMet = !m_strMetDir.empty() && nivor::IsDirectory(m_strMetDir);
@@ -449,4 +459,5 @@ bool CDistInputRunner::SaveCaseOutputs(const std::string& caseDir, int n) const
 void CDistInputRunner::DeleteSlaveFolders()
 {
     nivor::DeleteSlaveTree(m_strSlaveRoot);
+    m_slaveMark.Release();
 }

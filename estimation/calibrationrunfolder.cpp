@@ -21,80 +21,32 @@ namespace {
 // The run's place for the project's analysis folder.
 constexpr const char* kAnalysisInRun = ".analysis";
 
-// The run-file list's line that names the daily analysis file.
-constexpr int kAnalysisLine = 8;
-
-std::string trimmed(const std::string& s)
-{
-    const std::size_t a = s.find_first_not_of(" \t\r\"");
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(" \t\r\"") - a + 1);
-}
-
-// A path with its "." and ".." resolved as names (no link is looked at):
-// the run-file list may name a file by a way out of a folder and back.
-std::string resolved(const std::string& path)
-{
-    return std::filesystem::path(NativePath(path)).lexically_normal().generic_string();
-}
-
-// `path` below `folder` ("" when it is not): compared without regard to
-// case, as the run-file list is written on either system. A way into the
-// folder and out again is not below it.
-std::string below(const std::string& path, const std::string& folder)
-{
-    const std::string p = resolved(path);
-    const std::string f = WithoutTrailingSlash(folder) + "/";
-    if (p.size() <= f.size() || !EqualsNoCase(p.substr(0, f.size()), f))
-        return {};
-    // Resolved, a path has ".." only at its start.
-    const std::string rest = p.substr(f.size());
-    return rest == ".." || rest.rfind("../", 0) == 0 ? std::string() : rest;
-}
-
-// The analysis folder the scenario's run-file list names on line 8, when it
-// is a real folder of the project; "" otherwise.
+// The analysis folder the scenario's run-file list names on line 8, when a
+// run may write there; "" otherwise.
 std::string analysisFolderOf(const std::string& scenarioDir, const std::string& projectDir)
 {
-    std::vector<std::string> lines;
+    std::string text;
     const std::string list = FindPathNoCase(JoinPath(scenarioDir, "ipnames.dat"));
-    if (list.empty() || !ReadTextLines(list, lines).ok || lines.size() < kAnalysisLine)
+    if (list.empty() || !ReadFileBytes(list, text).ok)
         return {};
-    const std::string folder = PathFolder(resolved(trimmed(lines[kAnalysisLine - 1])));
-    if (folder.empty() || below(folder + "/x", projectDir).empty() || !below(folder + "/x", scenarioDir).empty() ||
-        !IsRealFolder(folder))
-        return {};
-    return folder;
+    return RunFileListAnalysisFolder(text, scenarioDir, projectDir);
 }
 
 } // namespace
 
-std::string IpnamesInRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
-                               const std::string& analysisFolder)
+RunFileListResult IpnamesInRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
+                                     const std::string& analysisFolder, const std::vector<std::string>& subfolders,
+                                     const std::string& listDir)
 {
-    std::string out;
-    int number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t nl = text.find('\n', start);
-        const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
-        const std::string line = text.substr(start, end - start);
-        start = end;
-        ++number;
-        std::size_t n = line.size();
-        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-            --n;
-        const std::string path = NativePath(line.substr(0, n));
-        std::string content = line.substr(0, n);
-        if (number <= kAnalysisLine) {
-            if (const std::string inScenario = below(path, scenarioDir); !inScenario.empty())
-                content = WithoutTrailingSlash(runDir) + "/" + inScenario;
-            else if (number == kAnalysisLine && !analysisFolder.empty() && !below(path, analysisFolder).empty())
-                content = JoinPath(JoinPath(runDir, kAnalysisInRun), below(path, analysisFolder));
-        }
-        out += content + line.substr(n);
-    }
-    return out;
+    RunFileListPlan plan;
+    plan.workDir = listDir.empty() ? scenarioDir : listDir;
+    plan.places.push_back({scenarioDir, runDir});
+    for (const std::string& sub : subfolders)
+        plan.places.push_back({JoinPath(scenarioDir, sub), JoinPath(runDir, sub)});
+    plan.analysisFolder = analysisFolder;
+    plan.analysisInRun = JoinPath(runDir, kAnalysisInRun);
+    plan.analysisNowhere = JoinPath(plan.analysisInRun, "none");
+    return RunFileListForRun(text, plan);
 }
 
 FileResult MakeCalibrationRunFolder(RunFolder& run, const std::string& scenarioDir, const std::string& projectDir,
@@ -126,9 +78,11 @@ FileResult MakeCalibrationRunFolder(RunFolder& run, const std::string& scenarioD
         std::string text;
         if (FileResult r = ReadFileBytes(list, text); !r.ok)
             return undo(r);
-        if (FileResult r = WriteFileAtomic(list, IpnamesInRunFolder(text, scenarioDir, run.Path(), analysis),
-                                           FileSync::NoSync);
-            !r.ok)
+        const RunFileListResult repointed =
+            IpnamesInRunFolder(text, scenarioDir, run.Path(), analysis, {PestFolderName(scenarioDir)});
+        if (!repointed.ok)
+            return undo({false, JoinPath(scenarioDir, PathName(list)) + ": " + repointed.error});
+        if (FileResult r = WriteFileAtomic(list, repointed.text, FileSync::NoSync); !r.ok)
             return undo(r);
         run.KeepFromPublish(scenarioDir, PathName(list));
     }

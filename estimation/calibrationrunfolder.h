@@ -21,20 +21,27 @@
 // run's scratch and are never published.
 
 #include "shared/fileio.h"
+#include "shared/runfilelist.h"
 #include "shared/runfolder.h"
 
 #include <string>
+#include <vector>
 
 namespace nivor {
 
-// The text of a run-file list as a run in `runDir` reads it: each of its
-// first eight lines that names a file of `scenarioDir` (its "." and ".."
-// resolved as names: a way out and back in counts, a way out does not)
-// names it in `runDir`;
-// the analysis file (line 8), when it lies in `analysisFolder` (not ""),
-// goes into the run's analysis place. Other lines, and the line ends, stay.
-std::string IpnamesInRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
-                               const std::string& analysisFolder);
+// The text of a run-file list as a run in `runDir` reads it
+// (shared/runfilelist.h): each of its first eight lines that names a file
+// of `scenarioDir` itself, or of one of its `subfolders` (plain names: its
+// calibration folder, a project's scenario copies), names it in `runDir`;
+// the analysis file (line 8) below `analysisFolder` (not "") goes into the
+// run's analysis place, and one in a folder that does not exist into a
+// place of the run's that does not either. A list that would have the
+// engine write elsewhere is refused. `listDir` is the folder the list is
+// in (its relative names; `scenarioDir` when ""). Other lines, and the line
+// ends, stay.
+RunFileListResult IpnamesInRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
+                                     const std::string& analysisFolder, const std::vector<std::string>& subfolders,
+                                     const std::string& listDir = {});
 
 // What the model runs of the work write into the scenario and the
 // project's analysis folder: its results (a calibration's last model run

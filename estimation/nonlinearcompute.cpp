@@ -207,8 +207,16 @@ void CPEST_Run_Nonlinear_Compute::EndWith(const nivor::ParameterSetOutcome& out)
         EndDialog(m_result);
         return;
     }
+    // Published first, told after: a workbench that ends while a box waits
+    // keeps the complete run.
+    Published published{true, {}};
+    if (m_completed && m_publish)
+        published = m_publish();
+    m_completed = m_completed && published.made;
     for (const std::string& m : out.messages)
         NivorMessageBox(this, m, "NIVOR2", MB_OK);
-    m_result = out.result ? IDOK : 0;
-    Finish(out.finalText);
+    if (!published.said.empty())
+        NivorMessageBox(this, published.said, "NIVOR2", MB_OK | (published.made ? 0u : MB_ICONWARNING));
+    m_result = out.result && published.made ? IDOK : 0;
+    Finish(published.made ? out.finalText : nivor::kErrorInRun);
 }

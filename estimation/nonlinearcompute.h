@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CPestRunner;
@@ -55,6 +56,17 @@ public:
     // where the sets' control file is written and from which the agents'
     // copies are made; its caller publishes or discards it.
     void WorkIn(const std::string& runDir) { m_workDir = runDir; }
+    // All sets: what makes a complete run the calibration folder's (the
+    // caller's publish of the run's folder), called as soon as the sets are
+    // through and before anything is told, so that no box stands between a
+    // complete run and its publish. `said` is told after the run's own
+    // messages; a publish that failed (`made` false) ends the run as not
+    // completed.
+    struct Published {
+        bool made = false;
+        std::string said;
+    };
+    void PublishWhenComplete(std::function<Published()> publish) { m_publish = std::move(publish); }
     // A cancelled run closes its box at once and leaves what it has to say
     // here, for one box once the caller's own put-back is done.
     const std::string& CancelledNote() const { return m_cancelledNote; }
@@ -79,6 +91,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::string m_workDir; // all sets: the run's folder (WorkIn)
     std::string m_cancelledNote;
+    std::function<Published()> m_publish;
 };
 
 #endif

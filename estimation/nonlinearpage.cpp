@@ -331,27 +331,47 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
             said += (said.empty() ? "" : "\n\n") + gone.error;
         return said;
     };
-    // The last run's sampled sets are not this run's.
-    const std::string pest = nivor::PestFolder(m_scenarioDir);
-    for (int n = 1;; ++n) {
-        const std::string par = nivor::FindPathNoCase(nivor::JoinPath(folder.PathOf(pest), "case" + std::to_string(n) + ".par"));
-        if (par.empty() || !nivor::DeleteOneFile(par).ok)
-            break;
-    }
+    // The sampling removes the last run's sets from the run's copy before
+    // it runs (every one the copy holds), and one that stays ends the run.
     UncertaintySetup setup = MakeUncertaintySetup(m_records.pest, folder.Path(), m_runner.ExecutableDir());
     setup.tick = [] { KeepWindowsPainted(); };
     const UncertaintyResult sampled = m_records.pest.SamplingMethod == 0
         ? RunRandpar(setup, m_records.pest.NumParameterSets)
         : RunLhs(setup, m_records.pest.NumParameterSets);
     if (!sampled.ok) {
+        // Told by the scenario's names: the run's folder goes with the run.
+        const auto scenarios = [&folder, this](std::string text) {
+            const std::string work = folder.Path() + "/";
+            for (std::size_t at = text.find(work); at != std::string::npos;
+                 at = text.find(work, at + m_scenarioDir.size() + 1))
+                text.replace(at, work.size() - 1, m_scenarioDir);
+            return text;
+        };
         NivorMessageBox(this,
-                        discarded(sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail) +
+                        discarded(scenarios(sampled.message + (sampled.detail.empty() ? "" : "\n" + sampled.detail)) +
                                   "\nNo set was run; the parameter sets and tables of the last complete run are kept."),
                         "NIVOR2", MB_OK);
         return;
     }
     CPEST_Run_Nonlinear_Compute compute(m_records, m_runner, m_scenarioDir);
     compute.WorkIn(folder.Path());
+    // A complete run is published as soon as its sets are through, before
+    // the box says so or anything else is told: a workbench that ends while
+    // a box waits keeps the run.
+    compute.PublishWhenComplete([&folder, this] {
+        // The model runs' files are the sets' scratch.
+        nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
+        if (const nivor::FileResult published = folder.Publish(); !published.ok) {
+            const bool nothingChanged = !folder.Path().empty();
+            if (nothingChanged)
+                (void)folder.Discard();
+            return CPEST_Run_Nonlinear_Compute::Published{
+                false, published.error + (nothingChanged ? "\nThe parameter sets and tables of the last complete "
+                                                           "run are kept."
+                                                         : std::string())};
+        }
+        return CPEST_Run_Nonlinear_Compute::Published{true, folder.Told()};
+    });
     compute.DoModal();
     if (!compute.Completed()) {
         // Told in one box once the progress box and the run's folder are gone.
@@ -359,21 +379,6 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
             NivorMessageBox(this, text, "NIVOR2", MB_OK);
         return;
     }
-    // The model runs' files are the sets' scratch.
-    nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
-    if (const nivor::FileResult published = folder.Publish(); !published.ok) {
-        const bool nothingChanged = !folder.Path().empty();
-        NivorMessageBox(this,
-                        published.error + (nothingChanged ? "\nThe parameter sets and tables of the last complete run "
-                                                            "are kept."
-                                                          : std::string()),
-                        "NIVOR2", MB_OK | MB_ICONWARNING);
-        if (nothingChanged)
-            (void)folder.Discard();
-        return;
-    }
-    if (!folder.Told().empty())
-        NivorMessageBox(this, folder.Told(), "NIVOR2", MB_OK);
     m_reload = true;
     m_records.pest.StepDone[5] = 1;
     m_records.pest.StepDone[6] = 0;

@@ -69,8 +69,14 @@ FileResult MakeProjectPestRunFolder(RunFolder& run, const std::string& projectPe
                 return undo({false, JoinPath(copy, PathName(list)) + ": its first line does not name a file of " +
                                         copy + " (the project was moved or copied since the PEST files were "
                                         "written); write the PEST files again (step 1)"});
-            if (FileResult r = WriteFileAtomic(list, IpnamesInRunFolder(text, folder, run.Path(), ""), FileSync::NoSync);
-                !r.ok)
+            // The copies and the calibration folder are the run's; the
+            // engine works in each copy.
+            std::vector<std::string> places = copies;
+            places.push_back(PestFolderName(folder));
+            const RunFileListResult repointed = IpnamesInRunFolder(text, folder, run.Path(), "", places, copy);
+            if (!repointed.ok)
+                return undo({false, JoinPath(copy, PathName(list)) + ": " + repointed.error});
+            if (FileResult r = WriteFileAtomic(list, repointed.text, FileSync::NoSync); !r.ok)
                 return undo(r);
             run.KeepFromPublish(copy, PathName(list));
         }
@@ -138,6 +144,9 @@ ProjectPestRun RunProjectPest(const CProjectPestWriter& writer, CPestRunner& run
     }
     // pestchek's report of the run's control file goes with the run's files.
     (void)runner.RunPestchek(PestRelative(work, kPestchekReport), work);
+    // The model inputs the suite filled with trial values for each model
+    // run ("par2par.in") are its scratch, as in a scenario's calibration.
+    KeepSuiteScratchFromPublish(run, folder);
     if (const FileResult published = run.Publish(); !published.ok) {
         if (!run.Path().empty())
             (void)run.Discard(); // refused before its journal: nothing was changed

@@ -4,6 +4,8 @@
 #include "shared/cmasterp.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/filesteps.h"
+#include "shared/folderlisting.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
 #include "shared/pestparameters.h"
@@ -409,14 +411,31 @@ UncertaintyResult RunPredunc7(const UncertaintySetup& setup)
     return r;
 }
 
+nivor::FileResult RemoveSampledSets(const std::string& folder)
+{
+    const nivor::FolderListing listing(folder);
+    if (!listing.Listed())
+        return nivor::IsRealFolder(folder) ? nivor::FileResult{false, folder + ": could not be listed"}
+                                           : nivor::FileResult{true, {}};
+    nivor::FileResult first{true, {}};
+    for (const nivor::FolderEntry& entry : listing.Entries()) {
+        const std::string name = nivor::ToLowerAscii(entry.name);
+        if (name.size() < 9 || name.compare(0, 4, "case") != 0 || name.compare(name.size() - 4, 4, ".par") != 0 ||
+            name.find_first_not_of("0123456789", 4) != name.size() - 4)
+            continue;
+        if (const nivor::FileResult r = nivor::DeleteOneFile(nivor::JoinPath(folder, entry.name)); !r.ok && first.ok)
+            first = r;
+    }
+    return first;
+}
+
 UncertaintyResult RunRandpar(const UncertaintySetup& setup, int sets)
 {
     UncertaintyResult r = WriteRandparAnswerFile(setup, sets);
     if (!r.ok)
         return r;
     // Sets of an earlier run must not mix with this run's.
-    if (const nivor::FileResult stale = nivor::RemoveAllMatching(nivor::PestFolder(setup.scenarioDir), "case*.par");
-        !stale.ok)
+    if (const nivor::FileResult stale = RemoveSampledSets(nivor::PestFolder(setup.scenarioDir)); !stale.ok)
         return StaleOutput("RANDPAR", stale);
     const std::string answers = nivor::PestFile(setup.scenarioDir, "randparIn.txt");
     r = runTool(setup, "RANDPAR", answers, {});
@@ -431,7 +450,9 @@ UncertaintyResult RunLhs(const UncertaintySetup& setup, int sets)
     UncertaintyResult r = WriteLhsAnswerFile(setup, sets);
     if (!r.ok)
         return r;
-    for (const char* output : {"case*.par", "lhs.lsp", "lhs.dat"})
+    if (const nivor::FileResult stale = RemoveSampledSets(pestDir); !stale.ok)
+        return StaleOutput("PEST2LHS", stale);
+    for (const char* output : {"lhs.lsp", "lhs.dat"})
         if (const nivor::FileResult stale = nivor::RemoveAllMatching(pestDir, output); !stale.ok)
             return StaleOutput("PEST2LHS", stale);
     UncertaintyResult run = runTool(setup, "PEST2LHS", nivor::PestFile(setup.scenarioDir, "lhsIn.txt"), {});

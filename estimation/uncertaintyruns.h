@@ -9,6 +9,8 @@
 // vectors and their answers on standard input, and every outcome comes back
 // as a result for the page to show; nothing here opens a message box.
 
+#include "shared/fileio.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +69,12 @@ UncertaintyResult WriteCaseParFiles(const std::string& scenarioDir, int sets);
 // (its leading blanks too) and every other line stay. "  20   0.01" gives
 // "-1   0.01". The file is replaced only by a complete copy.
 UncertaintyResult SetControlFileJacobianOnly(const std::string& scenarioDir);
+
+// Removes every sampled set "case<digits>.par" (the letters in any case)
+// that `folder` holds, by what it lists: a gap in the numbers stops
+// nothing, and no other name goes. Each is tried; the first that stays is
+// named with its reason.
+[[nodiscard]] nivor::FileResult RemoveSampledSets(const std::string& folder);
 
 // The runs. A program that cannot be started or ends with an error is
 // reported; what it wrote is then not used.

@@ -72,8 +72,9 @@ std::string RunBlockedBySetAside(const std::string& scenarioDir)
            "names must be moved out of the scenario by hand); then run it again.";
 }
 
-FileResult EngineRun::MakeRunFolder()
+FileResult EngineRun::MakeRunFolder(bool& listRefused)
 {
+    listRefused = false;
     // The run-file list names the scenario's files by their paths: the
     // run's copy names the run's, and the project's analysis file is
     // written in the run's folder and published with the rest.
@@ -81,12 +82,18 @@ FileResult EngineRun::MakeRunFolder()
     std::string list;
     if (listPath.empty() || !ReadFileBytes(listPath, list).ok)
         list.clear();
-    std::string analysis;
-    (void)IpnamesForRunFolder(list, m_dir, "", kAnalysisInRun, analysis);
     const std::string project = PathFolder(WithoutTrailingSlash(m_dir));
+    const std::string analysis = RunFileListAnalysisFolder(list, m_dir, project);
     std::vector<RunTarget> more;
-    if (!analysis.empty() && analysis.compare(0, project.size() + 1, project + "/") == 0)
+    if (!analysis.empty())
         more.push_back({analysis, kAnalysisInRun, {}, false, false});
+    // A list the run cannot point into its folder stops it before anything
+    // is made.
+    if (!list.empty())
+        if (const RunFileListResult r = IpnamesForRunFolder(list, m_dir, m_dir, analysis, m_dir); !r.ok) {
+            listRefused = true;
+            return {false, listPath + ": " + r.error};
+        }
     // The last run's outputs need not come in (they may be large); a
     // saved state stays, as a pass may restart from it.
     std::vector<std::string> notCopied;
@@ -99,10 +106,12 @@ FileResult EngineRun::MakeRunFolder()
         return r;
     m_work = m_run.Path();
     if (!listPath.empty() && !list.empty()) {
-        std::string unused;
-        const std::string text =
-            IpnamesForRunFolder(list, m_dir, m_work, JoinPath(m_work, more.empty() ? "none" : kAnalysisInRun), unused);
-        if (FileResult r = m_run.WriteInput(m_dir, PathName(listPath), text); !r.ok) {
+        const RunFileListResult text =
+            IpnamesForRunFolder(list, m_dir, m_work, analysis, JoinPath(m_work, kAnalysisInRun));
+        FileResult r = text.ok ? m_run.WriteInput(m_dir, PathName(listPath), text.text)
+                               : FileResult{false, listPath + ": " + text.error};
+        if (!r.ok) {
+            listRefused = !text.ok;
             (void)m_run.Discard();
             m_work.clear();
             return r;
@@ -239,8 +248,11 @@ bool EngineRun::PrepareDirectory()
     }
     // The engine works in a folder of the run's own: the scenario changes
     // only when the run has completed.
-    if (const FileResult made = MakeRunFolder(); !made.ok) {
-        Notify("Scenario \"" + m_name + "\" was not run: the folder it would run in could not be made.\n" +
+    bool listRefused = false;
+    if (const FileResult made = MakeRunFolder(listRefused); !made.ok) {
+        Notify("Scenario \"" + m_name + "\" was not run: " +
+                   (listRefused ? "its run-file list names a place the run may not write.\n"
+                                : "the folder it would run in could not be made.\n") +
                    made.error + "\nIts results are as they were. Put this right and run the scenario again.",
                NotifyIcon::Error);
         return false;
@@ -385,6 +397,18 @@ bool EngineRun::WriteControlFile(const CMastero& controls, bool beforeEngine)
     return done(true);
 }
 
+std::string EngineRun::AsScenariosPath(std::string text) const
+{
+    // The run's folder goes with the run: what the user is told names the
+    // scenario's file.
+    if (m_work.empty())
+        return text;
+    const std::string work = m_work + "/";
+    for (std::size_t at = text.find(work); at != std::string::npos; at = text.find(work, at + m_dir.size() + 1))
+        text.replace(at, m_work.size(), m_dir);
+    return text;
+}
+
 std::string EngineRun::EnginePath() const
 {
     return ProgramPath(m_settings.executableDir, "DIRIRirudazu.exe");
@@ -446,10 +470,7 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         std::string log;
         const FileResult kept = KeepFailedLog(log);
         // Told as the scenario's: the run's folder goes with the run.
-        std::string problem = pass.problem;
-        if (const std::size_t at = problem.find(m_work + "/"); !m_work.empty() && at != std::string::npos)
-            problem.replace(at, m_work.size(), m_dir);
-        AddFailure("Scenario \"" + m_name + "\": " + problem + "." +
+        AddFailure("Scenario \"" + m_name + "\": " + AsScenariosPath(pass.problem) + "." +
                    (kept.ok ? "\nSee the log " + log + " for why, then run the scenario again."
                             : "\nIts log could not be kept: " + kept.error));
     }
@@ -457,27 +478,39 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
     // Only a pass that wrote its nitrogen output has a "nutri.plt" of its
     // own to keep: an earlier pass's must not pass for it.
     const bool wroteNutri = !FindPathNoCase(JoinPath(m_work, "nutri.OUT")).empty();
+    // The first write of the run's own that fails (a full disk, for one)
+    // ends the run as failed: no further file of this pass is made, no pass
+    // follows, nothing is published, and the user hears of it once, by the
+    // scenario's name of the file.
+    bool written = true;
+    const auto failedWrite = [&](const std::string& error) {
+        written = false;
+        m_allPassesCompleted = false;
+        AddFailure("Scenario \"" + m_name + "\": a file of pass " + std::to_string(m_pass) +
+                   " could not be written, so the run ended there.\n" + AsScenariosPath(error) +
+                   "\nPut this right (free space on the disk, for one) and run the scenario again.");
+    };
     for (const char* name : kEngineOutputs) {
         std::string error;
-        if (!BuildPlotFromOutput(m_work, m_settings.databaseDir, name, &error))
-            Notify(error, NotifyIcon::Error);
+        if (!BuildPlotFromOutput(m_work, m_settings.databaseDir, name, &error)) {
+            failedWrite(error);
+            break;
+        }
     }
     // Numbered copies only for a scenario of several passes; a single pass
     // leaves its "NIVOR2.LOG" alone.
     const bool severalPasses = m_numberOfPasses > 1;
-    // A pass's copy that cannot be made is told; the passes go on.
-    const auto keptOrTold = [this](const FileResult& r) {
-        if (!r.ok)
-            Notify("Scenario \"" + m_name + "\": a file of pass " + std::to_string(m_pass) + " was not kept.\n" + r.error,
-                   NotifyIcon::Warning);
+    const auto keptOrFailed = [&](const FileResult& r) {
+        if (written && !r.ok)
+            failedWrite(r.error);
     };
-    if (severalPasses && m_pass != m_passes) {
-        keptOrTold(CopyTo(m_work, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
-        if (wroteNutri)
-            keptOrTold(CopyTo(m_work, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
+    if (written && severalPasses && m_pass != m_passes) {
+        keptOrFailed(CopyTo(m_work, "NIVOR2.LOG", StrFormat("NIVOR2-%d.log", m_pass)));
+        if (wroteNutri && written)
+            keptOrFailed(CopyTo(m_work, "nutri.plt", StrFormat("Nutri-%d.plt", m_pass)));
     }
     if (m_pass < m_passes) {
-        if (pass.complete && ClearProgress() && ClearPassOutputs() &&
+        if (written && pass.complete && ClearProgress() && ClearPassOutputs() &&
             WriteControlFile(PassControls(m_output, m_numberOfPasses, m_pass + 1))) {
             ++m_pass;
             const std::string title =
@@ -500,9 +533,9 @@ void EngineRun::OnPassEnded(const EngineWorkerResult& r)
         const std::string nutri = StrFormat("Nutri-%d.plt", m_pass);
         // A file the last pass did not write is nothing to keep.
         if (!FindPathNoCase(JoinPath(m_work, "NIVOR2.LOG")).empty())
-            keptOrTold(MoveOver(m_work, "NIVOR2.LOG", log));
+            keptOrFailed(MoveOver(m_work, "NIVOR2.LOG", log));
         if (wroteNutri)
-            keptOrTold(MoveOver(m_work, "nutri.plt", nutri));
+            keptOrFailed(MoveOver(m_work, "nutri.plt", nutri));
         else if (const FileResult gone = RemoveIfPresent(JoinPath(m_work, "nutri.plt")); !gone.ok)
             AddFailure("Scenario \"" + m_name + "\": the nitrogen plot of an earlier pass could not be removed.\n" +
                        gone.error);

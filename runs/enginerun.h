@@ -137,8 +137,9 @@ public:
 private:
     bool PrepareDirectory();
     // Makes the run's folder (RunFolder) and gives it a run-file list that
-    // names it.
-    FileResult MakeRunFolder();
+    // names it; `listRefused` when the scenario's list names a place the run
+    // may not write (nothing is made then).
+    FileResult MakeRunFolder(bool& listRefused);
     // Copies the failed pass's log from the run's folder into the scenario
     // under a name of its own ("NIVOR2-failed.log", "-2" ...): `kept`.
     FileResult KeepFailedLog(std::string& kept);
@@ -156,6 +157,8 @@ private:
     // folder is not stamped current.
     bool WriteControlFile(const CMastero& controls, bool beforeEngine = true);
     std::string EnginePath() const;
+    // `text` with the run's folder's paths named as the scenario's.
+    std::string AsScenariosPath(std::string text) const;
     // The progress of an earlier pass or run must not show as this one's:
     // false (the user told) when it stays.
     bool ClearProgress();

@@ -73,41 +73,15 @@ RetargetResult RewriteIpnamesForBatch(const std::string& scenarioDir)
     return {true, {}};
 }
 
-std::string IpnamesForRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
-                                const std::string& analysisInRun, std::string& analysisFolder)
+nivor::RunFileListResult IpnamesForRunFolder(const std::string& text, const std::string& scenarioDir,
+                                             const std::string& runDir, const std::string& analysisFolder,
+                                             const std::string& analysisInRun)
 {
-    analysisFolder.clear();
-    const std::string scenario = nivor::WithoutTrailingSlash(nivor::NativePath(scenarioDir));
-    std::string out;
-    int number = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t nl = text.find('\n', start);
-        const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
-        std::string line = text.substr(start, end - start);
-        start = end;
-        ++number;
-        std::size_t n = line.size();
-        while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r'))
-            --n;
-        const std::string lineEnd = line.substr(n);
-        std::string content = line.substr(0, n);
-        const std::string path = nivor::NativePath(content);
-        // The scenario's own files came in with the copy; what lies deeper
-        // (a weather folder inside it) is only read, where it is.
-        const bool own = path.compare(0, scenario.size() + 1, scenario + "/") == 0 &&
-                         path.find('/', scenario.size() + 1) == std::string::npos;
-        if (own) {
-            content = runDir + path.substr(scenario.size());
-        } else if (number == kAnalysisLine && !path.empty() && path.find('/') != std::string::npos) {
-            const std::string folder = nivor::PathFolder(path);
-            if (nivor::IsDirectory(folder)) {
-                analysisFolder = folder;
-                content = nivor::JoinPath(analysisInRun, nivor::PathName(path));
-            } else {
-                content = nivor::JoinPath(nivor::JoinPath(analysisInRun, "none"), nivor::PathName(path));
-            }
-        }
-        out += content + lineEnd;
-    }
-    return out;
+    nivor::RunFileListPlan plan;
+    plan.workDir = scenarioDir;
+    plan.places = {{scenarioDir, runDir}};
+    plan.analysisFolder = analysisFolder;
+    plan.analysisInRun = analysisInRun;
+    plan.analysisNowhere = nivor::JoinPath(analysisInRun, "none");
+    return nivor::RunFileListForRun(text, plan);
 }

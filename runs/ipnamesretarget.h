@@ -10,6 +10,8 @@
 //
 //   RetargetResult r = RewriteIpnamesForBatch("/p2/Field 7");
 
+#include "shared/runfilelist.h"
+
 #include <string>
 
 struct RetargetResult {
@@ -25,16 +27,19 @@ std::string RetargetIpnamesText(const std::string& text, const std::string& scen
 // list that cannot be read or replaced is left as it was.
 RetargetResult RewriteIpnamesForBatch(const std::string& scenarioDir);
 
-// The list's text as a run in a folder of its own reads it: every path of
-// a file of `scenarioDir` itself names the same file in `runDir`, so that
-// the engine reads the run's copies and writes nothing into the scenario
-// (files in folders below it are read where they are). The analysis file
-// (line 8), when it is no file of the scenario itself, in a folder
-// that exists, is written into `analysisInRun` (a folder inside the run's)
-// under its own name, and `analysisFolder` receives the folder it is for;
-// when that folder does not exist, line 8 names a folder that does not
-// either, as the engine then writes none. Keeps the text's line ends.
-std::string IpnamesForRunFolder(const std::string& text, const std::string& scenarioDir, const std::string& runDir,
-                                const std::string& analysisInRun, std::string& analysisFolder);
+// The list's text as a scenario's run in a folder of its own reads it
+// (shared/runfilelist.h): every path of a file of `scenarioDir` itself
+// names the same file in `runDir`, so that the engine reads the run's
+// copies and writes nothing into the scenario (files in folders below it
+// are read where they are). The analysis file (line 8) below
+// `analysisFolder` (RunFileListAnalysisFolder; "" for none) is written
+// below `analysisInRun` (a folder inside the run's) under its own name;
+// in a folder that does not exist, in a folder of the run's that does not
+// either, as the engine then writes none. Any other place for it is
+// refused: the engine would write the user's file there directly. Keeps
+// the text's line ends.
+nivor::RunFileListResult IpnamesForRunFolder(const std::string& text, const std::string& scenarioDir,
+                                             const std::string& runDir, const std::string& analysisFolder,
+                                             const std::string& analysisInRun);
 
 #endif

@@ -5,7 +5,9 @@
 #include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/paths.h"
+#include "shared/runfilelist.h"
 #include "shared/runfolder.h"
+#include "shared/runmark.h"
 
 #include <unistd.h>
 
@@ -81,24 +83,23 @@ std::string NormalFolder(std::string p)
 bool RetargetSlaveIpnamesLines(std::vector<std::string>& lines, const std::string& projectDir,
                                const std::string& slaveDir, std::string* message)
 {
-    const std::string project = NormalFolder(projectDir);
-    std::vector<std::string> out;
-    out.reserve(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        std::string line = NativePath(lines[k]);
-        std::size_t at = std::string::npos;
-        if (!project.empty() && containsNoCase(line, project, &at)) {
-            line.replace(at, project.size(), slaveDir);
-        } else if (k == 0) {
-            if (message)
-                *message = "Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
-            return false;
-        }
-        if (NamesAnalysisFile(line))
-            line = afterLastSeparator(line);
-        out.push_back(std::move(line));
+    // The copy holds the project's folders (or the run's) below slaveDir;
+    // the analysis file is written where the agent's engine works.
+    RunFileListPlan plan;
+    plan.places = {{NormalFolder(projectDir), slaveDir, true}};
+    plan.analysisByName = true;
+    plan.firstLineInPlace = true;
+    plan.firstLineRefusal = "Error: Incorrect paths in ipnames.dat!\n\n  Rerun the Scenario then retry";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    const RunFileListResult r = RunFileListForRun(text, plan);
+    if (!r.ok) {
+        if (message)
+            *message = r.error;
+        return false;
     }
-    lines = std::move(out);
+    lines = SplitLines(r.text);
     return true;
 }
 
@@ -167,7 +168,11 @@ void DeleteSlaveTree(const std::string& rootPath)
     TakeValues(RunCases<void>(copies.size(), static_cast<int>(copies.size()), [&](std::size_t i, int) {
         DeleteFolderTree(JoinPath(root, copies[i]), "Scenario.qvp");
     }));
-    // Each only when nothing else is in it: another run's folder stays.
+    // Each only when nothing else is in it: another run's folder stays. A
+    // run's mark (runmark.h) goes when it is all that is left.
+    if (const std::vector<std::string> left = FindFilesToList(root, "*", FindKind::Both);
+        left.size() == 3 && std::find(left.begin(), left.end(), kRunMarkName) != left.end())
+        (void)::unlink(JoinPath(root, kRunMarkName).c_str());
     if (::rmdir(root.c_str()) == 0 && PathName(PathFolder(root)) == "NIVOR2_slaves")
         ::rmdir(PathFolder(root).c_str());
 }

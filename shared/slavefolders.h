@@ -19,9 +19,10 @@
 
 namespace nivor {
 
-// Rewrites the copy's "ipnames.dat": the first occurrence of the project folder in a line
-// (compared without regard to case, as the file system does) becomes `slaveDir`; a line naming
-// an ".ana" file keeps only the file name, so that the daily output lands in the copy. A run
+// Rewrites the copy's "ipnames.dat", its lines read as the engine reads them (runfilelist.h): a
+// file below the project folder (compared without regard to case) is named below `slaveDir`;
+// the analysis line (line 8, and any line naming an ".ana" file) keeps only the file name, so
+// that the daily output lands in the copy. A run
 // that works in a folder of its own passes that folder as `projectDir` and its copy of the
 // scenario as `slaveDir`: the list names the run's folder, never the scenario. False
 // with `message` set ("Error: Ipnames.dat could not be opened!", or "Error: Incorrect paths in

@@ -5,6 +5,7 @@
 #include "shared/fuzz/fuzzinput.h"
 #include "shared/fileio.h"
 #include "shared/paths.h"
+#include "shared/runfilelist.h"
 #include "shared/slavefolders.h"
 #include "shared/stepjournal.h"
 
@@ -98,7 +99,11 @@ std::string checkIpnames(const std::string& text, const std::string& scenarioDir
     // As RunFolder names the run's folder: a hidden sibling of the scenario.
     const std::string runDir = nivor::WithoutTrailingSlash(nivor::PathFolder(scenarioDir)) + "/.~" +
                                nivor::PathName(scenarioDir) + ".run.ab12CD";
-    const std::string out = nivor::IpnamesInRunFolder(text, scenarioDir, runDir, analysisDir);
+    const nivor::RunFileListResult result = nivor::IpnamesInRunFolder(text, scenarioDir, runDir, analysisDir, {"pest"});
+    if (!result.ok)
+        return result.error.rfind("ipnames.dat:8: ", 0) == 0 ? std::string()
+                                                              : "refused without naming line 8: " + result.error;
+    const std::string& out = result.text;
     const std::vector<Line> before = linesOf(text), after = linesOf(out);
     if (after.size() != before.size())
         return "the list has " + std::to_string(after.size()) + " lines instead of " + std::to_string(before.size());
@@ -107,8 +112,22 @@ std::string checkIpnames(const std::string& text, const std::string& scenarioDir
         const std::string where = "line " + std::to_string(k + 1) + ": ";
         if (after[k].end != before[k].end)
             return where + "its line end changed";
-        if (after[k].content == before[k].content)
+        if (after[k].content == before[k].content) {
+            // Read as the engine reads it, a line left as it was names no
+            // file of the scenario itself or of its calibration folder, and
+            // the analysis line names nothing at all.
+            const std::string path = nivor::RunFileListPath(before[k].content, scenarioDir);
+            if (k < 8 && !path.empty()) {
+                const std::string own = nivor::RunFileListBelow(path, nivor::WithoutTrailingSlash(scenarioDir));
+                const std::string inPest = nivor::RunFileListBelow(path, nivor::JoinPath(scenarioDir, "pest"));
+                if ((!own.empty() && own.find('/') == std::string::npos) ||
+                    (!inPest.empty() && inPest.find('/') == std::string::npos))
+                    return where + "left naming the scenario's own file: " + before[k].content;
+                if (k == 7 && nivor::RunFileListBelow(path, runDir).empty())
+                    return where + "the analysis file left where the user's list names it: " + before[k].content;
+            }
             continue;
+        }
         if (k >= 8)
             return where + "a line past the eighth changed";
         if (after[k].content.compare(0, inRun.size(), inRun) != 0)
@@ -143,6 +162,9 @@ std::string checkAgentsIpnames(const std::string& text, const std::string& scena
     for (std::size_t k = 0; k < lines.size(); ++k)
         if (lines[k].find('\n') != std::string::npos)
             return "line " + std::to_string(k + 1) + ": a line break came into it";
+    // The engine of the agent writes its analysis file where it works.
+    if (lines.size() >= 8 && lines[7] != before[7] && lines[7].find('/') != std::string::npos)
+        return "line 8: the analysis file is named by more than its name: " + lines[7];
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/runmark.h"
 #include "shared/slavefolders.h"
 #include "shared/workbenchdirs.h"
 #include "tempdir.h"
@@ -694,7 +695,10 @@ TEST_F(DistInputRunTest, ACompleteRunReplacesTheResultsAndWhatKilledRunsLeftGoes
     m_project.write("Field/DistInput/rmse.unc", "Set-ID,stale\r\n");
     for (const char* left : {".DistInput-previous-Ab12Cd", ".DistInput-run-Ef34Gh", ".DistInput-new-Ij56Kl"})
         m_project.write("Field/" + std::string(left) + "/Output/comp2exp1.OUT", "left by a killed run");
+    // The killed run's mark, which no process holds any more.
+    m_project.write("Field/.DistInput-run-Ef34Gh/" + std::string(nivor::kRunMarkName), "");
     EXPECT_EQ(Run().label, "Run Complete");
+    m_notes.messages.clear();
     EXPECT_FALSE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp9.OUT")));
     EXPECT_TRUE(nivor::PathExists(m_project.file("Field/DistInput/Output/comp2exp2.OUT")));
     EXPECT_EQ(dist("rmse.unc").find("stale"), std::string::npos);
@@ -710,6 +714,48 @@ TEST_F(DistInputRunTest, ACompleteRunReplacesTheResultsAndWhatKilledRunsLeftGoes
     ASSERT_EQ(m_notes.texts().size(), 1u);
     EXPECT_NE(m_notes.texts()[0].find("holds a scenario"), std::string::npos) << m_notes.texts()[0];
     EXPECT_TRUE(results() == before);
+}
+
+// What a killed run left (its working folder in the scenario and its
+// cases' copies below "NIVOR2_slaves", each marked, its mark held by no
+// process) goes at the next run, named; a folder of a run still going (its
+// mark held) and one without a mark stay, whatever they hold.
+TEST_F(DistInputRunTest, TheNextRunRemovesOnlyWhatAKilledRunLeftAndNamesIt)
+{
+    s.nParameterSets = 2;
+    const std::string mark = nivor::kRunMarkName;
+    for (const char* dead : {"Field/.DistInput-run-Dead01", "NIVOR2_slaves/run-dead01"}) {
+        m_project.write(std::string(dead) + "/" + mark, "");
+        m_project.write(std::string(dead) + "/~slave1/Field/NIVOR.DAT", "a killed run's copy");
+    }
+    m_project.write("Field/.DistInput-run-Live01/DistInput/rmse.unc", "a live run's table");
+    m_project.write("NIVOR2_slaves/run-live01/~slave1/Field/NIVOR.DAT", "a live run's copy");
+    nivor::RunMark live, liveSlaves;
+    ASSERT_TRUE(live.Hold(m_project.file("Field/.DistInput-run-Live01")).ok);
+    ASSERT_TRUE(liveSlaves.Hold(m_project.file("NIVOR2_slaves/run-live01")).ok);
+    m_project.write("Field/.DistInput-run-User01/notes.txt", "no mark: not a run's");
+    m_project.write("Field/.DistInput-new-Live01/rmse.unc", "the live run's results, being swapped in");
+    EXPECT_EQ(Run().label, "Run Complete");
+    EXPECT_EQ(nivor::RunMarkOf(m_project.file("Field/.DistInput-run-Live01")), nivor::RunMarkState::Live);
+    for (const char* gone : {"Field/.DistInput-run-Dead01", "NIVOR2_slaves/run-dead01"})
+        EXPECT_FALSE(nivor::PathExists(m_project.file(gone))) << gone;
+    EXPECT_EQ(m_project.read("Field/.DistInput-run-Live01/DistInput/rmse.unc"), "a live run's table");
+    EXPECT_EQ(m_project.read("NIVOR2_slaves/run-live01/~slave1/Field/NIVOR.DAT"), "a live run's copy");
+    EXPECT_EQ(m_project.read("Field/.DistInput-run-User01/notes.txt"), "no mark: not a run's");
+    EXPECT_EQ(m_project.read("Field/.DistInput-new-Live01/rmse.unc"), "the live run's results, being swapped in");
+    ASSERT_FALSE(m_notes.messages.empty());
+    const std::string told = m_notes.messages[0].text;
+    EXPECT_EQ(told, "What earlier Distributed Input runs that were stopped left was removed:\n" +
+                        m_project.file("Field/.DistInput-run-Dead01") + "\n" +
+                        m_project.file("NIVOR2_slaves/run-dead01"));
+    // Once the live run has ended (its process gone, here its mark let go),
+    // the next run takes its folders too.
+    live.Release();
+    liveSlaves.Release();
+    EXPECT_EQ(Run().label, "Run Complete");
+    for (const char* gone : {"Field/.DistInput-run-Live01", "NIVOR2_slaves/run-live01", "Field/.DistInput-new-Live01"})
+        EXPECT_FALSE(nivor::PathExists(m_project.file(gone))) << gone;
+    EXPECT_TRUE(nivor::PathExists(m_project.file("Field/.DistInput-run-User01/notes.txt")));
 }
 
 TEST_F(DistInputRunTest, SlaveCleanupLeavesAFolderHoldingAScenario)

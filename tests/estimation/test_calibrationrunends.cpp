@@ -458,3 +458,41 @@ TEST_F(CalibrationRunEnds, AProgramThatEscapedItsGuardChangesNothingOnceTheRunEn
                 EXPECT_EQ(e.path().filename().string().find("late"), std::string::npos) << e.path();
         }
 }
+
+// Generate Sets after the user removed a set of the last run (a gap in the
+// numbers): every set of the last run goes, not only those before the gap,
+// so the calibration folder holds the new run's sets alone. The run is
+// published as soon as its sets are through, while its box still waits for
+// its Ok: a workbench that ended there would keep the complete run.
+TEST_F(CalibrationRunEnds, GenerateSetsTakesEveryEarlierSetAwayAndPublishesBeforeItTells)
+{
+    ScriptedPrompter script;
+    ASSERT_TRUE(GenerateSets(4));
+    const std::string pest = nivor::JoinPath(m_scenario, "pest");
+    ASSERT_TRUE(fs::remove(nivor::JoinPath(pest, "case2.par")));
+    m_records->pest.NumParameterSets = 2;
+    m_records->pest.StepDone[5] = 0;
+    CPEST_Run_Nonlinear page(*m_records->set, m_runner, m_scenario);
+    ASSERT_TRUE(page.InitForTest());
+    bool publishedWhileTheBoxWaits = false;
+    {
+        ModalHookScope hook([&](CDialog& d) {
+            auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d);
+            ASSERT_NE(compute, nullptr);
+            compute->StartRuns();
+            ASSERT_FALSE(compute->IsEnded());
+            publishedWhileTheBoxWaits = nivor::PathExists(nivor::JoinPath(pest, "case2.par")) &&
+                                        !nivor::PathExists(nivor::JoinPath(pest, "case3.par")) &&
+                                        nivor::RunFoldersLeftBeside(m_scenario).empty();
+            compute->OnOK();
+        });
+        page.OnGenerateSets();
+    }
+    EXPECT_TRUE(publishedWhileTheBoxWaits);
+    EXPECT_EQ(m_records->pest.StepDone[5], 1);
+    for (const char* name : {"case1.par", "case2.par"})
+        EXPECT_TRUE(nivor::PathExists(nivor::JoinPath(pest, name))) << name;
+    for (const char* name : {"case3.par", "case4.par"})
+        EXPECT_FALSE(nivor::PathExists(nivor::JoinPath(pest, name))) << name;
+    EXPECT_TRUE(nivor::RunFoldersLeftBeside(m_scenario).empty());
+}

@@ -560,19 +560,21 @@ TEST(IpnamesInRunFolder, NamesTheRunsCopiesAndItsAnalysisPlace)
     const std::string text = "/p/Loam/cntrl.dat\r\n/p/Loam/nivor.dat\r\n/p/Met/x.met\r\n/p/Met/x.brk\r\n"
                              "/P/LOAM/qvinit.dat\r\n/p/Loam/plgen.dat\r\n/p/Met/x.sno\r\n/p/Analysis/Loam.ana\r\n"
                              "1  1  2021  31  12  2021\r\n= /p/Loam/ in a comment\r\n";
-    EXPECT_EQ(nivor::IpnamesInRunFolder(text, "/p/Loam", "/p/.~Loam.run.ab12CD", "/p/Analysis"),
+    const nivor::RunFileListResult r =
+        nivor::IpnamesInRunFolder(text, "/p/Loam", "/p/.~Loam.run.ab12CD", "/p/Analysis", {"pest"});
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.text,
               "/p/.~Loam.run.ab12CD/cntrl.dat\r\n/p/.~Loam.run.ab12CD/nivor.dat\r\n/p/Met/x.met\r\n/p/Met/x.brk\r\n"
               "/p/.~Loam.run.ab12CD/qvinit.dat\r\n/p/.~Loam.run.ab12CD/plgen.dat\r\n/p/Met/x.sno\r\n"
               "/p/.~Loam.run.ab12CD/.analysis/Loam.ana\r\n1  1  2021  31  12  2021\r\n= /p/Loam/ in a comment\r\n");
-    // Without an analysis folder of the project's, line 8 stays as it is.
-    EXPECT_EQ(nivor::IpnamesInRunFolder("a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana", "/p/Loam", "/p/.~r", ""),
-              "a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana");
-    // A way out of the scenario and back is its file; a way out of it is
-    // not, and never becomes a way out of the run's folder.
-    EXPECT_EQ(nivor::IpnamesInRunFolder("/p/Loam/../Loam/./cntrl.dat\n/p/Loam/../Met/x.met\n3\n4\n5\n6\n7\n"
-                                        "/p/Loam/../Analysis/Loam.ana\n",
-                                        "/p/Loam", "/p/.~r", "/p/Analysis"),
-              "/p/.~r/cntrl.dat\n/p/Loam/../Met/x.met\n3\n4\n5\n6\n7\n/p/.~r/.analysis/Loam.ana\n");
+    // Without an analysis folder of the project's, line 8 names a place of
+    // the run's that does not exist, as its own folder does not: the engine
+    // writes none, and never the user's file. (More forms: RunFileLists.)
+    const nivor::RunFileListResult none =
+        nivor::IpnamesInRunFolder("a\nb\nc\nd\ne\nf\ng\n/elsewhere/Loam.ana", "/p/Loam", "/p/.~r", "", {"pest"});
+    ASSERT_TRUE(none.ok) << none.error;
+    EXPECT_EQ(none.text, "/p/.~r/a\n/p/.~r/b\n/p/.~r/c\n/p/.~r/d\n/p/.~r/e\n/p/.~r/f\n/p/.~r/g\n"
+                         "/p/.~r/.analysis/none/Loam.ana");
 }
 
 // A calibration works in a folder of its own beside the scenario, on copies

@@ -758,6 +758,9 @@ struct FakeSuite {
                 put(std::string(copy) + "/NIVOR.DAT", "estimated\n");
                 put(std::string(copy) + "/COMP2EXP.OUT", "compared\n");
             }
+            // The model runs' trial values, as the suite leaves them.
+            if (nivor::PathExists(nivor::JoinPath(s.workDir, "pest/par2par.in")))
+                put("pest/par2par.in", "trial values\n");
             if (writeRecord)
                 put("pest/main.rec", kRecord);
             put("pest/main.par", "single point 1.0 0.0\nx 0.62 1.0 0.0\n");
@@ -802,6 +805,8 @@ TEST_F(ProjectPest, ACompleteRunWorksBesideTheFolderAndPublishesItsResults)
     EXPECT_EQ(nivor::PathName(work).rfind(".~ProjectPEST.run.", 0), 0u) << work;
     EXPECT_EQ(suite.modelInputs, (std::vector<std::string>{work + "/Field_A/NIVOR.DAT", work + "/Field_B/NIVOR.DAT"}));
     EXPECT_TRUE(RunFoldersIn(m_project).empty());
+    // The suite's scratch stays out of the folder.
+    ASSERT_TRUE(before.count("pest/par2par.in"));
 
     const Tree after = TreeOf(folder());
     const Tree published = {

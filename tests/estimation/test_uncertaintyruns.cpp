@@ -277,6 +277,34 @@ TEST(UncertaintyRuns, FailuresAreReportedNotHidden)
     EXPECT_EQ(r.message, "LHC Failed to produce sets of cases.");
 }
 
+// The sampled sets of an earlier run go by what the folder holds: every
+// "case<digits>.par" (the letters in any case), past a gap in the numbers
+// too, and nothing else; one that cannot go (a folder of its name) is
+// named, and the others go all the same.
+TEST(UncertaintyRuns, EverySampledSetOfAnEarlierRunGoesAndNothingElse)
+{
+    TempDir dir;
+    for (const char* name : {"case1.par", "case3.par", "case12.par", "CASE4.PAR"})
+        dir.write(std::string("pest/") + name, "x\n");
+    const char* kept[] = {"case.par", "case-study.par", "case2.par.bak", "case2a.par", "mycase5.par", "case6.pst"};
+    for (const char* name : kept)
+        dir.write(std::string("pest/") + name, "x\n");
+    ASSERT_TRUE(RemoveSampledSets(dir.file("pest")).ok);
+    for (const char* name : {"case1.par", "case3.par", "case12.par", "CASE4.PAR"})
+        EXPECT_FALSE(nivor::PathExists(dir.file(std::string("pest/") + name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(nivor::PathExists(dir.file(std::string("pest/") + name))) << name;
+
+    dir.write("pest/case5.par/inside", "");
+    dir.write("pest/case6.par", "x\n");
+    const nivor::FileResult r = RemoveSampledSets(dir.file("pest"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, dir.file("pest/case5.par") + ": is a folder");
+    EXPECT_FALSE(nivor::PathExists(dir.file("pest/case6.par")));
+    // A folder that is not there holds no set.
+    EXPECT_TRUE(RemoveSampledSets(dir.file("none")).ok);
+}
+
 // An earlier run's output that cannot be removed (here a folder under its
 // name) would pass for the new one: the program is not run, and the
 // message names the file and why.

@@ -1225,3 +1225,71 @@ TEST(EngineRun, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
     std::fprintf(stderr, "scenario run cut at %d steps: %d left the last complete run, %d the new one (on %s)\n",
                  k - 1, lastCount, nextCount - 1, FileSystemKindOf(dir).c_str());
 }
+
+// A plot file of the first of three passes cannot be written (on a full
+// disk; here a folder in its place in the run's folder): the run ends there
+// as failed, in one box that names the scenario's file, no pass follows,
+// and nothing of the run reaches the scenario.
+TEST(EngineRun, TheFirstFailedWriteEndsTheRunInOneBoxAndPublishesNothing)
+{
+    TempDir project;
+    const std::string dir = MakeScenario(project, "Full", 10, 3);
+    Harness h;
+    h.afterScrivo = [&](const std::string& runDir, int call) {
+        if (call == 1)
+            ASSERT_TRUE(MakeDirectory(JoinPath(runDir, "plant1.plt/inside")).ok);
+    };
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    EXPECT_TRUE(h.passTitles.empty()) << "a pass followed";
+    const std::string text = OneFailureTold(h);
+    EXPECT_NE(text.find("Scenario \"Full\": a file of pass 1 could not be written, so the run ended there.\n" +
+                        JoinPath(dir, "plant1.plt")),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(".~Full.run."), std::string::npos) << text;
+    for (const char* name : {"avg6in.plt", "plant0.plt", "NIVOR.OUT", "NIVOR2-1.log", "field.ana"})
+        EXPECT_FALSE(PathExists(JoinPath(dir, name))) << name;
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");
+    EXPECT_TRUE(RunFoldersLeftBeside(dir).empty());
+}
+
+// The run-file list is read as the engine reads it: a scenario's file named
+// by a way through "." is the run's copy, and an analysis file outside the
+// project's analysis folder would be written there directly, so the run
+// does not start, says why, and changes nothing.
+TEST(EngineRun, ARunFileListIsPointedIntoTheRunOrRefused)
+{
+    TempDir project, elsewhere;
+    const std::string dir = MakeScenario(project, "Lines", 5, 0);
+    std::vector<std::string> lines = Lines(JoinPath(dir, "ipnames.dat"));
+    lines[1] = JoinPath(dir, "./nivor.dat");
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "ipnames.dat"), JoinLines(lines, LineEnd::CRLF)).ok);
+    {
+        Harness h;
+        h.Start({dir});
+        ASSERT_TRUE(h.Wait());
+        EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
+        EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
+        // The engine read the run's copy, which the run wrote for itself.
+        EXPECT_NE(Read(JoinPath(dir, "OVERVIEW.OUT")).find("input 2  " + JoinPath(project.path(), ".~Lines.run.")),
+                  std::string::npos);
+    }
+    lines[7] = "\t" + elsewhere.file("Lines.ana");
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "ipnames.dat"), JoinLines(lines, LineEnd::CRLF)).ok);
+    const std::string stamp = Read(JoinPath(dir, "Scenario.qvp"));
+    Harness h;
+    h.Start({dir});
+    ASSERT_TRUE(h.Wait());
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string text = h.notes.messages[0].text;
+    EXPECT_EQ(text.rfind("Scenario \"Lines\" was not run: its run-file list names a place the run may not write.\n" +
+                             JoinPath(dir, "ipnames.dat") + ": ipnames.dat:8: the daily analysis file " +
+                             elsewhere.file("Lines.ana"),
+                         0),
+              0u)
+        << text;
+    EXPECT_FALSE(PathExists(elsewhere.file("Lines.ana")));
+    EXPECT_EQ(Read(JoinPath(dir, "Scenario.qvp")), stamp);
+    EXPECT_TRUE(RunFoldersLeftBeside(dir).empty());
+}

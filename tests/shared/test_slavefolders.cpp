@@ -157,7 +157,7 @@ TEST(SlaveFolders, AnAgentsListNamesItsCopyWhereTheRunsNamesTheRunsFolder)
     std::string message;
     ASSERT_TRUE(RetargetSlaveIpnames(list, run, agent, &message)) << message;
     EXPECT_EQ(dir.read("Data.analysis/.~Loam.run.ab12CD/.~agents-x1y2z3/~slave2/Loam/ipnames.dat"),
-              agent + "/cntrl.dat\r\n" + agent + "/nivor.dat\r\n" + project + "/Met/x.met\r\nLoam.ANA \r\n"
+              agent + "/cntrl.dat\r\n" + agent + "/nivor.dat\r\n" + project + "/Met/x.met\r\nLoam.ANA\r\n"
                   "1 1 2021 31 12 2021\r\n");
     // A list that names the scenario rather than the run's folder is refused
     // and left as it is: the agent would read the user's files.
