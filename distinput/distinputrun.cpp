@@ -476,7 +476,7 @@ private:
     const int m_cases;
     // The working folder, its "DistInput" and the case list in it.
     std::string m_runFolder, m_dist, m_caseList;
-    nivor::RunMark m_mark; // held on m_runFolder while the run works there
+    nivor::HeldRunMark m_mark; // held on m_runFolder while the run works there
     CDistInputRunner m_runner;
     CDistInputTemplateWriter m_templates;
     std::vector<bool> m_successful;

@@ -30,7 +30,7 @@ public:
     int m_nSlaves = 0;
     std::string m_strSlavePrefix;   // root + "/~slave"; slave k is the prefix and k
     std::string m_strSlaveRoot;     // this run's own folder below "<project>/NIVOR2_slaves"
-    nivor::RunMark m_slaveMark;     // held on m_strSlaveRoot while its copies are in use
+    nivor::HeldRunMark m_slaveMark;     // held on m_strSlaveRoot while its copies are in use
     std::string m_strDistribution;  // "NORMAL-B" or "LOGNORMAL-B"
     // The scenario being run: its folder and its name, which names the case directory in each
     // slave folder and titles the sampling files; the project folder the slave folders go

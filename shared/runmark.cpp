@@ -34,7 +34,7 @@ int openMark(const std::string& folder)
 
 } // namespace
 
-FileResult RunMark::Hold(const std::string& folder)
+FileResult HeldRunMark::Hold(const std::string& folder)
 {
     Release();
     const std::string path = JoinPath(folder, kRunMarkName);
@@ -55,7 +55,7 @@ FileResult RunMark::Hold(const std::string& folder)
     return {true, {}};
 }
 
-void RunMark::Release()
+void HeldRunMark::Release()
 {
     if (m_fd >= 0)
         ::close(m_fd);

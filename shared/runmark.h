@@ -10,7 +10,7 @@
 // workbench or another). A folder without the mark, or on a file system
 // that cannot lock, is never taken for a dead run's.
 //
-//   RunMark mark;
+//   HeldRunMark mark;
 //   if (!mark.Hold(folder).ok) ... the run does not start
 //   ... the run works in folder ...
 //   RemoveMarkedFolder(folder); mark.Release();
@@ -24,12 +24,12 @@ namespace nivor {
 
 inline constexpr const char* kRunMarkName = ".~run-held";
 
-class RunMark {
+class HeldRunMark {
 public:
-    RunMark() = default;
-    ~RunMark() { Release(); }
-    RunMark(const RunMark&) = delete;
-    RunMark& operator=(const RunMark&) = delete;
+    HeldRunMark() = default;
+    ~HeldRunMark() { Release(); }
+    HeldRunMark(const HeldRunMark&) = delete;
+    HeldRunMark& operator=(const HeldRunMark&) = delete;
 
     // Writes the mark into `folder` (made by the run just now) and locks
     // it; the error names the path and the reason.

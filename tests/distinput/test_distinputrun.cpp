@@ -730,7 +730,7 @@ TEST_F(DistInputRunTest, TheNextRunRemovesOnlyWhatAKilledRunLeftAndNamesIt)
     }
     m_project.write("Field/.DistInput-run-Live01/DistInput/rmse.unc", "a live run's table");
     m_project.write("NIVOR2_slaves/run-live01/~slave1/Field/NIVOR.DAT", "a live run's copy");
-    nivor::RunMark live, liveSlaves;
+    nivor::HeldRunMark live, liveSlaves;
     ASSERT_TRUE(live.Hold(m_project.file("Field/.DistInput-run-Live01")).ok);
     ASSERT_TRUE(liveSlaves.Hold(m_project.file("NIVOR2_slaves/run-live01")).ok);
     m_project.write("Field/.DistInput-run-User01/notes.txt", "no mark: not a run's");
