@@ -361,7 +361,8 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     }
     // The model runs' files are the sets' scratch.
     nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
-    if (const nivor::FileResult published = folder.Publish(); !published.ok) {
+    const nivor::PublishResult published = folder.Publish();
+    if (!published.ok) {
         const bool nothingChanged = !folder.Path().empty();
         NivorMessageBox(this,
                         published.error + (nothingChanged ? "\nThe parameter sets and tables of the last complete run "
@@ -375,7 +376,8 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     if (!folder.Told().empty())
         NivorMessageBox(this, folder.Told(), "NIVOR2", MB_OK);
     m_reload = true;
-    m_records.pest.StepDone[5] = 1;
+    // Sets put beside the user's, or drawn while an input changed, are not this step's.
+    m_records.pest.StepDone[5] = published.AllPublished() ? 1 : 0;
     m_records.pest.StepDone[6] = 0;
     m_records.pest.StepDone[7] = 0;
     DisableSetControls();

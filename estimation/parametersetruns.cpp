@@ -464,7 +464,8 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
             if (!published.count(name))
                 run.KeepFromPublish(pest, name);
-    if (const FileResult done = run.Publish(); !done.ok) {
+    const PublishResult done = run.Publish();
+    if (!done.ok) {
         // Refused before its journal, nothing was changed; cut after it, the
         // scenario's next open finishes the publish.
         const bool nothingChanged = !run.Path().empty();
@@ -476,6 +477,10 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     }
     if (!run.Told().empty())
         out.messages.push_back(run.Told());
+    // Tables put beside the user's, or of inputs changed meanwhile, are not
+    // this run's whole result: published, but not told complete.
+    if (!done.AllPublished())
+        return out;
     out.badSets = !failures.empty();
     out.result = failures.empty() ? 1 : 0;
     out.finalText = out.badSets ? kBadSetsFound : kRunComplete;

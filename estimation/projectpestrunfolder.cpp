@@ -138,11 +138,19 @@ ProjectPestRun RunProjectPest(const CProjectPestWriter& writer, CPestRunner& run
     }
     // pestchek's report of the run's control file goes with the run's files.
     (void)runner.RunPestchek(PestRelative(work, kPestchekReport), work);
-    if (const FileResult published = run.Publish(); !published.ok) {
+    const PublishResult published = run.Publish();
+    if (!published.ok) {
         if (!run.Path().empty())
             (void)run.Discard(); // refused before its journal: nothing was changed
         out.report = {false, "PEST has finished running, but its files could not be published into " + folder +
                                  ":\n" + published.error};
+        return out;
+    }
+    // Published, but not one run's whole set (a file put beside the user's)
+    // or of inputs changed meanwhile: not told current.
+    if (!published.AllPublished()) {
+        out.report = {false, "PEST has finished running and its files were published into " + folder +
+                                 ", but they are not current:\n" + run.Told()};
         return out;
     }
     if (!run.Told().empty())
@@ -172,15 +180,16 @@ ProjectPestCheck CheckProjectPest(const std::string& projectPestFolder, CPestRun
     // A check is no run: the calibration folder's record of the last run's
     // files stays as it is.
     run.KeepLastRunsFiles(PestFolder(folder));
-    if (const FileResult published = run.Publish(); !published.ok) {
+    const PublishResult published = run.Publish();
+    if (!published.ok) {
         if (!run.Path().empty())
             (void)run.Discard();
         out.report = {false, "PESTCHEK's report could not be put into " + PestFolder(folder) + ":\n" + published.error};
         return out;
     }
     // Put beside a report the user changed meanwhile: the one there is not this check's.
-    out.reported = run.Told().empty();
-    if (!out.reported)
+    out.reported = published.AllPublished();
+    if (!run.Told().empty())
         out.report.message += (out.report.message.empty() ? "" : "\n\n") + run.Told();
     return out;
 }

@@ -1447,7 +1447,9 @@ TEST_F(PestRunnerTest, NothingOfAParallelRunsAgentsStaysWhateverEndsIt)
         m_runner.SetStop(before);
         m_runner.SetScenario(m_scenario, "Scen A&B (1)");
         nivor::KeepSuiteScratchFromPublish(run, m_scenario);
-        if (const nivor::FileResult ended = r.ok ? run.Publish() : run.Discard(); !ended.ok)
+        const nivor::PublishResult published = r.ok ? run.Publish() : nivor::PublishResult{};
+        if (const nivor::FileResult ended = r.ok ? nivor::FileResult{published.ok, published.error} : run.Discard();
+            !ended.ok)
             r = {false, ended.error};
         return r;
     };
