@@ -66,6 +66,8 @@ FileResult MakeCalibrationRunFolder(RunFolder& run, const std::string& scenarioD
         return made;
     // The model runs' outputs never replace a scenario run's whole set.
     run.KeepLastRunsFiles(scenarioDir);
+    // The scenario's stamp is the light's, which its window may rewrite while the run goes.
+    run.NotAnInput(scenarioDir, PathName(ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp"))));
     const auto undo = [&run](FileResult r) {
         if (const FileResult gone = run.Discard(); !gone.ok)
             r.error += "\n" + gone.error;

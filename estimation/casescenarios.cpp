@@ -111,14 +111,22 @@ bool runCase(RunFolder& run, const std::string& caseDir, const std::string& name
     runner.SetScenario(runnersDir, runnersName);
     for (const std::string& p : said)
         problems.push_back(inCaseTerms(p, work, caseDir));
-    FileResult ended = ran ? run.Publish() : run.Discard();
+    PublishResult ended;
+    if (ran) {
+        ended = run.Publish();
+    } else {
+        const FileResult gone = run.Discard();
+        ended.ok = gone.ok;
+        ended.error = gone.error;
+    }
     if (ran && !ended.ok && !run.Path().empty())
         (void)run.Discard(); // refused before its journal: nothing was changed
     if (!ended.ok)
         problems.push_back(ended.error);
     if (!run.Told().empty())
         problems.push_back(run.Told());
-    return ran && ended.ok;
+    // Values put beside the user's, or taken while an input changed, are not the set's.
+    return ran && ended.AllPublished();
 }
 
 } // namespace

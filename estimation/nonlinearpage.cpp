@@ -358,10 +358,12 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
     // A complete run is published as soon as its sets are through, before
     // the box says so or anything else is told: a workbench that ends while
     // a box waits keeps the run.
-    compute.PublishWhenComplete([&folder, this] {
+    bool allPublished = false;
+    compute.PublishWhenComplete([&folder, &allPublished, this] {
         // The model runs' files are the sets' scratch.
         nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
-        if (const nivor::FileResult published = folder.Publish(); !published.ok) {
+        const nivor::PublishResult published = folder.Publish();
+        if (!published.ok) {
             const bool nothingChanged = !folder.Path().empty();
             if (nothingChanged)
                 (void)folder.Discard();
@@ -370,6 +372,7 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
                                                            "run are kept."
                                                          : std::string())};
         }
+        allPublished = published.AllPublished();
         return CPEST_Run_Nonlinear_Compute::Published{true, folder.Told()};
     });
     compute.DoModal();
@@ -380,7 +383,8 @@ void CPEST_Run_Nonlinear::OnGenerateSets()
         return;
     }
     m_reload = true;
-    m_records.pest.StepDone[5] = 1;
+    // Sets put beside the user's, or drawn while an input changed, are not this step's.
+    m_records.pest.StepDone[5] = allPublished ? 1 : 0;
     m_records.pest.StepDone[6] = 0;
     m_records.pest.StepDone[7] = 0;
     DisableSetControls();

@@ -464,7 +464,8 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         for (const std::string& name : FindFilesToList(folder, "*", FindKind::Files))
             if (!published.count(name))
                 run.KeepFromPublish(pest, name);
-    if (const FileResult done = run.Publish(); !done.ok) {
+    const PublishResult done = run.Publish();
+    if (!done.ok) {
         // Refused before its journal, nothing was changed; cut after it, the
         // scenario's next open finishes the publish.
         const bool nothingChanged = !run.Path().empty();
@@ -479,6 +480,10 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     // Every set has run: the bar is full.
     if (calls.progress)
         calls.progress(total + 1, "");
+    // Tables put beside the user's, or of inputs changed meanwhile, are not
+    // this run's whole result: published, but not told complete.
+    if (!done.AllPublished())
+        return out;
     out.badSets = !failures.empty();
     out.result = failures.empty() ? 1 : 0;
     out.finalText = out.badSets ? kBadSetsFound : kRunComplete;

@@ -247,15 +247,20 @@ void CPEST_Run_Main::OnRun()
                           removeRecord() && RunPestStep(0);
     nivor::FailedRunRecords failedRecords;
     nivor::FileResult ended{true, {}};
+    // Published, but not one run's whole set (a file put beside the user's)
+    // or made from inputs changed meanwhile: its estimates are not offered.
+    bool notCurrent = false;
     if (finished) {
         // pestchek's report of the run's control file goes with the run's files.
         m_runner.RunPestchek(nivor::PestRelative(m_workDir, "pstchk.txt"));
         nivor::KeepSuiteScratchFromPublish(run, m_scenarioDir);
         backToScenario();
-        ended = run.Publish();
-        if (ended.ok)
+        const nivor::PublishResult published = run.Publish();
+        ended = {published.ok, published.error};
+        notCurrent = published.ok && !published.AllPublished();
+        if (published.AllPublished())
             m_lastRun = RunOutcome::Finished;
-        else if (!run.Path().empty())
+        else if (!published.ok && !run.Path().empty())
             (void)run.Discard(); // refused before its journal: nothing was changed
 
     } else {
@@ -273,8 +278,8 @@ void CPEST_Run_Main::OnRun()
     // Nothing of a run that did not complete reached the scenario; a
     // publish that failed before its journal changed nothing either, and
     // one cut after it is finished by the next open.
-    m_earlierKept =
-        m_lastRun != RunOutcome::Finished && (!finished || nivor::RunFoldersLeftBeside(m_scenarioDir).empty());
+    m_earlierKept = m_lastRun != RunOutcome::Finished && !notCurrent &&
+                    (!finished || nivor::RunFoldersLeftBeside(m_scenarioDir).empty());
     if (!finished && m_pestFailed)
         Tell(FailedRunText(failedRecords));
     else if (!finished && m_lastRun == RunOutcome::Cancelled)
@@ -287,7 +292,10 @@ void CPEST_Run_Main::OnRun()
         Tell(finished ? "PEST has finished running, but its files could not be published into the scenario:\n" +
                             ended.error
                       : ended.error);
-    if (!run.Told().empty())
+    if (notCurrent)
+        Tell("PEST has finished running and its files were published into the scenario, but its estimates are not "
+             "offered for Import:\n" + run.Told());
+    else if (!run.Told().empty())
         Tell(run.Told());
     ShowPestchekErrors();
     ShowPestchekWarnings();
@@ -303,8 +311,8 @@ void CPEST_Run_Main::OnRun()
         // steps that followed it.
         m_records.pest = settingsBefore;
     } else {
-        // A publish cut short: the next open finishes it; until then the
-        // calibration folder is not one run's.
+        // A publish cut short (the next open finishes it) or one that put a
+        // file beside the user's: the calibration folder is not one run's.
         for (int k = 2; k < 8; ++k)
             m_records.pest.StepDone[k] = 0;
         ShowUncertaintyPages(false);

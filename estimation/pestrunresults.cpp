@@ -329,12 +329,15 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
             failed = "The results of the test could not be saved:\n" + w.error;
     std::vector<std::string> told;
     FileResult ended{true, {}};
+    bool allPublished = false;
     if (failed.empty()) {
         KeepSuiteScratchFromPublish(folder, scenarioDir);
         KeepModelRunsFromPublish(folder, scenarioDir);
         for (const std::string& working : {testJac, postJac, runner.PestArgsPath(-1)})
             folder.KeepFromPublish(PestFolder(scenarioDir), PathName(working));
-        ended = folder.Publish();
+        const PublishResult published = folder.Publish();
+        ended = {published.ok, published.error};
+        allPublished = published.AllPublished();
     } else {
         told.push_back(failed);
         ended = folder.Discard();
@@ -346,7 +349,8 @@ bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenari
     message.clear();
     for (const std::string& text : told)
         message += (message.empty() ? "" : "\n\n") + text;
-    return failed.empty() && ended.ok;
+    // Results put beside the user's, or of inputs changed meanwhile, are not the test's.
+    return failed.empty() && ended.ok && allPublished;
 }
 
 std::string JactestResultsText(const std::string& scenarioDir)

@@ -103,8 +103,10 @@ PestchekText PestchekWarnings(const std::string& reportPath);
 // parameter of "pest/main.pst" its name and postjactest's lines indented by
 // 18 blanks), which reaches the calibration folder by the publish once every
 // parameter was tested. False with the message when the folder cannot be
-// made, a program fails or is cancelled (nothing changed), or the publish
-// fails; a true may carry what the publish put beside a user's file.
+// made, a program fails or is cancelled (nothing changed), the publish
+// fails, or it was made but is not the test's whole result (a file put beside
+// a user's, an input changed meanwhile: the message says which); a true may
+// carry a clean-up to tell of.
 bool RunJactestOverLogParameters(CPestRunner& runner, const std::string& scenarioDir, std::string& message);
 
 // The text the page shows for "pest/data.jac": its lines, or the notice

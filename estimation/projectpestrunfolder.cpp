@@ -147,11 +147,19 @@ ProjectPestRun RunProjectPest(const CProjectPestWriter& writer, CPestRunner& run
     // The model inputs the suite filled with trial values for each model
     // run ("par2par.in") are its scratch, as in a scenario's calibration.
     KeepSuiteScratchFromPublish(run, folder);
-    if (const FileResult published = run.Publish(); !published.ok) {
+    const PublishResult published = run.Publish();
+    if (!published.ok) {
         if (!run.Path().empty())
             (void)run.Discard(); // refused before its journal: nothing was changed
         out.report = {false, "PEST has finished running, but its files could not be published into " + folder +
                                  ":\n" + published.error};
+        return out;
+    }
+    // Published, but not one run's whole set (a file put beside the user's)
+    // or of inputs changed meanwhile: not told current.
+    if (!published.AllPublished()) {
+        out.report = {false, "PEST has finished running and its files were published into " + folder +
+                                 ", but they are not current:\n" + run.Told()};
         return out;
     }
     if (!run.Told().empty())
@@ -181,15 +189,16 @@ ProjectPestCheck CheckProjectPest(const std::string& projectPestFolder, CPestRun
     // A check is no run: the calibration folder's record of the last run's
     // files stays as it is.
     run.KeepLastRunsFiles(PestFolder(folder));
-    if (const FileResult published = run.Publish(); !published.ok) {
+    const PublishResult published = run.Publish();
+    if (!published.ok) {
         if (!run.Path().empty())
             (void)run.Discard();
         out.report = {false, "PESTCHEK's report could not be put into " + PestFolder(folder) + ":\n" + published.error};
         return out;
     }
     // Put beside a report the user changed meanwhile: the one there is not this check's.
-    out.reported = run.Told().empty();
-    if (!out.reported)
+    out.reported = published.AllPublished();
+    if (!run.Told().empty())
         out.report.message += (out.report.message.empty() ? "" : "\n\n") + run.Told();
     return out;
 }

@@ -203,21 +203,26 @@ CPEST_Run_Uncertainty::JacobianRun CPEST_Run_Uncertainty::ComputeJacobian()
     m_workDir = m_scenarioDir;
     std::vector<std::string> notes;
     nivor::FileResult ended{true, {}};
+    bool notCurrent = false;
     if (run.made) {
         nivor::KeepSuiteScratchFromPublish(folder, m_scenarioDir);
         nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
-        ended = folder.Publish();
-        if (!ended.ok) {
+        const nivor::PublishResult published = folder.Publish();
+        ended = {published.ok, published.error};
+        // Published but not one run's whole set, or of inputs changed
+        // meanwhile: no matrix of this run is offered.
+        notCurrent = published.ok && !published.AllPublished();
+        if (!published.AllPublished()) {
             run.made = false;
-            if (!folder.Path().empty())
+            if (!published.ok && !folder.Path().empty())
                 (void)folder.Discard(); // refused before its journal: nothing was changed
         }
     } else {
         ended = folder.Discard();
     }
-    // Only a publish cut after its journal leaves the calibration folder
-    // other than before; the next open finishes it.
-    run.earlierKept = !run.made && nivor::RunFoldersLeftBeside(m_scenarioDir).empty();
+    // Only a publish cut after its journal, or one made but not current,
+    // leaves the calibration folder other than before.
+    run.earlierKept = !run.made && !notCurrent && nivor::RunFoldersLeftBeside(m_scenarioDir).empty();
     if (!ended.ok)
         notes.push_back(ended.error);
     if (!folder.Told().empty())
@@ -283,16 +288,20 @@ void CPEST_Run_Uncertainty::OnCovariance()
     }
     UncertaintyResult r = RunPredunc7(MakeUncertaintySetup(m_settings, folder.Path(), m_runner.ExecutableDir()));
     nivor::FileResult ended{true, {}};
+    bool allPublished = false;
     if (r.ok) {
         // The program reads the scenario; only the calibration folder's files are its results.
         nivor::KeepModelRunsFromPublish(folder, m_scenarioDir);
-        ended = folder.Publish();
-        if (!ended.ok && !folder.Path().empty())
+        const nivor::PublishResult published = folder.Publish();
+        ended = {published.ok, published.error};
+        allPublished = published.AllPublished();
+        if (!published.ok && !folder.Path().empty())
             (void)folder.Discard(); // refused before its journal: nothing was changed
     } else {
         ended = folder.Discard();
     }
-    const bool made = r.ok && ended.ok && pestFileExists(m_scenarioDir, "cov.mat");
+    // A matrix put beside the user's, or made from inputs changed meanwhile, is not this step's result.
+    const bool made = r.ok && ended.ok && allPublished && pestFileExists(m_scenarioDir, "cov.mat");
     m_settings.StepDone[4] = made ? 1 : 0;
     clearSteps(m_settings, 5);
     std::string said;
@@ -303,6 +312,9 @@ void CPEST_Run_Uncertainty::OnCovariance()
     else if (!ended.ok)
         said = "PREDUNC7 has written the covariance matrix, but it could not be published into the scenario:\n" +
                ended.error;
+    else if (!allPublished)
+        said = "PREDUNC7 has written the covariance matrix and it was published into the scenario, but it does not "
+               "count as this step's result:";
     if (!r.ok && nivor::RunFoldersLeftBeside(m_scenarioDir).empty())
         said += "\nThe calibration files are as they were before the step.";
     if (!ended.ok && !r.ok)

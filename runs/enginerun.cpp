@@ -9,6 +9,7 @@
 #include "shared/engineinputwriter.h"
 #include "shared/enginepass.h"
 #include "shared/fileops.h"
+#include "shared/keptcopies.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
 #include "shared/programs.h"
@@ -105,6 +106,8 @@ FileResult EngineRun::MakeRunFolder(bool& listRefused)
     if (FileResult r = m_run.Make(m_dir, notCopied, more); !r.ok)
         return r;
     m_work = m_run.Path();
+    // The run marks the scenario's stamp stale itself once the run goes.
+    m_run.NotAnInput(m_dir, PathName(ResolvePathNoCase(JoinPath(m_dir, "Scenario.qvp"))));
     if (!listPath.empty() && !list.empty()) {
         const RunFileListResult text =
             IpnamesForRunFolder(list, m_dir, m_work, analysis, JoinPath(m_work, kAnalysisInRun));
@@ -133,13 +136,12 @@ FileResult EngineRun::KeepFailedLog(std::string& kept)
     const std::string log = FindPathNoCase(JoinPath(m_work, kEngineLog));
     if (log.empty())
         return {false, JoinPath(m_work, kEngineLog) + ": not written"};
-    for (int n = 1; n < 100; ++n) {
-        kept = JoinPath(m_dir, n == 1 ? std::string("NIVOR2-failed.log") : StrFormat("NIVOR2-failed-%d.log", n));
-        if (PathExists(kept))
-            continue;
-        return CopyOneFile(log, kept, false, TargetName::Exact);
-    }
-    return {false, JoinPath(m_dir, "NIVOR2-failed.log") + ": taken, and so are the names after it"};
+    // The newest failed logs stay, not one more each time: the oldest the
+    // workbench kept (and nobody changed) make room, and their names are used again.
+    return KeepNumberedCopy(
+        log, m_dir,
+        [](int n) { return n == 1 ? std::string("NIVOR2-failed.log") : StrFormat("NIVOR2-failed-%d.log", n); },
+        ".~failed-logs", 10, kept);
 }
 
 RunPathCheck CheckRunPathLength(const std::string& dir)
@@ -552,13 +554,17 @@ void EngineRun::FinishDirectory(bool current)
 {
     // Only a complete run replaces the last complete one's outputs, by one
     // publish of what it wrote; any other leaves the scenario as it was.
+    // A publish that had to put the run's version of a file beside the
+    // user's, or during which an input changed, is made but not current.
     if (current) {
-        const FileResult published = m_run.Publish();
+        const PublishResult published = m_run.Publish();
         if (!published.ok) {
             AddFailure("Scenario \"" + m_name + "\": " + published.error);
             current = false;
-        } else if (!m_run.Told().empty()) {
-            Notify("Scenario \"" + m_name + "\": " + m_run.Told(), NotifyIcon::Warning);
+        } else {
+            current = published.AllPublished();
+            if (!m_run.Told().empty())
+                Notify("Scenario \"" + m_name + "\": " + m_run.Told(), NotifyIcon::Warning);
         }
     }
     if (const FileResult gone = m_run.Discard(); !gone.ok)

@@ -141,7 +141,8 @@ private:
     // may not write (nothing is made then).
     FileResult MakeRunFolder(bool& listRefused);
     // Copies the failed pass's log from the run's folder into the scenario
-    // under a name of its own ("NIVOR2-failed.log", "-2" ...): `kept`.
+    // under a name of its own ("NIVOR2-failed.log", "-2" ...): `kept`. The
+    // ten newest so kept stay (shared/keptcopies.h).
     FileResult KeepFailedLog(std::string& kept);
     // A folder that did not start goes with its run's folder.
     void DropRunFolder();

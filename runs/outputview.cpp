@@ -8,9 +8,14 @@ FileRequest COutputView::Request(const std::string& scenarioDir, QWidget* owner)
 {
     FileRequest r;
     r.title = "View NIVOR Output Files";
-    r.filter = "NIVOR Output Files (*.OUT)|*.OUT|NIVOR Input Files (*.DAT)|*.DAT|NIVOR Plot Files (*.PLT)|*.PLT|"
-               "NIVOR Log Files (*.LOG)|*.LOG|DSSAT Cul Files (*.CUL)|*.CUL|DSSAT CTNL Files (*.QVX)|*.QVX|"
-               "ANALYSIS Files (*.ANA)|*.ANA|All Files (*.*)|*.*||";
+    // A run's version of a file that a publish put beside the user's
+    // ("<name>.from-run", "-2" ...) keeps its name whole, so that nothing
+    // that lists files by their ending takes it for the file: it is offered
+    // with the outputs and under a filter of its own.
+    r.filter = "NIVOR Output Files (*.OUT *.OUT.from-run*)|*.OUT;*.OUT.from-run*|NIVOR Input Files (*.DAT)|*.DAT|"
+               "NIVOR Plot Files (*.PLT)|*.PLT|NIVOR Log Files (*.LOG)|*.LOG|DSSAT Cul Files (*.CUL)|*.CUL|"
+               "DSSAT CTNL Files (*.QVX)|*.QVX|ANALYSIS Files (*.ANA)|*.ANA|"
+               "Run's Versions Put Beside (*.from-run*)|*.from-run*|All Files (*.*)|*.*||";
     r.defaultExt = "OUT";
     r.initialDir = scenarioDir;
     r.initialName = "NIVOR";

@@ -24,6 +24,8 @@ namespace nivor {
 namespace {
 RenameFaults g_renameFaults;
 int g_renameCount = 0;
+int g_unlinkCount = 0;
+std::vector<int> g_failUnlinks;
 int g_stepCount = 0;
 int g_crashAtStep = 0;
 
@@ -38,7 +40,14 @@ void SetRenameFaultsForTests(const RenameFaults& faults)
 {
     g_renameFaults = faults;
     g_renameCount = 0;
+    g_unlinkCount = 0;
     g_stepCount = 0;
+}
+
+void SetUnlinkFaultsForTests(const std::vector<int>& numbers)
+{
+    g_failUnlinks = numbers;
+    g_unlinkCount = 0;
 }
 
 void SetCrashAtStepForTests(int k)
@@ -93,6 +102,12 @@ bool StepLink(const std::string& existing, const std::string& newName)
 bool StepUnlink(const std::string& path)
 {
     countStep();
+    const int number = ++g_unlinkCount;
+    for (int n : g_failUnlinks)
+        if (n == number) {
+            errno = EBUSY;
+            return false;
+        }
     return ::unlink(path.c_str()) == 0;
 }
 

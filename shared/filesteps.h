@@ -51,6 +51,10 @@ void CountStepForTests();
 // The steps counted since the seam was last set: a table that cannot cut
 // at every step of a long run learns how many there are.
 int StepsCountedForTests();
+// For tests: the StepUnlink calls (counted from 1 since this call, and
+// since each SetRenameFaultsForTests) numbered in `numbers` fail as with
+// EBUSY, as a file still open on a network share. Reset with {}.
+void SetUnlinkFaultsForTests(const std::vector<int>& numbers);
 
 // --- What an entry is, from lstat: a link is never followed -----------------
 

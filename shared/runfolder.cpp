@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -406,15 +407,26 @@ FileResult resolveInto(const std::string& project, const Place& place, std::stri
     return {true, {}};
 }
 
+// Whether the user's file `name` of target `t` (0-based), as lstat sees it
+// now, is still as the publish judged it when it planned the step.
+using StillAsPlanned = std::function<bool(std::size_t t, const std::string& name, const struct stat& now)>;
+
 // Carries out a publish's journal, from the start or from where a crash
 // cut it, into `places` (one for each of the journal's targets): each step
-// is done only when its entry is still where the journal left it. A
-// "remove" takes away only a file the folder's record of the last publish
-// lists with that identity, size and time. Safe to repeat. `besides`
-// receives the files put beside others.
+// is done only when its entry is still where the journal left it (and,
+// given `asPlanned`, the user's file is as the publish judged it, looked at
+// just before its own step). A "remove" takes away only a file the
+// folder's record of the last publish lists as the run's with that
+// identity, size and times. Safe to repeat. `besides` receives the files
+// put beside others.
+bool asRecorded(const PublishedFile& f, const struct stat& st);
 FileResult applyPublish(const std::string& runDir, const PublishJournal& j, const std::vector<Place>& places,
-                        std::vector<std::string>& besides)
+                        std::vector<std::string>& besides, const StillAsPlanned& asPlanned = {})
 {
+    const auto stillAsPlanned = [&asPlanned](std::size_t t, const std::string& name, const std::string& path) {
+        struct stat now {};
+        return !asPlanned || (::lstat(path.c_str(), &now) == 0 && asPlanned(t, name, now));
+    };
     const std::string project = PathFolder(WithoutTrailingSlash(runDir));
     std::vector<std::string> into(j.targets.size()), from(j.targets.size());
     std::vector<bool> touched(j.targets.size(), false), recordRead(j.targets.size(), false);
@@ -441,9 +453,9 @@ FileResult applyPublish(const std::string& runDir, const PublishJournal& j, cons
             const std::string gone = inFolder(into[t], e.name);
             const auto listed = records[t].find(e.name);
             struct stat st {};
-            if (listed == records[t].end() || !(listed->second.id == e.id) || ::lstat(gone.c_str(), &st) != 0 ||
-                !S_ISREG(st.st_mode) || !(IdentityOf(st) == e.id) || st.st_size != listed->second.size ||
-                nsOf(st.st_mtim) != listed->second.mtimeNs)
+            if (listed == records[t].end() || listed->second.kind == PublishedFile::Kind::Kept ||
+                !(listed->second.id == e.id) || ::lstat(gone.c_str(), &st) != 0 || !asRecorded(listed->second, st) ||
+                !stillAsPlanned(t, e.name, gone))
                 continue; // gone already, or not the last run's untouched file: it stays
             if (!StepUnlink(gone))
                 return FailedWithErrno(gone, "could not be removed");
@@ -453,13 +465,15 @@ FileResult applyPublish(const std::string& runDir, const PublishJournal& j, cons
         std::string dst = inFolder(into[t], e.dest);
         if (!(IdentityOf(src, id) && id == e.id && IsRealFile(src)))
             continue; // moved already (or gone): nothing left to do
-        if (FileIdentity there; IdentityOf(dst, there) && !(there == e.replaces && IsRealFile(dst))) {
+        if (FileIdentity there;
+            IdentityOf(dst, there) && (!(there == e.replaces && IsRealFile(dst)) || !stillAsPlanned(t, e.dest, dst))) {
             // Someone put a file there since the publish was planned: it stays.
             const std::string other = besideName(into[t], e.dest, {});
             if (other.empty())
                 return failed(dst, "was changed while the run's version of it was published, and no name beside "
                                    "it is free for the run's version");
-            besides.push_back(inFolder(into[t], other) + " (beside " + dst + ")");
+            besides.push_back(inFolder(into[t], other) + " (beside " + dst + ": changed while the run's files were "
+                                                                               "published)");
             dst = inFolder(into[t], other);
         }
         if (!StepRename(src, dst))
@@ -549,6 +563,55 @@ bool placesOfScenario(const std::string& scenarioDir, const PublishJournal& j, s
         return false;
     }
     return true;
+}
+
+// Whether `st` (lstat) is the file a record's entry names, as it was then:
+// a regular file of that identity, size and times (the change time too,
+// when the record knows it: a same-size edit with its times put back).
+bool asRecorded(const PublishedFile& f, const struct stat& st)
+{
+    return S_ISREG(st.st_mode) && f.id == IdentityOf(st) && f.size == st.st_size && f.mtimeNs == nsOf(st.st_mtim) &&
+           (f.ctimeNs < 0 || f.ctimeNs == nsOf(st.st_ctim));
+}
+
+// Whether `name` is one of the names besideName gives for `of`.
+bool isBesideNameOf(const std::string& name, const std::string& of)
+{
+    const std::string stem = of + kBesideSuffix;
+    if (name.compare(0, stem.size(), stem) != 0)
+        return false;
+    const std::string rest = name.substr(stem.size());
+    return rest.empty() || (rest.size() > 1 && rest[0] == '-' &&
+                            std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// The record a publish put into `folder` (of identity `put`), given the
+// change times its files have now that they are in place (a rename changes
+// them): written in the run's copy `copy` and renamed over it. A record that
+// cannot be so completed stays as it is, judged without change times.
+void completeRecord(const std::string& folder, const std::string& copy, const FileIdentity& put)
+{
+    const std::string path = inFolder(folder, kPublishedName);
+    FileIdentity now;
+    std::string text;
+    std::vector<PublishedFile> files;
+    if (!IdentityOf(path, now) || !(now == put) || !IsRealFile(path) ||
+        !ReadFileBytes(path, text, {kMostRecordBytes, ReadLinks::Refuse}).ok || !ParsePublishedRecord(text, files))
+        return;
+    bool filled = false;
+    for (PublishedFile& f : files) {
+        struct stat st {};
+        if (f.ctimeNs < 0 && ::lstat(inFolder(folder, f.name).c_str(), &st) == 0 && asRecorded(f, st)) {
+            f.ctimeNs = nsOf(st.st_ctim);
+            filled = true;
+        }
+    }
+    const std::string completed = inFolder(copy, kPublishedName);
+    if (!filled || !WriteFileAtomic(completed, PublishedRecordText(files)).ok)
+        return;
+    if (IdentityOf(path, now) && now == put)
+        (void)StepRename(completed, path);
+    SyncFolder(folder);
 }
 
 } // namespace
@@ -711,18 +774,35 @@ FileResult RunFolder::Make(const std::string& scenarioDir, const std::vector<std
         std::vector<std::pair<std::string, struct stat>> entries;
         if (!listFolder(folder, entries))
             return undo(FailedWithErrno(folder, "could not be listed; the run was not started"));
+        // A version an earlier run put beside a file, as it put it, is no
+        // input: the next publish puts its own there again, or takes it away.
+        const std::map<std::string, PublishedFile> last = lastPublished(folder);
         for (const auto& [file, st] : entries) {
-            if (!S_ISREG(st.st_mode) || workbenchOwn(file) || IsWriteTemporaryName(file))
+            if ((!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) || workbenchOwn(file) || IsWriteTemporaryName(file))
+                continue;
+            // A link comes in as the regular file it reaches, which is what
+            // the run's programs would read there; a link to anything else
+            // (nothing, a folder) does not come in.
+            struct stat reached {};
+            if (S_ISLNK(st.st_mode) &&
+                (::stat(inFolder(folder, file).c_str(), &reached) != 0 || !S_ISREG(reached.st_mode)))
                 continue;
             t.before[file] = {IdentityOf(st), st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim)};
             bool skip = !t.spec.copyIn;
             for (const std::string& pattern : t.spec.notCopied)
                 skip = skip || MatchPattern(pattern, file);
+            if (const auto f = last.find(file);
+                f != last.end() && f->second.kind == PublishedFile::Kind::Beside && asRecorded(f->second, st))
+                skip = true;
             if (skip)
                 continue;
             const std::string to = inFolder(copy, file);
+            // Opened without waiting and copied only when it is a regular
+            // file that fits where it goes (CopyOneFile's checks), links too.
             if (FileResult r = CopyOneFile(inFolder(folder, file), to, false, TargetName::Exact, FileSync::NoSync); !r.ok)
                 return undo(r);
+            if (S_ISLNK(st.st_mode))
+                t.linked[file] = {IdentityOf(reached), reached.st_size, nsOf(reached.st_mtim), nsOf(reached.st_ctim)};
             struct stat cst {};
             if (::lstat(to.c_str(), &cst) != 0)
                 return undo(FailedWithErrno(to, "could not be read back"));
@@ -777,6 +857,14 @@ void RunFolder::KeepFromPublish(const std::string& folder, const std::string& na
             t.scratch.insert(name);
 }
 
+void RunFolder::NotAnInput(const std::string& folder, const std::string& name)
+{
+    const std::string f = WithoutTrailingSlash(NativePath(folder));
+    for (Target& t : m_targets)
+        if (WithoutTrailingSlash(NativePath(t.spec.folder)) == f)
+            t.notInputs.insert(name);
+}
+
 void RunFolder::KeepLastRunsFiles(const std::string& folder)
 {
     const std::string f = WithoutTrailingSlash(NativePath(folder));
@@ -801,14 +889,20 @@ void RunFolder::release()
     m_hold = -1;
 }
 
-FileResult RunFolder::Publish()
+PublishResult RunFolder::Publish()
 {
     m_told.clear();
+    PublishResult out;
+    const auto refused = [&out](const FileResult& r) {
+        out = {};
+        out.error = r.error;
+        return out;
+    };
     if (m_path.empty())
-        return {false, m_scenarioDir + ": the run has no folder of its own to publish"};
+        return refused({false, m_scenarioDir + ": the run has no folder of its own to publish"});
     if (ProbeRunLock(m_path) == RunLockProbe::Held)
-        return {false, "The run's files were not published: a program of the run still holds the run lock of " +
-                           m_path + " and may write there. Nothing in the scenario was changed."};
+        return refused({false, "The run's files were not published: a program of the run still holds the run lock of " +
+                                   m_path + " and may write there. Nothing in the scenario was changed."});
     const std::string project = PathFolder(m_scenarioDir);
     // A folder that was there at the start and is gone is not made again:
     // the scenario was renamed or deleted outside the workbench meanwhile.
@@ -817,47 +911,72 @@ FileResult RunFolder::Publish()
         places.push_back({t.into, !t.existed, true, {}});
         const std::string folder = below(project, t.into);
         if (!IsRealFolder(folder) && (t.existed || EntryPresent(folder) || !IsRealFolder(PathFolder(folder))))
-            return failed(folder, (t.existed ? "was there when the run began and is gone now (renamed, moved or "
+            return refused(failed(folder, (t.existed ? "was there when the run began and is gone now (renamed, moved or "
                                                "deleted outside the workbench?), or is no longer a folder of its own"
                                              : "cannot be made: the folder it would be in is gone") +
                                       std::string("; the run's files were not published, and nothing was made "
-                                                  "again in its place"));
+                                                  "again in its place")));
     }
+    const auto stampOf = [](const struct stat& st) {
+        return Stamp{IdentityOf(st), st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim)};
+    };
+    // The run's files, and which of them it wrote: on the disk before any
+    // file of the user's is judged, so that the judging is close to the steps.
+    std::vector<std::vector<std::pair<std::string, struct stat>>> runFiles(m_targets.size());
+    std::vector<std::set<std::string>> wrote(m_targets.size());
+    std::vector<std::string> toSync, folders;
+    for (std::size_t k = 0; k < m_targets.size(); ++k) {
+        const Target& t = m_targets[k];
+        const std::string copy = below(m_path, t.from);
+        folders.push_back(copy);
+        if (!listFolder(copy, runFiles[k]))
+            return refused(FailedWithErrno(copy, "could not be listed; nothing was published"));
+        for (const auto& [name, st] : runFiles[k]) {
+            if (!S_ISREG(st.st_mode) || workbenchOwn(name) || IsWriteTemporaryName(name) || t.scratch.count(name))
+                continue;
+            const auto copied = t.copied.find(name);
+            if (copied == t.copied.end() || !(copied->second == stampOf(st))) {
+                wrote[k].insert(name);
+                toSync.push_back(inFolder(copy, name));
+            }
+        }
+    }
+    if (!toSync.empty())
+        if (FileResult r = SyncEntries(toSync, folders); !r.ok)
+            return refused(r);
+
     PublishJournal journal;
-    std::vector<std::string> toSync, besidesPlanned;
+    // How each file of the user's that a step replaces or removes was judged:
+    // judged again just before that step.
+    std::map<std::pair<std::size_t, std::string>, Stamp> judged;
+    std::vector<std::pair<std::size_t, FileIdentity>> records;
     for (std::size_t k = 0; k < m_targets.size(); ++k) {
         const Target& t = m_targets[k];
         journal.targets.push_back({t.into, t.from});
         const std::string folder = below(project, t.into);
         const std::string copy = below(m_path, t.from);
-        std::vector<std::pair<std::string, struct stat>> runFiles;
-        if (!listFolder(copy, runFiles))
-            return FailedWithErrno(copy, "could not be listed; nothing was published");
         const std::map<std::string, PublishedFile> last =
             t.spec.replacesLastRun && IsRealFolder(folder) ? lastPublished(folder) : std::map<std::string, PublishedFile>{};
         // Whether the file now in the folder is the one the last complete
-        // run published there, untouched since.
-        const auto lastRunsUntouched = [&last](const std::string& name, const struct stat& st) {
+        // run recorded there as `kind`, untouched since.
+        const auto lastRuns = [&last](const std::string& name, const struct stat& st, PublishedFile::Kind kind) {
             const auto f = last.find(name);
-            return f != last.end() && S_ISREG(st.st_mode) && f->second.id == IdentityOf(st) &&
-                   f->second.size == st.st_size && f->second.mtimeNs == nsOf(st.st_mtim);
+            return f != last.end() && f->second.kind == kind && asRecorded(f->second, st);
         };
-        std::set<std::string> taken, inRunCopy;
-        for (const auto& [name, st] : runFiles)
+        std::set<std::string> taken, inRunCopy, putBeside;
+        for (const auto& [name, st] : runFiles[k])
             inRunCopy.insert(name);
         std::vector<PublishedFile> record;
         std::size_t puts = 0;
-        for (const auto& [name, st] : runFiles) {
+        for (const auto& [name, st] : runFiles[k]) {
             if (!S_ISREG(st.st_mode) || workbenchOwn(name) || IsWriteTemporaryName(name))
                 continue;
-            const Stamp now{IdentityOf(st), st.st_size, nsOf(st.st_mtim), nsOf(st.st_ctim)};
-            const auto copied = t.copied.find(name);
-            const bool changed = !t.scratch.count(name) && (copied == t.copied.end() || !(copied->second == now));
+            const Stamp now = stampOf(st);
             struct stat there {};
             const bool present = ::lstat(inFolder(folder, name).c_str(), &there) == 0;
-            if (!changed) {
+            if (!wrote[k].count(name)) {
                 // Still the run's output when the last run's and untouched.
-                if (present && lastRunsUntouched(name, there))
+                if (present && lastRuns(name, there, PublishedFile::Kind::File))
                     record.push_back(last.at(name));
                 continue;
             }
@@ -865,43 +984,88 @@ FileResult RunFolder::Publish()
             FileIdentity replaces;
             if (present) {
                 const auto start = t.before.find(name);
-                const bool asStarted = S_ISREG(there.st_mode) && start != t.before.end() &&
-                                       start->second == Stamp{IdentityOf(there), there.st_size, nsOf(there.st_mtim),
-                                                              nsOf(there.st_ctim)};
-                if (asStarted || lastRunsUntouched(name, there)) {
+                const bool asStarted =
+                    S_ISREG(there.st_mode) && start != t.before.end() && start->second == stampOf(there);
+                std::string why;
+                if (S_ISLNK(there.st_mode))
+                    why = "a symbolic link, which a publish never writes through";
+                else if (!S_ISREG(there.st_mode))
+                    why = "not a file (a folder, or another kind of entry), which a publish never replaces";
+                else if (!t.copied.count(name) && lastRuns(name, there, PublishedFile::Kind::Kept))
+                    why = "the version kept when an earlier run's was put beside it, which no run replaces";
+                else if (asStarted || lastRuns(name, there, PublishedFile::Kind::File))
                     replaces = IdentityOf(there);
-                } else {
-                    // The user's since the run began: never overwritten.
-                    std::set<std::string> busy = taken;
-                    busy.insert(inRunCopy.begin(), inRunCopy.end());
-                    dest = besideName(folder, name, busy);
+                else
+                    why = "changed while the run went"; // the user's since the run began: never overwritten
+                if (!why.empty()) {
+                    // Over the last run's version beside it when nobody changed that one.
+                    dest.clear();
+                    for (const auto& [other, f] : last) {
+                        struct stat was {};
+                        if (f.kind == PublishedFile::Kind::Beside && isBesideNameOf(other, name) && !taken.count(other) &&
+                            !inRunCopy.count(other) && ::lstat(inFolder(folder, other).c_str(), &was) == 0 &&
+                            asRecorded(f, was)) {
+                            dest = other;
+                            replaces = f.id;
+                            judged[{k, other}] = stampOf(was);
+                            break;
+                        }
+                    }
+                    if (dest.empty()) {
+                        std::set<std::string> busy = taken;
+                        busy.insert(inRunCopy.begin(), inRunCopy.end());
+                        dest = besideName(folder, name, busy);
+                    }
                     if (dest.empty())
-                        return failed(inFolder(folder, name), "changed while the run went, and no name beside it is "
-                                                              "free for the run's version; nothing was published");
-                    besidesPlanned.push_back(inFolder(folder, dest) + " (beside " + inFolder(folder, name) + ")");
+                        return refused(failed(inFolder(folder, name), why + ", and no name beside it is free for the "
+                                                                            "run's version; nothing was published"));
+                    out.besides.push_back(inFolder(folder, dest) + " (beside " + inFolder(folder, name) + ": " + why + ")");
+                    putBeside.insert(name);
+                    record.push_back({dest, now.id, now.size, now.mtimeNs, -1, PublishedFile::Kind::Beside});
+                    if (S_ISREG(there.st_mode))
+                        record.push_back({name, IdentityOf(there), there.st_size, nsOf(there.st_mtim),
+                                          nsOf(there.st_ctim), PublishedFile::Kind::Kept});
+                } else {
+                    judged[{k, name}] = stampOf(there);
                 }
             }
             taken.insert(dest);
             journal.entries.push_back({"put", k + 1, now.id, name, dest, replaces});
-            toSync.push_back(inFolder(copy, name));
             ++puts;
             if (dest == name)
                 record.push_back({name, now.id, now.size, now.mtimeNs});
+        }
+        // What the run read and the user changed or removed while it went
+        // (told once: a file put beside is told as such).
+        for (const auto& [name, was] : t.before) {
+            if (!t.copied.count(name) || t.notInputs.count(name) || putBeside.count(name))
+                continue;
+            const std::string path = inFolder(folder, name);
+            struct stat st {}, reached {};
+            const auto link = t.linked.find(name);
+            if (::lstat(path.c_str(), &st) != 0)
+                out.inputsChanged.push_back(path + " (removed while the run went)");
+            else if (!(stampOf(st) == was))
+                out.inputsChanged.push_back(path + " (changed while the run went)");
+            else if (link != t.linked.end() &&
+                     (::stat(path.c_str(), &reached) != 0 || !(stampOf(reached) == link->second)))
+                out.inputsChanged.push_back(path + " (the file its link reaches changed while the run went)");
         }
         if (!t.spec.replacesLastRun)
             continue;
         std::size_t removes = 0;
         for (const auto& [name, f] : last) {
-            if (taken.count(name) || t.scratch.count(name))
+            if (taken.count(name) || t.scratch.count(name) || f.kind == PublishedFile::Kind::Kept)
                 continue;
             struct stat there {};
-            if (::lstat(inFolder(folder, name).c_str(), &there) != 0 || !lastRunsUntouched(name, there))
+            if (::lstat(inFolder(folder, name).c_str(), &there) != 0 || !lastRuns(name, there, f.kind))
                 continue;
             // Kept when the run still had it, unchanged, in its copy.
             const std::string& lastName = name;
             if (std::any_of(record.begin(), record.end(), [&lastName](const PublishedFile& r) { return r.name == lastName; }))
                 continue;
             journal.entries.push_back({"remove", k + 1, f.id, name, {}, {}});
+            judged[{k, name}] = stampOf(there);
             ++removes;
         }
         if (puts == 0 && removes == 0)
@@ -912,49 +1076,66 @@ FileResult RunFolder::Publish()
         if (EntryPresent(target) && !IsRealFile(target))
             continue; // not ours to replace; the next run removes nothing
         if (FileResult r = WriteFileAtomic(recordPath, PublishedRecordText(record)); !r.ok)
-            return r;
+            return refused(r);
         FileIdentity recordId, replaces;
         (void)IdentityOf(recordPath, recordId);
         (void)IdentityOf(target, replaces);
         journal.entries.push_back({"put", k + 1, recordId, kPublishedName, kPublishedName, replaces});
+        records.emplace_back(k, recordId);
     }
-    if (journal.entries.empty())
-        return Discard();
-    // The run's files and their folders are on the disk before the journal
-    // that publishes them: every write starts before the first wait.
-    std::vector<std::string> folders;
-    for (const Target& t : m_targets)
-        folders.push_back(below(m_path, t.from));
-    if (FileResult r = SyncEntries(toSync, folders); !r.ok)
-        return r;
-
-    const std::string own = inFolder(m_path, kBookkeeping);
-    const std::string journalPath = inFolder(own, kJournalName);
-    const std::string text = PublishJournalText(journal);
-    if (PublishJournal again; !ParsePublishJournal(text, again) || !(again == journal))
-        return failed(m_path, "the run's files cannot be recorded for their publish (too many, or names that are "
-                              "not plain); nothing was published");
-    // From the journal on the publish is due: the next open finishes it.
-    CountStepForTests();
-    if (FileResult r = ownScenario(); !r.ok)
-        return r;
-    if (FileResult r = WriteFileAtomic(journalPath, text); !r.ok)
-        return {false, "The run's files were not published: " + r.error + "\nNothing in the scenario was changed."};
-    SyncFolder(own);
-    std::vector<std::string> besides = besidesPlanned;
-    if (FileResult r = applyPublish(m_path, journal, places, besides); !r.ok) {
-        // The rest is the next open's, even in this workbench.
-        m_path.clear();
-        m_targets.clear();
-        release();
-        return {false, "The run's files could not all be published: " + r.error + "\nThey wait in " +
-                           PathFolder(own) + ", and the scenario's next open publishes the rest."};
+    if (journal.entries.empty()) {
+        out.ok = true;
+    } else {
+        const std::string own = inFolder(m_path, kBookkeeping);
+        const std::string journalPath = inFolder(own, kJournalName);
+        const std::string text = PublishJournalText(journal);
+        if (PublishJournal again; !ParsePublishJournal(text, again) || !(again == journal))
+            return refused(failed(m_path, "the run's files cannot be recorded for their publish (too many, or names "
+                                          "that are not plain); nothing was published"));
+        // From the journal on the publish is due: the next open finishes it.
+        CountStepForTests();
+        if (FileResult r = ownScenario(); !r.ok)
+            return refused(r);
+        if (FileResult r = WriteFileAtomic(journalPath, text); !r.ok)
+            return refused({false, "The run's files were not published: " + r.error +
+                                       "\nNothing in the scenario was changed."});
+        SyncFolder(own);
+        const StillAsPlanned asPlanned = [&judged, &stampOf](std::size_t t, const std::string& name,
+                                                             const struct stat& now) {
+            const auto j = judged.find({t, name});
+            return j == judged.end() || j->second == stampOf(now);
+        };
+        if (FileResult r = applyPublish(m_path, journal, places, out.besides, asPlanned); !r.ok) {
+            // The rest is the next open's, even in this workbench.
+            m_path.clear();
+            m_targets.clear();
+            release();
+            return refused({false, "The run's files could not all be published: " + r.error + "\nThey wait in " +
+                                       PathFolder(own) + ", and the scenario's next open publishes the rest."});
+        }
+        EndStepJournal(journalPath);
+        out.ok = true;
+        for (const auto& [k, id] : records)
+            completeRecord(below(project, m_targets[k].into), below(m_path, m_targets[k].from), id);
     }
-    EndStepJournal(journalPath);
-    if (!besides.empty())
-        m_told = "Files that changed while the run went were kept as they are; the run's versions were put beside "
-                 "them (" + std::to_string(besides.size()) + "): " + namesShown(besides) + ".";
-    return Discard();
+    // Made: a clean-up that fails now is the next open's, and only a warning.
+    if (const FileResult gone = Discard(); !gone.ok)
+        out.warning = gone.error + "\nThe run's files were published all the same; the scenario's next open removes "
+                                   "that folder.";
+    std::string& told = m_told;
+    const auto add = [&told](const std::string& text) { told += (told.empty() ? "" : "\n\n") + text; };
+    if (!out.besides.empty())
+        add("The run's versions of these files were put beside them, as the files there were not the run's to "
+            "replace (" + std::to_string(out.besides.size()) + "): " + namesShown(out.besides) + ".");
+    if (!out.inputsChanged.empty())
+        add("These files the run read were changed while it went, so its results are not of them as they are now (" +
+            std::to_string(out.inputsChanged.size()) + "): " + namesShown(out.inputsChanged) + ".");
+    if (!out.AllPublished())
+        told += "\nThe results are therefore not current. Keep the version you want of each file under its own "
+                "name (a version put beside is never read as the file), then run again.";
+    if (!out.warning.empty())
+        add(out.warning);
+    return out;
 }
 
 FileResult RunFolder::ownScenario()

@@ -18,7 +18,8 @@
 //                 {{PestFolder(scenarioDir), "pest"}}).ok) ... nothing runs
 //   ... the programs run in run.Path() (the calibration's in run.Path() + "/pest") ...
 //   complete ? run.Publish() : run.Discard();   // each result names path and reason
-//   run.Told();                                  // what the publish put beside the user's files
+//   published.AllPublished()                     // only then are the results current
+//   run.Told();                                  // what the publish put beside, why, and what else to know
 //
 // The publish, folder by folder:
 // - a file new or changed in the run's copy goes to its name in the
@@ -28,16 +29,29 @@
 // - when the user changed, added or replaced a file of that name while the
 //   run went, it is never overwritten: the run's version goes beside it as
 //   "<name>.from-run" ("<name>.from-run-2" ...), and Told() names both;
+//   so it does when the name is a symbolic link (the publish never writes
+//   through one), and when the file is the user's that an earlier publish
+//   kept (recorded as "kept") and the run did not read: a later run never
+//   replaces the user's kept bytes, it puts its version beside them again,
+//   over the earlier run's version there when nobody changed that one;
+// - a run whose publish put anything beside, or during which the user
+//   changed or removed a file the run read, is published but not current
+//   (PublishResult::AllPublished), and Told() says which files and why;
 // - a file the last complete run published (".~run-published", kept in the
 //   folder) that nobody changed since, and that this run did not leave in
 //   its copy, goes (with `replacesLastRun`): the folder then holds the new
-//   run's outputs and none of the last one's. Nothing else is ever removed:
-//   a name that was not copied in is only not copied, never deleted.
+//   run's outputs and none of the last one's; so does a version the last run
+//   put beside, that nobody changed and this run did not put there again.
+//   Nothing else is ever removed: a name that was not copied in is only not
+//   copied, never deleted. Each file's state is judged again just before its
+//   own rename or removal, by identity, size, modification and change time.
 // The publish is written as one journal (stepjournal.h's PublishJournal) in
 // the run's folder before its first rename; a crash before it changes
 // nothing, and the next open finishes a publish cut after it
-// (FinishLeftRunFolders). Only plain names are read, no link is followed,
-// and only regular files are copied in or published.
+// (FinishLeftRunFolders). Only plain names are read and only regular files
+// are published; a symbolic link in a folder is copied in as what it
+// reaches when that is a regular file (what the run's programs would read
+// there), opened without waiting, and nothing else of a link is followed.
 //
 // The run's folder holds its bookkeeping in ".~run": "mark" (the scenario it
 // belongs to, written before anything is copied in) and "publish" (the
@@ -129,6 +143,25 @@ RunFolderNames ListRunFolderNames(const std::string& projectDir);
 // outside the scenario.
 std::vector<std::string> AnalysisFilesNamedBy(const std::string& listText);
 
+// What a publish did. A publish that was made is told made, whatever its
+// clean-up after: a run's folder that could not be removed then is a
+// warning, and the scenario's next open removes it.
+struct PublishResult {
+    bool ok = false;
+    std::string error; // !ok: path and reason
+    // The run's versions put beside files in the user's folders, each
+    // "<put> (beside <file>: <why>)".
+    std::vector<std::string> besides;
+    // Files the run read that were changed or removed in the user's folders
+    // while it went, each "<path> (<what>)".
+    std::vector<std::string> inputsChanged;
+    // The clean-up after a made publish that failed; "" none.
+    std::string warning;
+    // Whether the user's folders hold this run's whole set of results, made
+    // from inputs as they still are: only then are its results current.
+    bool AllPublished() const { return ok && besides.empty() && inputsChanged.empty(); }
+};
+
 class RunFolder {
 public:
     RunFolder() = default;
@@ -174,10 +207,16 @@ public:
     // made again as half a scenario.
     // On a failure after the journal was written, the run's folder is kept
     // with the journal, and the next open finishes the publish.
-    [[nodiscard]] FileResult Publish();
-    // What the publish put beside the user's files, for the user; "" when
-    // nothing.
+    [[nodiscard]] PublishResult Publish();
+    // For the user, after Publish: what was put beside the user's files and
+    // why, which inputs changed while the run went (then the results are not
+    // current), and a clean-up that failed; "" when there is nothing to say.
     const std::string& Told() const { return m_told; }
+
+    // The user's `name` in `folder` is no input of the run though it came in
+    // with the copy (the scenario's stamp, which the workbench rewrites while
+    // the run goes): a change to it is no changed input.
+    void NotAnInput(const std::string& folder, const std::string& name);
 
     // The run's version of `name` in its copy of `folder` is its scratch
     // (an input the run rewrites for itself, as a suite rewrites the model
@@ -210,6 +249,8 @@ private:
         std::map<std::string, Stamp> before; // the folder's files at the start
         std::map<std::string, Stamp> copied; // the copies as they came in
         std::set<std::string> scratch;       // never published (KeepFromPublish)
+        std::map<std::string, Stamp> linked;  // a link's file as it was read, by name
+        std::set<std::string> notInputs;      // NotAnInput
     };
     void release();
     FileResult ownScenario();

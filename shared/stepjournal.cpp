@@ -401,9 +401,14 @@ std::string PublishedRecordText(const std::vector<PublishedFile>& files)
 {
     std::string text(kPublishedHeader);
     text += "\n";
-    for (const PublishedFile& f : files)
-        text += "file " + idText(f.id) + " " + std::to_string(f.size) + " " + std::to_string(f.mtimeNs) + " " +
+    for (const PublishedFile& f : files) {
+        const char* kind = f.kind == PublishedFile::Kind::Beside ? "beside"
+                           : f.kind == PublishedFile::Kind::Kept ? "kept"
+                                                                 : "file";
+        text += std::string(kind) + " " + idText(f.id) + " " + std::to_string(f.size) + " " +
+                std::to_string(f.mtimeNs) + " " + (f.ctimeNs >= 0 ? std::to_string(f.ctimeNs) + " " : std::string()) +
                 escaped(f.name) + "\n";
+    }
     return text;
 }
 
@@ -417,8 +422,18 @@ bool ParsePublishedRecord(const std::string& text, std::vector<PublishedFile>& f
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::vector<std::string_view> w = words(lines[n]);
         PublishedFile f;
-        if (w.size() != 6 || w[0] != "file" || !parseCount(w[1], f.id.dev) || !parseCount(w[2], f.id.ino) ||
-            !parseSigned(w[3], f.size) || f.size < 0 || !parseSigned(w[4], f.mtimeNs) || !unescaped(w[5], f.name) ||
+        if (w[0] == "beside")
+            f.kind = PublishedFile::Kind::Beside;
+        else if (w[0] == "kept")
+            f.kind = PublishedFile::Kind::Kept;
+        else if (w[0] != "file")
+            return false;
+        // An entry of an older record, or one written before its publish
+        // ended, goes without its change time.
+        const bool withChange = w.size() == 7;
+        if (!(withChange || w.size() == 6) || !parseCount(w[1], f.id.dev) ||
+            !parseCount(w[2], f.id.ino) || !parseSigned(w[3], f.size) || f.size < 0 || !parseSigned(w[4], f.mtimeNs) ||
+            (withChange && (!parseSigned(w[5], f.ctimeNs) || f.ctimeNs < 0)) || !unescaped(w.back(), f.name) ||
             !names.insert(f.name).second)
             return false;
         files.push_back(std::move(f));

@@ -148,15 +148,25 @@ bool ParsePublishJournal(const std::string& text, PublishJournal& journal);
 
 // What a complete run published into a folder, kept there (".~run-published")
 // so that the next complete run takes away what this one wrote and nobody
-// changed since, and nothing else: each file by name, identity, size and
-// modification time (ns).
+// changed since, and nothing else: each file by name, identity, size,
+// modification time and change time (ns). A file is the run's own under its
+// name ("file"), the run's version put beside a file of the user's
+// ("beside"), or that file of the user's, which a later run does not
+// replace while it is as it was ("kept"). An entry without its change time
+// (four numbers: a record of an older version, or one written before its
+// publish ended) is judged without it.
 //
 //   NIVOR2 run published
-//   file 2049 131077 5120 1765939200123456789 NIVOR.OUT
+//   file 2049 131077 5120 1765939200123456789 1765939200223456789 NIVOR.OUT
+//   beside 2049 131078 80 1765939200123456789 1765939200223456789 OVERVIEW.OUT.from-run
+//   kept 2049 130002 75 1765939100000000000 1765939100000000000 OVERVIEW.OUT
 struct PublishedFile {
+    enum class Kind { File, Beside, Kept };
     std::string name;
     FileIdentity id;
     long long size = 0, mtimeNs = 0;
+    long long ctimeNs = -1; // -1: not known (an older record, or "file" before the publish ended)
+    Kind kind = Kind::File;
     bool operator==(const PublishedFile&) const = default;
 };
 std::string PublishedRecordText(const std::vector<PublishedFile>& files);

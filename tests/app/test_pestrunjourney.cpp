@@ -779,7 +779,9 @@ TEST_F(PestRunJourney, ACancelledRunKeepsTheLastCompleteCalibration)
 // folder while a calibration runs, and an edit of an input or of a
 // calibration file that was there before, survive byte for byte whether the
 // run completes, is cancelled or fails: nothing is put beside them, and the
-// run's folder is gone when its box is shown.
+// run's folder is gone when its box is shown. A run that completed while its
+// inputs changed is published but not told current: its box names them, and
+// its estimates are not offered for Import.
 TEST_F(PestRunJourney, TheUsersFilesOfAnyNameSurviveACalibrationThatCompletesIsCancelledOrFails)
 {
     ScriptedPrompter script;
@@ -794,7 +796,8 @@ TEST_F(PestRunJourney, TheUsersFilesOfAnyNameSurviveACalibrationThatCompletesIsC
         End end;
         const char* box;
     } cases[] = {
-        {End::Completes, kFinished},
+        {End::Completes, "PEST has finished running and its files were published into the scenario, but its "
+                         "estimates are not offered for Import"},
         {End::Cancelled, "PEST was stopped by Cancel.\nThe scenario's inputs and results are as they were before the "
                          "run, and so are the calibration files"},
         {End::Fails, "PEST ended with an error"},
@@ -830,8 +833,14 @@ TEST_F(PestRunJourney, TheUsersFilesOfAnyNameSurviveACalibrationThatCompletesIsC
         script.expectMessage(IDOK, c.box);
         WithRunSheet([&](CPEST_RunSheet&, CPEST_Run_Main& page) {
             Click(page, 1924);
-            EXPECT_EQ(page.LastRun() == CPEST_Run_Main::RunOutcome::Finished, c.end == End::Completes);
+            EXPECT_NE(page.LastRun(), CPEST_Run_Main::RunOutcome::Finished);
+            EXPECT_FALSE(page.RunEndedWell() && c.end == End::Completes);
         });
+        if (c.end == End::Completes) {
+            const std::string box = script.messages().back().text;
+            for (const std::string& input : {JoinPath(m_scenario, "expdata.dat"), JoinPath(m_scenario, cultivar)})
+                EXPECT_NE(box.find(input + " (changed while the run went)"), std::string::npos) << box;
+        }
         CPestRunner::SetLauncher(*previous);
         for (const auto& [name, bytes] : users)
             EXPECT_TRUE(Read(JoinPath(m_scenario, name)) == bytes) << name;

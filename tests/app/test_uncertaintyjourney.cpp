@@ -134,15 +134,21 @@ protected:
         return "*MAIZE GENOTYPE COEFFICIENTS\n@VAR#  VRNAME..........  ECO#    P1    P2    P5    G2    G3 PHINT\n"
                "PC0001 2500-2600 GDD    IB0001 " + p1 + " 0.750 780.0 750.0 8.50 49.00\n";
     }
-    void WriteUsersFiles()
+    // Files of the user's own names, and edits of two inputs, written while
+    // a run goes. An input edited while a run that completes goes leaves its
+    // results not current (the calibration's and the case runs' tests show
+    // it): where the steps must go on to the end, the user's files are new ones.
+    void WriteUsersFiles(bool editInputs = true)
     {
+        const std::string inputs = editInputs ? "" : "-mine";
         m_usersFiles = {{Pest("case.notes"), "the user's notes\n"},
                         {Pest("case-study.par"), "single point\nx 0.5 1 0\n"},
                         {Pest("best.par"), "single point\nx 0.25 1 0\n"},
-                        {JoinPath(m_scenario, "expdata.dat"), apptest::Read(JoinPath(m_scenario, "expdata.dat")) + "\n"},
-                        {JoinPath(m_scenario, "MZCER.cul"), Cultivars("165.0")}};
+                        {JoinPath(m_scenario, "expdata.dat" + inputs), apptest::Read(JoinPath(m_scenario, "expdata.dat")) + "\n"},
+                        {JoinPath(m_scenario, "MZCER.cul" + inputs), Cultivars("165.0")}};
+        // Written again only when changed: a second write is an edit of its own.
         for (const auto& [path, bytes] : m_usersFiles)
-            ASSERT_TRUE(WriteFileAtomic(path, bytes).ok) << path;
+            ASSERT_TRUE(WriteFileIfChanged(path, bytes).ok) << path;
     }
     void ExpectUsersFiles() const
     {
@@ -383,7 +389,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 if (m_failFirstSelectedSet && program == "pest" && !usersWrote &&
                     s.workDir.find("/.~agents-") != std::string::npos) {
                     usersWrote = true;
-                    WriteUsersFiles();
+                    WriteUsersFiles(false);
                 }
             }
             const bool failParrep =
@@ -401,7 +407,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             }
             if (failParrep || failSubreg) {
                 if (failParrep)
-                    WriteUsersFiles();
+                    WriteUsersFiles(false);
                 (failParrep ? parrepFailed : subregFailed) = true;
                 RunResult r;
                 r.started = true;

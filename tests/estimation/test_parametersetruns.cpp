@@ -521,9 +521,17 @@ TEST_F(ParameterSetRuns, TheUsersFilesSurviveARunOfTheChosenSets)
         for (const auto& [name, bytes] : users)
             before[name] = bytes;
         const ParameterSetOutcome out = RunSelectedParameterSets(field, "Field", {{1, 1}}, 0, false, calls);
-        EXPECT_EQ(out.finalText, ends == Ends::Complete    ? "Run Complete"
-                                 : ends == Ends::Cancelled ? "Run Cancelled"
-                                                           : "Error in run");
+        // A run that completed while the user edited two of its inputs is
+        // published, but not told complete: its box names them.
+        EXPECT_EQ(out.finalText, ends == Ends::Cancelled ? "Run Cancelled" : "Error in run");
+        if (ends == Ends::Complete) {
+            std::string said;
+            for (const std::string& m : out.messages)
+                said += m + "\n";
+            EXPECT_NE(said.find(in("expdata.dat") + " (changed while the run went)"), std::string::npos) << said;
+            EXPECT_NE(said.find(in("MZCER.cul") + " (changed while the run went)"), std::string::npos) << said;
+            EXPECT_EQ(out.result, 0);
+        }
         std::map<std::string, std::string> after;
         for (const std::string& sub : {std::string(), std::string("pest/")})
             for (const std::string& name : FindFilesToList(in(sub), "*", FindKind::Files))

@@ -625,8 +625,13 @@ TEST_F(PestRunnerTest, ACalibrationWorksInAFolderOfItsOwnAndPublishesWhatItWrote
             }
 
         nivor::KeepSuiteScratchFromPublish(run, m_scenario);
-        ASSERT_TRUE(run.Publish().ok);
-        EXPECT_TRUE(run.Told().empty()) << run.Told();
+        const nivor::PublishResult published = run.Publish();
+        ASSERT_TRUE(published.ok) << published.error;
+        // The user's edits of three files the run read: published, not
+        // current, and named; nothing put beside.
+        EXPECT_EQ(published.inputsChanged.size(), 3u) << run.Told();
+        EXPECT_TRUE(published.besides.empty()) << run.Told();
+        EXPECT_FALSE(published.AllPublished());
         const std::string rec = readFile(file("pest/main.rec"));
         EXPECT_LT(recordPhi(rec), initialPhi(rec)) << rec;
         EXPECT_NE(readFile(file("NIVOR.DAT")), before.at("Scen A&B (1)/NIVOR.DAT"));
@@ -1471,7 +1476,9 @@ TEST_F(PestRunnerTest, NothingOfAParallelRunsAgentsStaysWhateverEndsIt)
         m_runner.SetStop(before);
         m_runner.SetScenario(m_scenario, "Scen A&B (1)");
         nivor::KeepSuiteScratchFromPublish(run, m_scenario);
-        if (const nivor::FileResult ended = r.ok ? run.Publish() : run.Discard(); !ended.ok)
+        const nivor::PublishResult published = r.ok ? run.Publish() : nivor::PublishResult{};
+        if (const nivor::FileResult ended = r.ok ? nivor::FileResult{published.ok, published.error} : run.Discard();
+            !ended.ok)
             r = {false, ended.error};
         return r;
     };

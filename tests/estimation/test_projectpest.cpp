@@ -891,7 +891,8 @@ TEST_F(ProjectPest, ARunThatDoesNotCompleteLeavesTheFolderAsItWas)
 
 // Files a user adds or edits in the folder while the run goes survive byte
 // for byte: one the run also writes keeps the user's version, and the
-// run's goes beside it, told.
+// run's goes beside it; an input changed meanwhile is named too, and the
+// run is not told current.
 TEST_F(ProjectPest, AUsersFilesInTheFolderSurviveARun)
 {
     m_writer = nivor::CProjectPestWriter(m_project, kExecutableDir);
@@ -902,6 +903,7 @@ TEST_F(ProjectPest, AUsersFilesInTheFolderSurviveARun)
         ASSERT_TRUE(nivor::RunProjectPest(m_writer, runner, false, false).report.ok);
     }
     const std::string expdata = nivor::JoinPath(folder(), "Field_A/expdata.dat");
+    ASSERT_TRUE(nivor::WriteFileAtomic(expdata, "measured\n").ok); // an input the run reads
     const std::string edited = readFile(expdata) + "a measurement the user added\n";
     FakeSuite suite;
     suite.during = [&] {
@@ -910,12 +912,16 @@ TEST_F(ProjectPest, AUsersFilesInTheFolderSurviveARun)
         EXPECT_TRUE(nivor::WriteFileAtomic(pestFile("main.rec"), "the user's copy of the record\n").ok);
     };
     const nivor::ProjectPestRun r = nivor::RunProjectPest(m_writer, runner, false, false);
-    ASSERT_TRUE(r.report.ok) << r.report.message;
+    EXPECT_FALSE(r.report.ok);
+    EXPECT_NE(r.report.message.find("but they are not current"), std::string::npos) << r.report.message;
     EXPECT_EQ(readFile(pestFile("notes.txt")), "mine\n");
     EXPECT_EQ(readFile(expdata), edited);
     EXPECT_EQ(readFile(pestFile("main.rec")), "the user's copy of the record\n");
     EXPECT_EQ(readFile(pestFile("main.rec.from-run")), kRecord);
-    EXPECT_NE(Joined(r.notes).find("main.rec.from-run"), std::string::npos) << Joined(r.notes);
+    EXPECT_NE(r.report.message.find("main.rec.from-run (beside " + pestFile("main.rec") + ": changed while the run went)"),
+              std::string::npos)
+        << r.report.message;
+    EXPECT_NE(r.report.message.find(expdata + " (changed while the run went)"), std::string::npos) << r.report.message;
     EXPECT_EQ(readFile(pestFile("main.par")), "single point 1.0 0.0\nx 0.62 1.0 0.0\n");
 }
 

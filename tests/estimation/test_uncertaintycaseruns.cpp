@@ -608,11 +608,17 @@ TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
     const ScenarioServices previous = SetScenarioServices(services);
     const Tree open = TreeOf(m_scenario);
 
+    // The user edits the case's inputs while its run goes, but in the first
+    // case: a run that completes meanwhile is not the set's, and says why.
     enum class Ending { Completes, PestFails, ParrepWritesNothing };
     struct Case {
         Ending ending;
         int set;
-    } const cases[] = {{Ending::Completes, 4}, {Ending::PestFails, 9}, {Ending::ParrepWritesNothing, 17}};
+        bool userEdits = true;
+    } const cases[] = {{Ending::Completes, 4, false},
+                       {Ending::Completes, 5},
+                       {Ending::PestFails, 9},
+                       {Ending::ParrepWritesNothing, 17}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.set);
         const std::string caseDir = JoinPath(m_project, CaseScenarioName("Field", c.set));
@@ -624,7 +630,8 @@ TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
             if (program == "PARREP") {
                 EXPECT_NE(s.workDir, caseDir);
                 madeByCopy = TreeOf(caseDir);
-                EditAsTheUser(caseDir);
+                if (c.userEdits)
+                    EditAsTheUser(caseDir);
                 if (c.ending == Ending::ParrepWritesNothing) {
                     RunResult quiet;  // ends well, writes nothing
                     quiet.started = quiet.status.exited = true;
@@ -650,8 +657,9 @@ TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
         EXPECT_EQ(r.message.find(".~"), std::string::npos) << r.message;
 
         Tree after = TreeOf(caseDir);
-        for (const auto& [name, bytes] : kUsersEdits)
-            EXPECT_EQ(after[name], bytes) << name;
+        if (c.userEdits)
+            for (const auto& [name, bytes] : kUsersEdits)
+                EXPECT_EQ(after[name], bytes) << name;
         EXPECT_EQ(after["ipnames.dat"], caseDir + "/NIVOR.DAT\n");
         for (const auto& [name, bytes] : after)
             EXPECT_TRUE(name.find(".from-run") == std::string::npos && name.find("pestargs") == std::string::npos &&
@@ -659,7 +667,7 @@ TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
                 << name;
         const std::vector<std::string> stamp = SplitLines(after["Scenario.qvp"]);
         ASSERT_EQ(stamp.size(), 5u);
-        if (c.ending == Ending::Completes) {
+        if (c.ending == Ending::Completes && !c.userEdits) {
             EXPECT_EQ(r.message, "");
             EXPECT_EQ(stamp[4], "2   0");
             // The import read what the run wrote, from the case.
@@ -675,11 +683,20 @@ TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
                 << r.message;
             EXPECT_EQ(stamp[4], "0   0");
             EXPECT_TRUE(imported.empty());
-            Tree expected = madeByCopy;
-            for (const auto& [name, bytes] : kUsersEdits)
-                expected[name] = bytes;
-            expected["Scenario.qvp"] = after["Scenario.qvp"];
-            EXPECT_EQ(after, expected);
+            if (c.ending == Ending::Completes) {
+                // Published, but of inputs changed meanwhile: named, not taken.
+                EXPECT_NE(r.message.find(caseDir + "/expdata.dat (changed while the run went)"), std::string::npos)
+                    << r.message;
+                EXPECT_NE(r.message.find("not current"), std::string::npos) << r.message;
+                for (const auto& [name, bytes] : kUsersEdits)
+                    EXPECT_EQ(after[name], bytes) << name;
+            } else {
+                Tree expected = madeByCopy;
+                for (const auto& [name, bytes] : kUsersEdits)
+                    expected[name] = bytes;
+                expected["Scenario.qvp"] = after["Scenario.qvp"];
+                EXPECT_EQ(after, expected);
+            }
         }
         if (c.ending == Ending::ParrepWritesNothing) {
             EXPECT_NE(r.message.find("PARREP ended without writing " + caseDir + "/"), std::string::npos) << r.message;

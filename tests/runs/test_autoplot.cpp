@@ -324,7 +324,9 @@ TEST(ViewOutputFile, OpensOnlyTheFirstChosenFileInTheViewer)
     EXPECT_EQ(r.initialDir, dir.path());
     EXPECT_EQ(r.okLabel, "View");
     EXPECT_TRUE(r.multiSelect);
-    EXPECT_EQ(r.filter.rfind("NIVOR Output Files (*.OUT)|*.OUT|", 0), 0u);
+    // A run's version put beside an output is offered with the outputs.
+    EXPECT_EQ(r.filter.rfind("NIVOR Output Files (*.OUT *.OUT.from-run*)|*.OUT;*.OUT.from-run*|", 0), 0u);
+    EXPECT_NE(r.filter.find("|*.from-run*|"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir.file("NIVOR98.LOG")));
 }
 

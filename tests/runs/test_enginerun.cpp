@@ -966,7 +966,8 @@ TEST(EngineRun, AnInputNotWrittenStopsThatScenarioAndKeepsItsLight)
 // What stands in the scenario under an output's name (here a folder of the
 // user's named as the progress file) never passes for the run's: the run
 // works in its own folder, completes, and its file goes beside the user's,
-// told; the queue goes on.
+// told; the scenario is then not one run's whole set, so its light is not
+// green; the queue goes on.
 TEST(EngineRun, AnEntryInTheWayOfAnOutputStaysAndTheRunsGoesBeside)
 {
     TempDir project;
@@ -979,12 +980,15 @@ TEST(EngineRun, AnEntryInTheWayOfAnOutputStaysAndTheRunsGoesBeside)
     ASSERT_EQ(h.notes.messages.size(), 1u);
     const std::string& text = h.notes.messages[0].text;
     EXPECT_EQ(h.notes.messages[0].icon, NotifyIcon::Warning);
-    EXPECT_NE(text.find(JoinPath(stuck, "ZUVIZAV.OUT.from-run") + " (beside " + JoinPath(stuck, "ZUVIZAV.OUT") + ")"),
+    EXPECT_NE(text.find(JoinPath(stuck, "ZUVIZAV.OUT.from-run") + " (beside " + JoinPath(stuck, "ZUVIZAV.OUT") +
+                        ": not a file"),
               std::string::npos)
         << text;
+    EXPECT_NE(text.find("not current"), std::string::npos) << text;
     EXPECT_TRUE(IsDirectory(JoinPath(stuck, "ZUVIZAV.OUT")));
-    EXPECT_EQ(Lines(JoinPath(stuck, "Scenario.qvp"))[4], "1   0");
-    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}, {2, true}}));
+    EXPECT_EQ(Lines(JoinPath(stuck, "Scenario.qvp"))[4], "0   1");
+    EXPECT_EQ(Lines(JoinPath(ran, "Scenario.qvp"))[4], "1   0");
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}, {2, true}}));
 }
 
 // A scenario of the queue whose output settings image cannot be read (cut
@@ -1092,8 +1096,10 @@ std::string UsersFilesChanged(const std::string& dir)
 } // namespace
 
 // A user's files of any name survive a complete run byte for byte, and so
-// do the edits the user saves while the run goes; a cancelled run changes
-// nothing at all in the scenario.
+// do the edits the user saves while the run goes: an input changed and an
+// output written meanwhile are kept, the run's version of the output goes
+// beside it, one box names both and why, and the light is not green. A
+// cancelled run changes nothing at all in the scenario.
 TEST(EngineRun, TheUsersFilesAndEditsSurviveEveryRun)
 {
     TempDir project;
@@ -1104,16 +1110,29 @@ TEST(EngineRun, TheUsersFilesAndEditsSurviveEveryRun)
         if (call == 1) { // while the run goes
             ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "expdata.dat"), "measurements, corrected\n").ok);
             ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "MZCER.cul"), "a cultivar the user adds\n").ok);
+            ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "NIVOR.OUT"), "the user's summary\n").ok);
         }
     };
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
-    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, true}}));
-    EXPECT_EQ(h.notes.texts(), std::vector<std::string>{});
+    EXPECT_EQ(h.done, (std::vector<std::pair<int, bool>>{{1, false}}));
+    ASSERT_EQ(h.notes.messages.size(), 1u);
+    const std::string& told = h.notes.messages[0].text;
+    EXPECT_EQ(h.notes.messages[0].icon, NotifyIcon::Warning);
+    EXPECT_NE(told.find(JoinPath(dir, "NIVOR.OUT.from-run") + " (beside " + JoinPath(dir, "NIVOR.OUT") +
+                        ": changed while the run went)"),
+              std::string::npos)
+        << told;
+    EXPECT_NE(told.find(JoinPath(dir, "expdata.dat") + " (changed while the run went)"), std::string::npos) << told;
+    EXPECT_NE(told.find("not current"), std::string::npos) << told;
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp"))[4], "0   1");
+    EXPECT_EQ(Read(JoinPath(dir, "NIVOR.OUT")), "the user's summary\n");
+    EXPECT_NE(Read(JoinPath(dir, "NIVOR.OUT.from-run")), "");
     EXPECT_EQ(Read(JoinPath(dir, "expdata.dat")), "measurements, corrected\n");
     EXPECT_EQ(Read(JoinPath(dir, "MZCER.cul")), "a cultivar the user adds\n");
     EXPECT_EQ(UsersFilesChanged(dir), "expdata.dat ");
     EXPECT_TRUE(PathExists(JoinPath(dir, "Nutri-2.plt")));
+    ASSERT_TRUE(DeleteOneFile(JoinPath(dir, "NIVOR.OUT")).ok);
 
     // The engine reads every cultivar file: the next run goes without it.
     ASSERT_TRUE(DeleteOneFile(JoinPath(dir, "MZCER.cul")).ok);

@@ -7,6 +7,7 @@
 #include "shared/fileio.h"
 #include "shared/filelock.h"
 #include "shared/fileops.h"
+#include "shared/keptcopies.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
 #include "shared/runlock.h"
@@ -272,7 +273,8 @@ TEST(RunFolder, ACompleteRunPublishesWhatItWroteAndNeverAFileTheUserChanged)
     Put(p.dir.file("Field/pest/main.pst.bak"), "the user's backup\n");
     Put(p.dir.file("Field/newint.out"), "the user's newint.out\n");
 
-    ASSERT_TRUE(run.Publish().ok);
+    const PublishResult published = run.Publish();
+    ASSERT_TRUE(published.ok) << published.error;
     const Tree after = p.All();
     // The run's files, under their names.
     EXPECT_EQ(after.at("Field/NIVOR.OUT"), "new summary\n");
@@ -288,6 +290,16 @@ TEST(RunFolder, ACompleteRunPublishesWhatItWroteAndNeverAFileTheUserChanged)
     EXPECT_EQ(after.at("Field/newint.out.from-run"), "new state\n");
     EXPECT_TRUE(Has(run.Told(), "expdata.dat.from-run")) << run.Told();
     EXPECT_TRUE(Has(run.Told(), "newint.out.from-run")) << run.Told();
+    // Not one run's whole set, and of an input changed meanwhile: published,
+    // but not current, and the words say which files and why.
+    EXPECT_FALSE(published.AllPublished());
+    EXPECT_EQ(published.besides.size(), 2u);
+    EXPECT_EQ(published.inputsChanged,
+              std::vector<std::string>{p.dir.file("Field/MZCER.cul") + " (changed while the run went)"});
+    EXPECT_TRUE(Has(run.Told(), "(beside " + p.dir.file("Field/expdata.dat") + ": changed while the run went)"))
+        << run.Told();
+    EXPECT_TRUE(Has(run.Told(), "The results are therefore not current")) << run.Told();
+    EXPECT_TRUE(published.warning.empty());
     for (const char* name : {"Field/MZCER.cul", "Field/case-study.par", "Field/pest/main.pst.bak",
                              "Field/Nutri-summary.plt", "Field/NIVOR2-old.log", "Field/newint.out.mine",
                              "Field/pest/main.txt"})
@@ -407,7 +419,7 @@ TEST(RunFolder, APublishWaitsForNoProgramThatStillHoldsTheRunsFolder)
     RunWrites(run, p);
     const int lock = TakeRunLock(run.Path());
     ASSERT_GE(lock, 0);
-    const FileResult refused = run.Publish();
+    const PublishResult refused = run.Publish();
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(Has(refused.error, "run lock")) << refused.error;
     ::close(lock);
@@ -572,7 +584,7 @@ TEST(RunFolder, AKillAtAnyStepLeavesTheLastOrTheNewCompleteRun)
                 if (!run.Make(p.scenario, {"*.OUT"}, p.More()).ok)
                     return false;
                 RunWrites(run, p);
-                return (complete ? run.Publish() : run.Discard()).ok;
+                return complete ? run.Publish().ok : run.Discard().ok;
             });
             ASSERT_NE(code, 1) << "step " << k;
             std::vector<std::string> notes;
@@ -777,7 +789,7 @@ TEST(RunFolder, APublishMakesNoFolderThatWasThereAtTheStartAgain)
         RunWrites(run, p);
         fs::rename(p.dir.file(gone), p.dir.file(std::string(gone) + " renamed"));
         const Tree before = Outside(p);
-        const FileResult r = run.Publish();
+        const PublishResult r = run.Publish();
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(Has(r.error, p.dir.file(gone) + ": was there when the run began and is gone now")) << r.error;
         EXPECT_FALSE(fs::exists(p.dir.file(gone)));
@@ -934,6 +946,227 @@ TEST(RunFolder, OneListingOfTheProjectFinishesEachScenariosOwnRunFolders)
     EXPECT_TRUE(RunFoldersLeftBeside(second).empty()) << Joined(notes);
 }
 
+// A symbolic link in the scenario reaches the run as the regular file it
+// reaches, which is what the engine would read there; the publish never
+// writes through it: a run that wrote a file of the link's name puts its
+// version beside, saying it is a link, and nothing is told as changed that
+// nobody changed. A change of the file it reaches is a changed input.
+TEST(RunFolder, ALinkInTheScenarioComesInAsItsFileAndIsNeverWrittenThrough)
+{
+    Project p;
+    ASSERT_EQ(::symlink("../Data/weather.met", p.dir.file("Field/linked.dat").c_str()), 0);
+    ASSERT_EQ(::symlink("../Data", p.dir.file("Field/data-folder").c_str()), 0);
+    ASSERT_EQ(::symlink("missing.dat", p.dir.file("Field/dangling.dat").c_str()), 0);
+    {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        const Tree copy = TreeOf(run.Path());
+        EXPECT_EQ(copy.at("linked.dat"), "the project's data\n"); // a file of its own, not "->"
+        EXPECT_FALSE(copy.count("data-folder"));
+        EXPECT_FALSE(copy.count("dangling.dat"));
+        Put(JoinPath(run.Path(), "NIVOR.OUT"), "new summary\n");
+        const PublishResult published = run.Publish();
+        ASSERT_TRUE(published.ok) << published.error;
+        EXPECT_TRUE(published.AllPublished()) << run.Told();
+        EXPECT_TRUE(run.Told().empty()) << run.Told();
+    }
+    EXPECT_EQ(fs::read_symlink(p.dir.file("Field/linked.dat")).string(), "../Data/weather.met");
+    {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        Put(JoinPath(run.Path(), "linked.dat"), "the run's version\n");
+        const PublishResult published = run.Publish();
+        ASSERT_TRUE(published.ok) << published.error;
+        EXPECT_FALSE(published.AllPublished());
+        EXPECT_TRUE(published.inputsChanged.empty()) << run.Told();
+        ASSERT_EQ(published.besides.size(), 1u);
+        EXPECT_TRUE(Has(published.besides[0], "linked.dat.from-run (beside " + p.dir.file("Field/linked.dat") +
+                                                  ": a symbolic link, which a publish never writes through)"))
+            << published.besides[0];
+        EXPECT_FALSE(Has(run.Told(), "changed while the run went")) << run.Told();
+    }
+    EXPECT_TRUE(fs::is_symlink(p.dir.file("Field/linked.dat")));
+    EXPECT_EQ(p.dir.read("Data/weather.met"), "the project's data\n");
+    EXPECT_EQ(p.dir.read("Field/linked.dat.from-run"), "the run's version\n");
+    {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        Put(JoinPath(run.Path(), "NIVOR.OUT"), "third summary\n");
+        Put(p.dir.file("Data/weather.met"), "the project's data, corrected\n");
+        const PublishResult published = run.Publish();
+        ASSERT_TRUE(published.ok) << published.error;
+        EXPECT_FALSE(published.AllPublished());
+        EXPECT_EQ(published.inputsChanged,
+                  std::vector<std::string>{p.dir.file("Field/linked.dat") +
+                                           " (the file its link reaches changed while the run went)"});
+    }
+    // The earlier run's version beside it, untouched, went with this run,
+    // which wrote none; the link and what it reaches are the user's.
+    EXPECT_FALSE(fs::exists(p.dir.file("Field/linked.dat.from-run")));
+    EXPECT_TRUE(fs::is_symlink(p.dir.file("Field/linked.dat")));
+    EXPECT_TRUE(fs::is_symlink(p.dir.file("Field/dangling.dat")));
+}
+
+// A publish that was made is told made: an unlink of its clean-up that
+// fails (a file still open on a network share) is a warning, and the next
+// open removes what was left; a step of the publish itself that fails is
+// told failed, and the next open finishes the publish.
+TEST(RunFolder, APublishThatWasMadeIsToldMadeThoughItsCleanUpFails)
+{
+    // A run before, whose plot the run after takes away.
+    const auto lastRun = [](const Project& p) {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+        Put(JoinPath(run.Path(), "Nutri-3.plt"), "the last run's plot\n");
+        ASSERT_TRUE(run.Publish().AllPublished());
+    };
+    Tree newRun;
+    {
+        Project p;
+        lastRun(p);
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+        RunWrites(run, p);
+        ASSERT_TRUE(run.Publish().AllPublished());
+        newRun = p.All();
+    }
+    int warned = 0, failedSteps = 0;
+    for (int n = 1; n <= 30; ++n) {
+        Project p;
+        lastRun(p);
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+        RunWrites(run, p);
+        SetUnlinkFaultsForTests({n});
+        const PublishResult published = run.Publish();
+        SetUnlinkFaultsForTests({});
+        if (published.ok) {
+            EXPECT_TRUE(published.AllPublished()) << "unlink " << n;
+            if (!published.warning.empty()) {
+                ++warned;
+                EXPECT_TRUE(Has(published.warning, "could not be removed")) << published.warning;
+                EXPECT_TRUE(Has(run.Told(), "published all the same")) << run.Told();
+                EXPECT_FALSE(RunFoldersLeftBeside(p.scenario).empty()) << "unlink " << n;
+            }
+        } else {
+            ++failedSteps;
+        }
+        std::vector<std::string> notes;
+        ASSERT_TRUE(FinishLeftRunFolders(p.scenario, notes).ok) << "unlink " << n;
+        EXPECT_EQ(p.All(), newRun) << "unlink " << n << "\n" << Joined(notes);
+        EXPECT_TRUE(RunFoldersLeftBeside(p.scenario).empty()) << "unlink " << n;
+    }
+    EXPECT_GT(warned, 3);
+    std::fprintf(stderr, "a publish with its n-th unlink failing, n = 1..30: %d told made with a warning, %d failed\n",
+                 warned, failedSteps);
+}
+
+// The user's file that a publish kept (its run's version beside it) is
+// never replaced by a later run without a word: the later run's version
+// goes beside it again, over the earlier run's version there, and is not
+// current. Once the user has moved their file away, the next run publishes
+// its own and takes away the version beside it; nothing piles up.
+TEST(RunFolder, AFileTheUserKeptIsNeverReplacedAndNoVersionsBesidePileUp)
+{
+    Project p;
+    const auto run = [&p](const std::string& overview, bool userEdits) {
+        RunFolder r;
+        EXPECT_TRUE(r.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+        Put(JoinPath(r.Path(), "NIVOR.OUT"), "summary of " + overview);
+        Put(JoinPath(r.Path(), "OVERVIEW.OUT"), overview);
+        if (userEdits)
+            Put(p.dir.file("Field/OVERVIEW.OUT"), "the user's overview\n");
+        const PublishResult published = r.Publish();
+        EXPECT_TRUE(published.ok) << published.error;
+        return published;
+    };
+    EXPECT_TRUE(run("overview 1\n", false).AllPublished());
+    EXPECT_FALSE(run("overview 2\n", true).AllPublished());
+    EXPECT_EQ(p.dir.read("Field/OVERVIEW.OUT"), "the user's overview\n");
+    EXPECT_EQ(p.dir.read("Field/OVERVIEW.OUT.from-run"), "overview 2\n");
+
+    const PublishResult third = run("overview 3\n", false);
+    EXPECT_FALSE(third.AllPublished());
+    ASSERT_EQ(third.besides.size(), 1u);
+    EXPECT_TRUE(Has(third.besides[0], "OVERVIEW.OUT.from-run (beside " + p.dir.file("Field/OVERVIEW.OUT") +
+                                          ": the version kept when an earlier run's was put beside it"))
+        << third.besides[0];
+    EXPECT_EQ(p.dir.read("Field/OVERVIEW.OUT"), "the user's overview\n");
+    EXPECT_EQ(p.dir.read("Field/OVERVIEW.OUT.from-run"), "overview 3\n");
+    EXPECT_EQ(p.dir.read("Field/NIVOR.OUT"), "summary of overview 3\n");
+    EXPECT_FALSE(fs::exists(p.dir.file("Field/OVERVIEW.OUT.from-run-2")));
+
+    fs::rename(p.dir.file("Field/OVERVIEW.OUT"), p.dir.file("Field/OVERVIEW-mine.OUT"));
+    EXPECT_TRUE(run("overview 4\n", false).AllPublished());
+    EXPECT_EQ(p.dir.read("Field/OVERVIEW.OUT"), "overview 4\n");
+    EXPECT_EQ(p.dir.read("Field/OVERVIEW-mine.OUT"), "the user's overview\n");
+    EXPECT_FALSE(fs::exists(p.dir.file("Field/OVERVIEW.OUT.from-run")));
+}
+
+// A same-size edit of a published file with its times put back (as touch
+// -r and cp -p leave it) is the user's: a later run neither overwrites nor
+// removes it, though identity, size and times are the recorded ones.
+TEST(RunFolder, ASameSizeEditWithItsTimesPutBackIsTheUsers)
+{
+    Project p;
+    {
+        RunFolder run;
+        ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+        Put(JoinPath(run.Path(), "NIVOR.OUT"), "run one's summary\n");
+        Put(JoinPath(run.Path(), "Nutri-3.plt"), "run one's plot\n");
+        ASSERT_TRUE(run.Publish().AllPublished());
+    }
+    const auto editKeepingTimes = [&p](const std::string& name, const std::string& bytes) {
+        const std::string path = p.dir.file(name);
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        ASSERT_EQ(static_cast<std::size_t>(st.st_size), bytes.size());
+        Put(path, bytes);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    RunFolder run;
+    ASSERT_TRUE(run.Make(p.scenario, {"*.OUT", "*.plt"}, p.More()).ok);
+    Put(JoinPath(run.Path(), "NIVOR.OUT"), "run two's summary\n");
+    editKeepingTimes("Field/NIVOR.OUT", "RUN ONE'S SUMMARY\n");
+    editKeepingTimes("Field/Nutri-3.plt", "RUN ONE'S PLOT\n");
+    const PublishResult published = run.Publish();
+    ASSERT_TRUE(published.ok) << published.error;
+    EXPECT_FALSE(published.AllPublished());
+    EXPECT_EQ(p.dir.read("Field/NIVOR.OUT"), "RUN ONE'S SUMMARY\n");
+    EXPECT_EQ(p.dir.read("Field/NIVOR.OUT.from-run"), "run two's summary\n");
+    EXPECT_EQ(p.dir.read("Field/Nutri-3.plt"), "RUN ONE'S PLOT\n");
+}
+
+// The copies the workbench keeps under numbered names (a failed run's log)
+// do not pile up: the newest stay, freed names are used again, and a file
+// of such a name that the workbench did not keep, or that the user changed,
+// stays.
+TEST(KeptCopies, TheNewestStayAndNothingOfTheUsersGoes)
+{
+    TempDir dir;
+    dir.write("log", "a log\n");
+    dir.write("Field/NIVOR2-failed-3.log", "the user's own\n");
+    const auto nameFor = [](int n) {
+        return n == 1 ? std::string("NIVOR2-failed.log") : "NIVOR2-failed-" + std::to_string(n) + ".log";
+    };
+    std::vector<std::string> kept;
+    for (int k = 0; k < 6; ++k) {
+        std::string path;
+        ASSERT_TRUE(KeepNumberedCopy(dir.file("log"), dir.file("Field"), nameFor, ".~failed-logs", 3, path).ok);
+        kept.push_back(PathName(path));
+        if (k == 1)
+            Put(dir.file("Field/NIVOR2-failed.log"), "the user's notes on the first failure\n");
+    }
+    EXPECT_EQ(kept, (std::vector<std::string>{"NIVOR2-failed.log", "NIVOR2-failed-2.log", "NIVOR2-failed-4.log",
+                                              "NIVOR2-failed-5.log", "NIVOR2-failed-6.log", "NIVOR2-failed-2.log"}));
+    EXPECT_EQ(dir.read("Field/NIVOR2-failed.log"), "the user's notes on the first failure\n");
+    EXPECT_EQ(dir.read("Field/NIVOR2-failed-3.log"), "the user's own\n");
+    EXPECT_FALSE(fs::exists(dir.file("Field/NIVOR2-failed-4.log")));
+    for (const char* name : {"NIVOR2-failed-2.log", "NIVOR2-failed-5.log", "NIVOR2-failed-6.log"})
+        EXPECT_EQ(dir.read(std::string("Field/") + name), "a log\n") << name;
+}
+
 TEST(PublishJournal, ReadsBackWhatItWroteAndRefusesAnyOtherText)
 {
     PublishJournal j;
@@ -965,6 +1198,25 @@ TEST(PublishJournal, ReadsBackWhatItWroteAndRefusesAnyOtherText)
     ASSERT_TRUE(ParsePublishedRecord(PublishedRecordText(files), read));
     EXPECT_EQ(read, files);
     EXPECT_FALSE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 -1 0 a\n", read));
+    // Change times, the versions put beside and the user's kept files; a
+    // record written before change times were kept reads as before.
+    const std::vector<PublishedFile> kinds{
+        {"NIVOR.OUT", {1, 2}, 10, 5, 7},
+        {"OVERVIEW.OUT.from-run", {1, 3}, 11, 5, 8, PublishedFile::Kind::Beside},
+        {"OVERVIEW.OUT", {1, 4}, 12, 5, 9, PublishedFile::Kind::Kept}};
+    ASSERT_TRUE(ParsePublishedRecord(PublishedRecordText(kinds), read));
+    EXPECT_EQ(read, kinds);
+    ASSERT_TRUE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 10 5 NIVOR.OUT\n", read));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].ctimeNs, -1);
+    EXPECT_EQ(read[0].kind, PublishedFile::Kind::File);
+    ASSERT_TRUE(ParsePublishedRecord("NIVOR2 run published\nbeside 1 2 10 5 NIVOR.OUT.from-run\n", read));
+    EXPECT_EQ(read.at(0).kind, PublishedFile::Kind::Beside);
+    EXPECT_EQ(read.at(0).ctimeNs, -1);
+    for (const char* text : {"NIVOR2 run published\nfile 1 2 10 5 -7 a\n", "NIVOR2 run published\nother 1 2 10 5 6 a\n",
+                             "NIVOR2 run published\nfile 1 2 10 5 6 a\nkept 1 3 10 5 6 a\n",
+                             "NIVOR2 run published\nkept 1 2 10 5 6 7 a\n"})
+        EXPECT_FALSE(ParsePublishedRecord(text, read)) << text;
     EXPECT_FALSE(ParsePublishedRecord("NIVOR2 run published\nfile 1 2 1 0 a\nfile 1 3 1 0 a\n", read));
 
     // A run folder's mark, a scenario of any name; and a scenario's identity.

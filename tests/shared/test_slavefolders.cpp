@@ -127,7 +127,7 @@ TEST(SlaveFolders, TheAgentsCopiesGoWithTheRunsFolderAndAreNeverPublished)
         } else {
             RunFolder run;
             runWithAgents(run, root);
-            ASSERT_TRUE((std::string(end) == "publish" ? run.Publish() : run.Discard()).ok);
+            ASSERT_TRUE(std::string(end) == "publish" ? run.Publish().ok : run.Discard().ok);
             Tree expected = before, after = TreeOf(p.dir.path());
             if (std::string(end) == "publish") {
                 expected["Field/NIVOR.OUT"] = "the run's summary\n";
