@@ -1,5 +1,7 @@
 # What the script checks share (sourced): a scratch folder, $work, removed
-# when the check ends, and fail, which says what failed and counts it.
+# when the check ends, and fail, which says what failed and counts it. The
+# folder is made in TMPDIR: a check killed by SIGKILL cannot remove it, so a
+# check that kills another gives it a TMPDIR inside its own scratch folder.
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0

@@ -31,11 +31,15 @@ tree() {
   for p in $(cat /proc/"$1"/task/*/children 2>/dev/null); do tree "$p"; done
 }
 
-bash "$check" "$build" "$suite" "$filter" >"$work/one" 2>&1 &
+# Each check and its suite keep their temporary files in a folder of this
+# check's own: what the killed one leaves goes with this check's scratch
+# folder, and the two that end must leave theirs empty.
+mkdir "$work/tmp-one" "$work/tmp-two" "$work/tmp-killed"
+TMPDIR="$work/tmp-one" bash "$check" "$build" "$suite" "$filter" >"$work/one" 2>&1 &
 one=$!
-bash "$check" "$build" "$suite" "$filter" >"$work/two" 2>&1 &
+TMPDIR="$work/tmp-two" bash "$check" "$build" "$suite" "$filter" >"$work/two" 2>&1 &
 two=$!
-bash "$check" "$build" "$suite" "$filter" >"$work/killed" 2>&1 &
+TMPDIR="$work/tmp-killed" bash "$check" "$build" "$suite" "$filter" >"$work/killed" 2>&1 &
 killed=$!
 for _ in $(seq 600); do
   grep -q '^running ' "$work/killed" && break
@@ -55,5 +59,7 @@ done
 
 wait "$one"; expect_eq "$?" 0 "the first check's exit status ($(tail -n 20 "$work/one"))"
 wait "$two"; expect_eq "$?" 0 "the second check's exit status ($(tail -n 20 "$work/two"))"
+expect_eq "$(find "$work/tmp-one" "$work/tmp-two" -mindepth 1 -maxdepth 1)" "" \
+  "temporary files the two checks that ended left"
 expect_eq "$(listing "$bin")" "$before" "build/bin after two checks at once and a killed one"
 finish
