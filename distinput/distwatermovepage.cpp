@@ -1,6 +1,7 @@
 #include "distinput/distwatermovepage.h"
 
 #include "distinput/layerrangelayout.h"
+#include "estimation/pestparametertables.h"
 #include "platform/ddx.h"
 #include "shared/convert.h"
 
@@ -47,6 +48,7 @@ DialogTemplate WaterMoveTemplate()
     t.controls.push_back({IDC_STATIC, Ctl::Static,
         "* The Same minimum and maximum bounds are used for each and every soil horizon.", Sty::MultiLine,
         Cell(options + 3, 0, 1, 5)});
+    t.controls.push_back({IDC_STATIC, Ctl::Static, kMacroporeNote, Sty::MultiLine, Cell(options + 4, 0, 1, 5)});
     AddLayerGroup(t, {"Lateral KSat", kLatMin, kLatInit, kLatMax, kVaryLateral, "Layer %d:"}, 0, 5);
     return t;
 }
@@ -71,6 +73,8 @@ bool CDISTINPUT_Edit_WaterMove::OnInitDialog()
     OnClicked(kVaryLateral, [this] { OnVaryLateralKsat(); });
     OnClicked(kGenerate, [this] { OnGenerateMinMax(); });
     CPropertyPage::OnInitDialog();
+    for (int row : {2, 3})
+        SetToolTip(kRowVary + row, kMacroporeNote);
     m_bLoaded = true;
     LockMacroporeRows();
     LoadFromSettings();

@@ -161,7 +161,11 @@ MatchRows ReadRows(const ComparisonLines& lines, int title, const RowRule& rule)
         minTokens = std::max<std::size_t>(minTokens, static_cast<std::size_t>(c) + 1);
     minTokens = std::min(minTokens, kMaxRowTokens);
     m.values.assign(rule.columns.size(), {});
-    const int stop = static_cast<int>(std::min(lines.SummaryLine(), lines.size()));
+    // Rows end at the summary, except for a title that stands in the summary's first line: its
+    // rows follow that line, up to the summary's next title line.
+    const std::size_t summary = lines.SummaryLine();
+    const std::size_t from = static_cast<std::size_t>(std::max(title, 0));
+    const int stop = static_cast<int>(from < summary ? summary : lines.Find(kComp2ExpSummaryTitle, from + 1));
     std::string_view tokens[kMaxRowTokens];
     for (int i = std::max(title + rule.headerLines, 0); i < stop; ++i) {
         const std::string_view line = lines[static_cast<std::size_t>(i)];

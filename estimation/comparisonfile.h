@@ -14,7 +14,9 @@
 // "RMSE", phenology rows at an empty line or one holding "=", the other sections' rows at a
 // line of four or more characters holding "RMSE"; every section ends at the summary's first
 // line (the first holding "ROOT MEAN SQUARE ERRORS FOR") and at the end of the file. Titles
-// below that line belong to the summary and are not sections. A title's text may stand in a
+// below that line belong to the summary and are not sections; a title that stands in that
+// line itself ("ROOT MEAN SQUARE ERRORS FOR LAI (M2/M2)") heads the rows below it, which end
+// as its section's rows do or at the summary's next such line. A title's text may stand in a
 // line that heads no rows (a scenario's name holding "LAI"): the section is the first line
 // holding it whose rows the instruction file, reading forward, can reach.
 

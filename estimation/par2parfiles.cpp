@@ -6,10 +6,12 @@
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
 #include "shared/cmasterp.h"
+#include "shared/commenttemplate.h"
 #include "shared/convert.h"
 #include "shared/fileio.h"
 #include "shared/notify.h"
 #include "shared/paths.h"
+#include "shared/recordutil.h"
 #include "shared/pestsettings.h"
 #include "shared/strformat.h"
 
@@ -22,6 +24,29 @@ const char kPhysicalTitle[] = "SOIL HORIZON PHYSICAL PROPERTIES";
 std::string NivorDatPath(const CPestFileWriter& w)
 {
     return nivor::FindPathNoCase(w.ScenarioPath("nivor.dat"));
+}
+
+// The 0-based line of the first horizon's name in the soil physical properties of "nivor.dat",
+// whose title stands on line `title`. The engine input writes the title among the section's
+// comment lines (those that begin with "="), then two lines per horizon: its name, then its
+// values with the input method first. A name is any text, so the lines are known by their
+// place: the first horizon's name is the first line after the comments, or the last of them
+// when the scenario names that horizon with a leading "=" and that line holds the name.
+std::size_t FirstHorizonLine(const std::vector<std::string>& lines, std::size_t title, const CMasterp& site)
+{
+    std::size_t i = title + 1;
+    while (i < lines.size() && CommentTemplate::IsComment(lines[i]))
+        ++i;
+    const std::string name = RecordText(site.horizonName[0]);
+    if (CommentTemplate::IsComment(name) && i > title + 1 && lines[i - 1] == name)
+        return i - 1;
+    return i;
+}
+
+// "horizon 2 ("Clay loam")": how a message names a horizon (0-based h).
+std::string HorizonLabel(const CMasterp& site, int h)
+{
+    return "horizon " + std::to_string(h + 1) + " (\"" + RecordText(site.horizonName[h]) + "\")";
 }
 
 // A file of the options' folder, where the options put it.
@@ -62,6 +87,15 @@ struct Par2ParSource {
 };
 
 
+// The one-parameter model (WC15BarOption 2) derives the 15-bar water content and the
+// retention curve from the 1/3-bar one alone. A fitted 15-bar value wins over it: the pages
+// disable the option while 15 bar is fitted, and par2par keeps the last of two assignments,
+// so a formula after the marker would hide the fitted value from the engine.
+bool OneParameterModel(const SoilTemplateOptions& o)
+{
+    return o.wc15BarOption == 2 && !o.wc15BarMarker;
+}
+
 // Water contents at 1/3 and 15 bar.
 void WaterContentLines(const Par2ParSource& in, Pair& out)
 {
@@ -77,7 +111,7 @@ void WaterContentLines(const Par2ParSource& in, Pair& out)
         const std::string name = "wc15bar_" + n;
         if (o.wc15BarMarker)
             out.Marker(name, PestNumber(p.soilhp[h][8]));
-        else if (o.wc15BarOption == 2)
+        else if (OneParameterModel(o))
             return;
         else if (in.bc == 1)
             out.Both(name + " = 0");
@@ -154,7 +188,7 @@ void RetentionLines(const Par2ParSource& in, Pair& out)
             out.Marker("a2_" + n, PestNumber(p.soilhp[h][1]));
         else if (bc == 1)
             out.Both("a2_" + n + " = 0");
-        else if (o.deriveA2 && o.wc15BarOption == 2)
+        else if (o.deriveA2 && OneParameterModel(o))
             out.Both("a2_" + n + " = ((log(wc3bar_" + n + "-wr_" + n + ")+0.67)/(log(333)+0.52))*(-1.0)");
         else if (o.deriveA2)
             out.Both("a2_" + n + " = log((wc3bar_" + n + "-wr_" + n + ")/(wc15bar_" + n + "-wr_" + n +
@@ -167,7 +201,7 @@ void RetentionLines(const Par2ParSource& in, Pair& out)
             out.Marker("s2_" + n, PestNumber(p.soilhp[h][0]));
         else if (bc == 1)
             out.Both("s2_" + n + " = 0");
-        else if (o.deriveS2 && o.wc15BarOption == 2)
+        else if (o.deriveS2 && OneParameterModel(o))
             out.Both("s2_" + n + " = (((wc3bar_" + n + "-wr_" + n + ")*333^a2_" + n + ")/(ws_" + n + "-wr_" + n +
                      "))^(1.0/a2_" + n + ")");
         else if (o.deriveS2)
@@ -234,7 +268,7 @@ void DerivedWaterContentLines(const Par2ParSource& in, Pair& out)
         return "wr_" + n + "+(((ws_" + n + "-wr_" + n + "-((" + a1 + ")*s2_" + n + "))*s2_" + n +
                "^(a2_" + n + "))*(" + head + "^(-a2_" + n + ")))";
     };
-    if (o.wc15BarOption == 2)
+    if (OneParameterModel(o))
         in.PerHorizon([&](int h, const std::string& n) { out.Both("wc15bar_" + n + " = " + retention(h, n, "15000")); });
     in.PerHorizon([&](int h, const std::string& n) {
         if (in.bc == 1)
@@ -278,15 +312,13 @@ int CPestFileWriter::ReadBrooksCoreyMethods()
                       nivor::NotifyIcon::Error);
         return 0;
     }
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i].find(kPhysicalTitle) == std::string::npos)
-        ++i;
-    if (i >= lines.size())
+    std::size_t title = 0;
+    while (title < lines.size() && lines[title].find(kPhysicalTitle) == std::string::npos)
+        ++title;
+    if (title >= lines.size())
         return 0;
-    while (i + 1 < lines.size() && !lines[i].empty() && lines[i].find('=') != std::string::npos)
-        ++i;
-    // The integer is the first word after the first line without "=".
-    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+    // The method heads the line after the first horizon's name, which may hold "=" anywhere.
+    for (std::size_t j = FirstHorizonLine(lines, title, Site()) + 1; j < lines.size(); ++j) {
         const auto words = SplitWords(lines[j], " ");
         for (const std::string& word : words) {
             int method = 0;
@@ -423,15 +455,16 @@ public:
         return false;
     }
     // Writes the current line token by token, each followed by the separator unless replaced.
-    bool Replace(const std::string& separator, const std::map<int, std::string>& markers, const char* section)
+    // `owner` names what the line belongs to in a refusal ("horizon 2 (\"Clay\"): ").
+    bool Replace(const std::string& separator, const std::map<int, std::string>& markers, const char* section,
+                 const std::string& owner = {})
     {
         if (!Need(section))
             return false;
         const auto tokens = SplitWords(Current(), " ");
         if (!markers.empty() && markers.rbegin()->first >= static_cast<int>(tokens.size())) {
-            error = "nivor.dat:" + std::to_string(m_at + 1) + ": expected at least " +
-                    std::to_string(markers.rbegin()->first + 1) + " values in the \"" + section +
-                    "\" section.\nqvdat.tpl was not written.";
+            Refuse(owner + "expected at least " + std::to_string(markers.rbegin()->first + 1) + " values in the \"" +
+                   section + "\" section");
             return false;
         }
         for (int k = 0; k < static_cast<int>(tokens.size()); ++k) {
@@ -441,6 +474,11 @@ public:
         out += "\n";
         ++m_at;
         return true;
+    }
+    // Refuses the template at the current line for `what`.
+    void Refuse(const std::string& what)
+    {
+        error = "nivor.dat:" + std::to_string(m_at + 1) + ": " + what + ".\nqvdat.tpl was not written.";
     }
     void Write(const std::string& text)
     {
@@ -453,6 +491,7 @@ public:
             Copy();
     }
     std::size_t Line() const { return m_at; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
 
 private:
     const std::vector<std::string>& m_lines;
@@ -473,32 +512,48 @@ std::string HorizonNumber(int h)
 }
 
 // Soil horizon physical and hydraulic properties: bulk density and porosity, then the
-// hydraulic lines of each horizon.
-bool HorizonSection(TemplateBuilder& b, int horizons)
+// hydraulic lines of each horizon. The horizons' lines are known by their place, whatever a
+// name holds; a line that is not what its place calls for stops the template, naming the
+// horizon, so that no marker lands on another value.
+bool HorizonSection(TemplateBuilder& b, const CMasterp& site)
 {
+    const int horizons = site.HorizonCount();
     if (!b.CopyUntil(kPhysicalTitle))
         return false;
-    b.Copy();
-    b.CopyComments();
+    const std::size_t first = FirstHorizonLine(b.Lines(), b.Line(), site);
+    while (b.Has() && b.Line() < first)
+        b.Copy();
     for (int h = 0; h < horizons; ++h) {
         if (!b.CopyNeeded(kPhysicalTitle))
             return false;
+        if (!b.Need(kPhysicalTitle))
+            return false;
+        const std::string owner = HorizonLabel(site, h) + ": ";
+        const auto values = SplitWords(b.Current(), " ");
+        int method = 0;
+        if (values.size() < 4 || ParseInt(values[0], method) != NumberStatus::Ok) {
+            b.Refuse(owner + "expected its input method, particle density, bulk density and porosity in the \"" +
+                     std::string(kPhysicalTitle) + "\" section, found \"" + b.Current() + "\"");
+            return false;
+        }
         const std::string n = HorizonNumber(h);
-        if (!b.Replace("  ", {{2, Padded("bd_" + n, 14, "  ")}, {3, Padded("por_" + n, 14, "  ")}}, kPhysicalTitle))
+        if (!b.Replace("  ", {{2, Padded("bd_" + n, 14, "  ")}, {3, Padded("por_" + n, 14, "  ")}}, kPhysicalTitle,
+                       owner))
             return false;
     }
     b.CopyComments();
     for (int h = 0; h < horizons; ++h) {
         const std::string n = HorizonNumber(h);
+        const std::string owner = HorizonLabel(site, h) + ": ";
         std::map<int, std::string> first;
         int k = 1;
         for (const char* name : {"s2_", "a2_", "n2_", "c1_", "wr_", "ws_"})
             first[k++] = Padded(name + n, 14, "  ");
-        if (!b.Replace("  ", first, kPhysicalTitle) ||
+        if (!b.Replace("  ", first, kPhysicalTitle, owner) ||
             !b.Replace("  ", {{0, Padded("wc3bar_" + n, 15, "  ")}, {1, Padded("wc10bar_" + n, 16, "  ")},
                               {2, Padded("wc15bar_" + n, 16, "  ")}, {3, Padded("s1_" + n, 14, "  ")},
                               {4, Padded("c2_" + n, 14, "  ")}},
-                       kPhysicalTitle) ||
+                       kPhysicalTitle, owner) ||
             !b.Need(kPhysicalTitle))
             return false;
         b.Write(Padded("lKs_" + n, 14, ""));
@@ -705,7 +760,7 @@ PestResult CPestFileWriter::WriteModelInputTemplate(const SoilTemplateOptions& o
     TemplateBuilder b(lines);
     // Each section stops the template at the first line it cannot take; the rest is copied.
     const CMasterp& site = Site();
-    if (HorizonSection(b, site.HorizonCount()) && InfiltrationSection(b, o) &&
+    if (HorizonSection(b, site) && InfiltrationSection(b, o) &&
         MacroporeSection(b, o, site.HorizonCount()) && PesticideSection(b, o, site.PesticideCount()) &&
         HalfLifeSection(b, o, site.PesticideCount()) && NutrientSections(b, o, Settings()))
         b.CopyRest();

@@ -16,6 +16,7 @@
 #include "shared/programs.h"
 #include "shared/workbenchdirs.h"
 
+#include <algorithm>
 #include <locale>
 #include <set>
 #include <sstream>
@@ -37,6 +38,21 @@ std::string PestLowerBound(const std::string& transform, double value, double lo
     if (transform == "log" && !(lower > 0) && value > 0)
         return PestNumber(value / 100);
     return PestNumber(lower);
+}
+
+std::string PestFixedBounds(double value, double lower, double upper)
+{
+    return PestNumber(std::min(lower, value)) + " " + PestNumber(std::max(upper, value));
+}
+
+std::string PestSearchBounds(const std::string& name, const std::string& transform, double value, double lower,
+                             double upper, std::vector<std::string>* unsound)
+{
+    const bool cut = transform == "log" && !(lower > 0) && value > 0;
+    if (cut && !(upper >= value) && unsound)
+        unsound->push_back(name + " (value " + PestNumber(value) + "): " + PestNumber(lower) + " to " +
+                           PestNumber(upper));
+    return PestLowerBound(transform, value, lower) + " " + PestNumber(upper);
 }
 
 namespace {
@@ -236,7 +252,7 @@ std::string CPestFileWriter::AdjustableTransform(double value) const
     return m_strTransform == "log" && !(value > 0) ? "fixed" : m_strTransform;
 }
 
-void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) const
+void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out, std::vector<std::string>* unsound) const
 {
     const CPestSettings& s = Settings();
     if (slot < 0 || slot > 4 || s.CropListIndex[slot] < 0)
@@ -246,14 +262,18 @@ void CPestFileWriter::WriteCultivarParameterData(int slot, std::string& out) con
     const std::string n = std::to_string(slot + 1);
     for (const CultivarParameterLine& line : CultivarParameterLinesOfType(type)) {
         const CultivarCoefficient& c = coefficients[line.coefficient];
-        const std::string transform = (s.*c.fit)[slot] ? AdjustableTransform((s.*c.initial)[slot]) : "fixed";
-        out += n + line.codeLiteral + transform + " factor " + PestNumber((s.*c.initial)[slot]) + " " +
-               PestLowerBound(transform, (s.*c.initial)[slot], (s.*c.lower)[slot]) + " " +
-               PestNumber((s.*c.upper)[slot]) + line.separator + n + line.groupLiteral + "\n";
+        const double value = (s.*c.initial)[slot];
+        const std::string transform = (s.*c.fit)[slot] ? AdjustableTransform(value) : "fixed";
+        const std::string name = n + SplitWords(line.codeLiteral).at(0);
+        out += n + line.codeLiteral + transform + " factor " + PestNumber(value) + " " +
+               (transform == "fixed"
+                    ? PestFixedBounds(value, (s.*c.lower)[slot], (s.*c.upper)[slot])
+                    : PestSearchBounds(name, transform, value, (s.*c.lower)[slot], (s.*c.upper)[slot], unsound)) +
+               line.separator + n + line.groupLiteral + "\n";
     }
 }
 
-void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) const
+void CPestFileWriter::WritePesticideParameterData(int index, std::string& out, std::vector<std::string>* unsound) const
 {
     if (index < 0 || index >= Site().PesticideCount())
         return;
@@ -264,10 +284,11 @@ void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) c
         // The suite refuses a log parameter of 0, so a value of 0 or less is never adjusted.
         if (p.adjustable(Site(), index) && v > 0) {
             out += p.name + n + " " + m_strTransform + " factor " + PestNumber(v) + " " +
-                   PestLowerBound(m_strTransform, v, (s.*p.lower)[index]) + " " + PestNumber((s.*p.upper)[index]) + " pest" + n + p.group +
-                   "\n";
+                   PestSearchBounds(p.name + n, m_strTransform, v, (s.*p.lower)[index], (s.*p.upper)[index], unsound) +
+                   " pest" + n + p.group + "\n";
         } else {
-            out += p.name + n + " fixed factor " + PestNumber(v) + " -1 1 pest" + n + p.group + "\n";
+            out += p.name + n + " fixed factor " + PestNumber(v) + " " + PestFixedBounds(v, -1, 1) + " pest" + n +
+                   p.group + "\n";
         }
     }
 }
@@ -276,9 +297,18 @@ void CPestFileWriter::WritePesticideParameterData(int index, std::string& out) c
 
 namespace {
 
+// What the parameter lines could not write as the settings ask: adjustable parameters whose
+// range cannot hold their value on the suite's log scale (refused), and tied horizons kept at
+// their values because their leader is (told).
+struct ParameterProblems {
+    std::vector<std::string> unsound;
+    std::vector<std::string> keptFixed;
+};
+
 // One horizon block of "* parameter data" per fitted soil parameter: the blocks before the
 // nutrients, or (`waterContent`) the water-content blocks after them.
-void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedLines& params, std::string& tiedText)
+void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedLines& params, std::string& tiedText,
+                           ParameterProblems& problems)
 {
     const CPestSettings& s = w.Settings();
     const CMasterp& site = w.Site();
@@ -286,23 +316,34 @@ void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedL
     auto soilBlock = [&](const SoilParameter& b) {
         const double(&lower)[10] = s.*b.lower;
         const double(&upper)[10] = s.*b.upper;
-        // A horizon tied to a fixed one is fixed as well: the suite refuses a tie to a fixed parameter.
         auto fixedAt = [&](int h) { return !b.noTransform && w.AdjustableTransform(b.value(site, h)) == "fixed"; };
         for (int i = 0; i < horizons; ++i) {
             const std::string n = std::to_string((i + 1) % 10);
             const int leader = s.TiedHorizon[i];
             // A tie names an earlier horizon that leads its own group; any other value is no tie.
-            const bool tied = s.TieGroup[b.tieGroup] && leader >= 0 && leader < i && s.TiedHorizon[leader] == leader &&
-                              !fixedAt(leader) && !fixedAt(i);
-            const std::string transform =
-                tied ? "tied" : (b.noTransform ? " none" : (fixedAt(i) ? "fixed" : w.m_strTransform));
+            const bool tieAsked =
+                s.TieGroup[b.tieGroup] && leader >= 0 && leader < i && s.TiedHorizon[leader] == leader;
+            // The suite refuses a tie to a fixed parameter, and a leader of value 0 leaves no ratio to
+            // keep: a horizon tied to a fixed one is kept at its value as well, and the user is told.
+            const bool leaderFixed = tieAsked && fixedAt(leader);
+            const bool tied = tieAsked && !leaderFixed && !fixedAt(i);
+            const bool fixed = !tied && !b.noTransform && (fixedAt(i) || leaderFixed);
+            const std::string transform = tied ? "tied" : (b.noTransform ? " none" : (fixed ? "fixed" : w.m_strTransform));
             const double value = b.value(site, i);
-            params.Add(std::string(b.prefix) + n + " " + transform + " factor " + PestNumber(value) + " " +
-                           PestLowerBound(tied ? w.m_strTransform : transform, value, lower[i]) + " " +
-                           PestNumber(upper[i]) + b.group,
+            const std::string name = std::string(b.prefix) + n;
+            const std::string leaderName = std::string(b.prefix) + std::to_string((leader + 1) % 10);
+            if (leaderFixed && !fixedAt(i))
+                problems.keptFixed.push_back(name + " keeps its value " + PestNumber(value) + ": it is tied to " +
+                                             leaderName + ", whose value " + PestNumber(b.value(site, leader)) +
+                                             " the suite cannot search on a log scale");
+            params.Add(name + " " + transform + " factor " + PestNumber(value) + " " +
+                           (fixed ? PestFixedBounds(value, lower[i], upper[i])
+                                  : PestSearchBounds(name, tied ? w.m_strTransform : transform, value, lower[i],
+                                                     upper[i], &problems.unsound)) +
+                           b.group,
                        6);
             if (tied)
-                tiedText += std::string(b.prefix) + n + " " + b.prefix + std::to_string((leader + 1) % 10) + "\n";
+                tiedText += name + " " + leaderName + "\n";
         }
     };
     const bool wc = s.FitWC3Bar || s.FitWC15Bar;
@@ -313,18 +354,19 @@ void SoilHorizonParameters(const CPestFileWriter& w, bool waterContent, CountedL
     }
 }
 
-void PesticideParameters(const CPestFileWriter& w, CountedLines& params)
+void PesticideParameters(const CPestFileWriter& w, CountedLines& params, ParameterProblems& problems)
 {
     for (int i = 0; i < 3; ++i)
         if (w.Settings().CalibratePesticide[i]) {
             std::string text;
-            w.WritePesticideParameterData(i, text);
+            w.WritePesticideParameterData(i, text, &problems.unsound);
             for (const std::string& line : nivor::SplitLines(text))
                 params.Add(line, 6);
         }
 }
 
-void CultivarParameters(CPestFileWriter& w, const std::vector<std::string>& cultivarEntries, CountedLines& params)
+void CultivarParameters(CPestFileWriter& w, const std::vector<std::string>& cultivarEntries, CountedLines& params,
+                        ParameterProblems& problems)
 {
     const CPestSettings& s = w.Settings();
     w.ReadCultivarCoefficients(cultivarEntries);
@@ -342,13 +384,13 @@ void CultivarParameters(CPestFileWriter& w, const std::vector<std::string>& cult
     for (int i = 0; i < crops; ++i)
         if (s.CalibrateCrop[i] && templated.count(i)) {
             std::string text;
-            w.WriteCultivarParameterData(i, text);
+            w.WriteCultivarParameterData(i, text, &problems.unsound);
             for (const std::string& line : nivor::SplitLines(text))
                 params.Add(line, 6);
         }
 }
 
-void NutrientParameterLines(const CPestFileWriter& w, CountedLines& params)
+void NutrientParameterLines(const CPestFileWriter& w, CountedLines& params, ParameterProblems& problems)
 {
     const CPestSettings& s = w.Settings();
     if (!s.CalibrateNutrients)
@@ -357,27 +399,32 @@ void NutrientParameterLines(const CPestFileWriter& w, CountedLines& params)
         if (s.*p.fit) {
             const double value = p.value(w.Site());
             const std::string transform = w.AdjustableTransform(value);
+            const std::string name = SplitWords(p.pestName).at(0);
             params.Add(std::string(p.pestName) + transform + " factor " + PestNumber(value) + " " +
-                           PestLowerBound(transform, value, s.*p.lower) + " " + PestNumber(s.*p.upper) + p.group,
+                           (transform == "fixed"
+                                ? PestFixedBounds(value, s.*p.lower, s.*p.upper)
+                                : PestSearchBounds(name, transform, value, s.*p.lower, s.*p.upper, &problems.unsound)) +
+                           p.group,
                        6);
         }
 }
 
-void MacroporeParameterLines(const CPestFileWriter& w, CountedLines& params)
+void MacroporeParameterLines(const CPestFileWriter& w, CountedLines& params, ParameterProblems& problems)
 {
     const CPestSettings& s = w.Settings();
     for (const MacroporeParameter& m : MacroporeParameters()) {
         if (!(s.*m.fit))
             continue;
         const double v = m.value(w.Site());
-        const std::string bounds = " " + PestNumber(s.*m.lower) + " " + PestNumber(s.*m.upper) + " macrop 1 0 1";
         if (v > 0)
             params.Add(std::string(m.name) + " " + w.m_strTransform + " factor " + PestNumber(v) + " " +
-                           PestLowerBound(w.m_strTransform, v, s.*m.lower) + " " + PestNumber(s.*m.upper) +
+                           PestSearchBounds(m.name, w.m_strTransform, v, s.*m.lower, s.*m.upper, &problems.unsound) +
                            " macrop 1 0 1",
                        6);
         else
-            params.Add(std::string(m.name) + " fixed factor " + PestNumber(v) + bounds, 6);
+            params.Add(std::string(m.name) + " fixed factor " + PestNumber(v) + " " +
+                           PestFixedBounds(v, s.*m.lower, s.*m.upper) + " macrop 1 0 1",
+                       6);
     }
 }
 
@@ -592,12 +639,13 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     // Parameter lines first: the groups declared and every count follow from them.
     CountedLines params;
     std::string tiedText;
-    SoilHorizonParameters(*this, false, params, tiedText);
-    PesticideParameters(*this, params);
-    CultivarParameters(*this, cultivarEntries, params);
-    NutrientParameterLines(*this, params);
-    SoilHorizonParameters(*this, true, params, tiedText);
-    MacroporeParameterLines(*this, params);
+    ParameterProblems problems;
+    SoilHorizonParameters(*this, false, params, tiedText, problems);
+    PesticideParameters(*this, params, problems);
+    CultivarParameters(*this, cultivarEntries, params, problems);
+    NutrientParameterLines(*this, params, problems);
+    SoilHorizonParameters(*this, true, params, tiedText, problems);
+    MacroporeParameterLines(*this, params, problems);
     const CountedLines groups = ParameterGroups(s, params);
     const CountedLines observations = ObservationData(*this, lists);
     const CountedLines observationGroups = ObservationGroups(observations);
@@ -616,6 +664,14 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     if (const std::string bad = NonFiniteParameterLine(params.text + tiedText); !bad.empty())
         return Fail("Error: a parameter's value or range is not a number:\n" + bad +
                     "\nGenerate its Min/Max values again. main.pst was not written.");
+    // The suite would name the lower bound that stands in for one of 0 or less, which nobody
+    // entered: the refusal names the range as it was entered.
+    if (!problems.unsound.empty() && !m_bGroupsOnly) {
+        std::string text = kUnsoundRangeHeading;
+        for (const std::string& line : problems.unsound)
+            text += "\n" + line;
+        return Fail(text + "\nGenerate their Min/Max values, or enter ranges that hold them. main.pst was not written.");
+    }
 
     // The instruction file first: a control file never names observations that it lacks.
     const nivor::FileResult ins = nivor::WriteFileAtomic(PestPath("main.ins"), InstructionText(found));
@@ -627,6 +683,13 @@ PestResult CPestFileWriter::WriteControlFile(std::vector<std::string> cultivarEn
     const nivor::FileResult pst = nivor::WriteFileAtomic(PestPath("main.pst"), out);
     if (!pst.ok)
         return Fail("Error: Couldn't write main.pst\n" + pst.error);
+    // Horizons the calibration keeps at their values although they are fitted: said with the write.
+    if (!problems.keptFixed.empty() && !m_bGroupsOnly) {
+        std::string text = kKeptFixedHeading;
+        for (const std::string& line : problems.keptFixed)
+            text += "\n" + line;
+        nivor::Notify(text, nivor::NotifyIcon::Warning);
+    }
     // Observations the user measured but the calibration will not fit: said with the write.
     if (!leftOut.empty()) {
         std::string text = kLeftOutHeading;

@@ -98,6 +98,9 @@ public:
     // Where the suite's files go ("" = the scenario's "pest" folder): a trial
     // write elsewhere leaves the files the later steps were checked on alone.
     std::string m_strOutputDir;
+    // A control file read back only for its observation groups, never given to the suite (the
+    // weights page's): the parameters' ranges are neither checked nor told about.
+    bool m_bGroupsOnly = false;
     // "log" or "none": PARTRANS of every adjustable parameter, set by WriteControlFile.
     std::string m_strTransform = "log";
     // The crop-selection lines after the count line, each followed by a tab,
@@ -151,8 +154,10 @@ public:
     // could not take that ("log" of 0 or less). Soil horizons, nutrients and cultivar coefficients;
     // pesticides and macropores fix every value of 0 or less.
     std::string AdjustableTransform(double value) const;
-    void WriteCultivarParameterData(int slot, std::string& out) const;
-    void WritePesticideParameterData(int index, std::string& out) const;
+    // *unsound receives each adjustable parameter whose range cannot hold its value (see
+    // PestSearchBounds).
+    void WriteCultivarParameterData(int slot, std::string& out, std::vector<std::string>* unsound = nullptr) const;
+    void WritePesticideParameterData(int index, std::string& out, std::vector<std::string>* unsound = nullptr) const;
 
     // The default Brooks-Corey method: the first integer after the first non-comment line of
     // the soil physical-properties section of "nivor.dat"; 0 when it cannot be read.
@@ -180,5 +185,20 @@ std::string PestNumber(double value);
 // The lower bound written for a parameter of the given transformation: a
 // log-transformed one never gets 0 or less (a hundredth of its value instead).
 std::string PestLowerBound(const std::string& transform, double value, double lower);
+// "lower upper" of a fixed parameter: the given bounds, widened to hold the value, as the
+// control file asks of every parameter line ("anaero_1 fixed factor 40 -1 40").
+std::string PestFixedBounds(double value, double lower, double upper);
+// "lower upper" of an adjustable or tied parameter: the range entered, its lower bound cut as
+// PestLowerBound does. Where that cut leaves a range that does not hold the value (a range
+// of 0 to 0 under log), *unsound gets "name (value v): lower to upper" with the range entered.
+std::string PestSearchBounds(const std::string& name, const std::string& transform, double value, double lower,
+                             double upper, std::vector<std::string>* unsound);
+
+// Heads the refusal that lists the ranges PestSearchBounds found unsound.
+inline constexpr const char* kUnsoundRangeHeading =
+    "Error: these parameters are searched on a log scale, and the Minimum and Maximum entered for them do not "
+    "hold their values:";
+// Heads the warning, after a write, that lists fitted horizons kept at their values.
+inline constexpr const char* kKeptFixedHeading = "These fitted parameters are not estimated (main.pst fixes them):";
 
 #endif

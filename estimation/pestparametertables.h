@@ -66,4 +66,11 @@ const std::vector<MacroporeParameter>& MacroporeParameters();
 // macroporosity / (3.14159 r^2), 0 when there is no radius.
 double MacroporeDensity(const CMasterp& site);
 
+// The pages that fit or vary the macropore count and radius say so: both are one value for the
+// whole profile, taken from the first horizon, and the model input template gives what is
+// fitted to every horizon (in the runs and at Import) whatever the soil page holds per horizon.
+inline constexpr const char* kMacroporeNote =
+    "** Macropore count and radius are those of horizon 1: fitted, they are given to every horizon, "
+    "in the runs and at Import.";
+
 #endif

@@ -1,6 +1,7 @@
 #include "estimation/soilpages.h"
 
 #include "estimation/pestfilewriter.h"
+#include "estimation/pestparametertables.h"
 #include "estimation/rangetables.h"
 #include "estimation/tiedhorizonsdialog.h"
 #include "platform/ddx.h"
@@ -289,6 +290,7 @@ CPEST_Edit_WaterMove::CPEST_Edit_WaterMove(ScenarioRecords& records)
             {IDC_STATIC, Ctl::GroupBox, ""},
             {1965, Ctl::Button, "Generate Min/Max Values"},
             {IDC_STATIC, Ctl::Static, "* The Same minimum and maximum bounds are used for each and every soil horizon."},
+            {IDC_STATIC, Ctl::Static, kMacroporeNote},
         });
 }
 
@@ -297,6 +299,8 @@ bool CPEST_Edit_WaterMove::OnInitDialog()
     OnClicked(1965, [this] { OnGenerateMinMax(); });
     OnClicked(1812, [this] { OnLateralKsatFit(); });
     CRangePage::OnInitDialog();
+    for (int id : {1683, 1684})
+        SetToolTip(id, kMacroporeNote);
     OnLateralKsatFit();
     return true;
 }

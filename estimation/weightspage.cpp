@@ -195,6 +195,7 @@ void CPEST_Edit_Weights::OnGenerateDefaultWeights()
     // "pest/main.pst" stays the one Write made and Check passed, and a
     // control file left from an earlier write cannot give the weights.
     writer.m_strOutputDir = nivor::MakeTemporaryFolder("nivor_weights_");
+    writer.m_bGroupsOnly = true;
     const bool written = !writer.m_strOutputDir.empty() && writer.WriteControlFile(writer.WriteCultivarTemplates()).ok;
     std::vector<std::string> lines;
     const std::string path = writer.m_strOutputDir.empty() ? "" : writer.PestPath("main.pst");

@@ -9,6 +9,7 @@
 #include "shared/fuzz/fuzzinput.h"
 #include "shared/notify.h"
 #include "shared/pestsettings.h"
+#include "shared/recordutil.h"
 #include "shared/scenariorecords.h"
 
 #include <memory>
@@ -29,8 +30,18 @@ void SetUpSettings(ScenarioRecords& records, int horizons)
         site.soilpp[h][2] = 1.4f;
         site.soilhp[h][3] = 1.5f;
     }
+    // Names are any text: one that begins with "=" must not move the horizons' lines.
+    SetRecordText(site.horizonName[0], horizons % 2 ? "=Clay=loam" : "Loam");
     records.pest = CPestSettings{};
     CPestSettings& s = records.pest;
+    // Ranges that hold the values, so that the control file is written.
+    for (int h = 0; h < 10; ++h) {
+        s.BulkDensityLower[h] = s.KsatLower[h] = s.BubblingPressureLower[h] = s.PoreSizeIndexLower[h] = 0.01;
+        s.BulkDensityUpper[h] = s.KsatUpper[h] = s.BubblingPressureUpper[h] = s.PoreSizeIndexUpper[h] = 100;
+    }
+    s.chcUpper = s.lhgUpper = s.eliUpper = s.exprUpper = s.macdenUpper = s.macradUpper = 1e6;
+    s.sToiUpper = s.nitriUpper = s.efden1Upper = s.srpUpper = 1e6;
+    s.P1Upper[0] = s.G2Upper[1] = 1e6;
     s.FitBulkDensity = s.FitKsat = s.FitBubblingPressure = s.FitPoreSizeIndex = s.Fit_chc = s.Fit_lhg = 1;
     s.Fit_eli = s.Fit_expr = s.Fit_macden = s.Fit_macrad = 1;
     s.CalibrateNutrients = s.Fit_sToi = s.Fit_nitri = s.Fit_efden1 = s.Fit_srp = 1;
@@ -92,7 +103,8 @@ std::string CheckRefusal(const std::string& text)
             return nivor::fuzz::CheckFileLineMessage(text, label);
     }
     static const char* const known[] = {"Error: Couldn't open file", "You must have a comp2exp.out file",
-                                        "Error: nivor.dat ", "Error: Unable to find nivor.dat"};
+                                        "Error: nivor.dat ", "Error: Unable to find nivor.dat",
+                                        kUnsoundRangeHeading, kKeptFixedHeading};
     for (const char* prefix : known)
         if (text.rfind(prefix, 0) == 0)
             return {};

@@ -20,6 +20,7 @@
 #include "shared/fileops.h"
 #include "shared/filesteps.h"
 #include "shared/paths.h"
+#include "shared/recordutil.h"
 #include "shared/runmark.h"
 #include "shared/slavefolders.h"
 #include "shared/workbenchdirs.h"
@@ -365,7 +366,8 @@ TEST_F(DistInputTest, SoilTemplatesGolden)
         {"bc1", 1, [](CDistInputSettings& s) { s.bVaryBulkDensity = s.bVary3Bar = 1; }},
         // Only the macropore radius: its marker among the scalars, the density as a value, then tmac.
         {"macrad", 0, [](CDistInputSettings& s) { s.abVaryWaterMove[3] = 1; }},
-        // User sets of 15-bar water content and Ksat; 15 bar from the one-parameter model.
+        // User sets of 15-bar water content and Ksat: the set's 15-bar values win over the
+        // one-parameter model, which then neither derives them nor the retention curve.
         {"custom", 0, [](CDistInputSettings& s) {
              s.bCustom15Bar = s.bCustomKsat = s.bCustomDistribution = 1;
              s.nWaterCapOption = 2;
@@ -385,6 +387,31 @@ TEST_F(DistInputTest, SoilTemplatesGolden)
         for (const char* file : {"par2par.tpl", "par2par.in", "qvdat.tpl"})
             ExpectGoldenFile(dir.read(std::string("DistInput/") + file),
                              std::string("distinput/golden/") + c.name + "-" + file);
+    }
+}
+
+// Distributed input reads the method and marks the engine input through the calibration's
+// writer: a first horizon whose name holds "=" keeps the minimum input and its markers' lines.
+TEST_F(DistInputTest, AHorizonNamedWithEqualsKeepsItsMethodAndItsLines)
+{
+    for (const char* name : {"Clay=loam", "=Clay loam over sand"}) {
+        SCOPED_TRACE(name);
+        s = CDistInputSettings{};
+        TempDir dir;
+        TemplateScenario(dir, site, 1);
+        SetRecordText(site.horizonName[0], name);
+        dir.write("nivor.dat", NivorDat(site, 1));
+        s.bVaryBulkDensity = s.bVary3Bar = 1;
+        CDistInputTemplateWriter writer(s, site);
+        writer.m_strScenarioDir = dir.path();
+        NotifyCapture notes;
+        EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 1);
+        ASSERT_TRUE(writer.WritePar2ParFiles().ok);
+        ASSERT_TRUE(writer.WriteModelInputTemplate().ok);
+        EXPECT_EQ(notes.texts(), std::vector<std::string>{});
+        const std::string in = dir.read("DistInput/par2par.in");
+        EXPECT_NE(in.find("\nws_1 = 0\nws_2 = 0\n"), std::string::npos) << in;
+        EXPECT_NE(dir.read("DistInput/qvdat.tpl").find(std::string(name) + "\n1  2.65  @bd_1 "), std::string::npos);
     }
 }
 

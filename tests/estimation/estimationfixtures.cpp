@@ -5,6 +5,7 @@
 #include "shared/fileops.h"
 #include "shared/paths.h"
 #include "shared/pestsettings.h"
+#include "shared/recordutil.h"
 #include "shared/strformat.h"
 #include "shared/workbenchdirs.h"
 
@@ -75,7 +76,8 @@ std::string NivorDat(const CMasterp& p, int method)
     std::string s = "= NIVOR2 ENGINE INPUT\n=\n=  SOIL HORIZON PHYSICAL PROPERTIES\n"
                     "=    name, then method, particle density, bulk density, porosity, sand, silt, clay\n";
     for (int h = 0; h < n; ++h) {
-        s += "Horizon " + std::to_string(h + 1) + "\n";
+        const std::string name = RecordText(p.horizonName[h]);
+        s += (name.empty() ? "Horizon " + std::to_string(h + 1) : name) + "\n";
         s += std::to_string(method) + " " +
              Join({p.soilpp[h][1], p.soilpp[h][2], p.soilpp[h][3], p.soilpp[h][4], p.soilpp[h][5], p.soilpp[h][6]}) +
              "\n";

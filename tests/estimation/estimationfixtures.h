@@ -23,7 +23,8 @@ struct EstimationRecords {
 
 // Site record with `horizons` horizons (1-10) and two pesticides.
 void FillSite(CMasterp& site, int horizons);
-// "nivor.dat" for the site; `method` is the hydraulic input method of every horizon.
+// "nivor.dat" for the site; `method` is the hydraulic input method of every horizon. A horizon
+// is named as the site names it, "Horizon n" when it has no name.
 std::string NivorDat(const CMasterp& site, int method);
 
 // Sets the records' site and calibration settings to the scenario, copies its files into

@@ -125,6 +125,24 @@ TEST(ComparisonFile, SectionsThatAreNotThereOrHoldNoRowsNameNothing)
     }
 }
 
+// The summary's first line may itself be a section's title: its rows below it are the
+// section's, in both files, and the summary's next title line ends them.
+TEST(ComparisonFile, ATitleInTheSummarysFirstLineHeadsItsRows)
+{
+    const std::string summary = "     ROOT MEAN SQUARE ERRORS FOR LAI (M2/M2)\n   DATE   DAY\n h\n h\n";
+    const std::string next = "     ROOT MEAN SQUARE ERRORS FOR EVERY COMPARED VARIABLE\n   06/20/2020  172  1  1  9.0  9.1\n";
+    for (const std::string& text : {summary + kHeightRows + "  RMSE   1.0\n", summary + kHeightRows + next}) {
+        const Reading r = Read(Section("PLANT HEIGHT (CM)", "   06/01/2020  153  1  1  45.0  43.2\n") + text);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.lists.values.at("lai"), (std::vector<double>{45, -99, 150})) << text;
+        EXPECT_EQ(r.instructions, "pif @\n@PLANT HEIGHT (CM)@\nl4 w w w w w w !plantht_1!\n@LAI@\n"
+                                  "l4 w w w w w w !lai_1!\nl1 w w w w w w !lai_2!\nl1 w w w w w w !lai_3!\n")
+            << text;
+        EXPECT_EQ(r.leftOut, std::vector<std::string>{}) << text;
+        EXPECT_EQ(r.lists.nObservations, 4) << text;
+    }
+}
+
 TEST(ComparisonFile, PlantNitrogenValuesStandTwoLinesBelowTheirOwnTitle)
 {
     const std::string text = "        PLANT N UPTAKE\n   DATE   DAY\n        S-NAboveG\n    OBS  SIM\n"

@@ -7,6 +7,7 @@
 #include "shared/cmasterp.h"
 #include "shared/fileops.h"
 #include "shared/pestsettings.h"
+#include "shared/recordutil.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,52 @@ TEST_F(CultivarFiles, DefaultBrooksCoreyMethod)
     EXPECT_EQ(notes.texts(), std::vector<std::string>{"Error: Couldn't open file " + dir.file("nivor.dat") +
                                                       ": the file does not exist\nDefault Brooks-Corey method cannot "
                                                       "be determined"});
+}
+
+// A horizon's name is any text: a name holding "=", or beginning with it, is still the line
+// before the horizon's values, in a minimum-input scenario as in any other.
+TEST_F(CultivarFiles, HorizonNamesHoldingEqualsKeepTheMethodAndTheMarkersInPlace)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Clay=loam", "Sand"},
+        {"=Clay loam over sand", "=Sandy loam with gravel"}, // four words: a shifted line would take the markers
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(first);
+        SetRecordText(records.site.horizonName[0], first);
+        SetRecordText(records.site.horizonName[1], second);
+        dir.write("NIVOR.DAT", NivorDat(records.site, 1));
+        NotifyCapture notes;
+        EXPECT_EQ(writer.ReadBrooksCoreyMethods(), 1);
+        ASSERT_TRUE(writer.WritePar2ParFiles().ok);
+        ASSERT_TRUE(writer.WriteModelInputTemplate().ok);
+        EXPECT_EQ(notes.texts(), std::vector<std::string>{});
+        const std::string in = dir.read("pest/par2par.in");
+        for (const char* line : {"\nwr_1 = 0\n", "\nws_1 = 0\n", "\nn2_1 = 0\n", "\nc2_2 = 0\n"})
+            EXPECT_NE(in.find(line), std::string::npos) << line << in;
+        const std::string tpl = dir.read("pest/qvdat.tpl");
+        EXPECT_NE(tpl.find(std::string(first) + "\n1  2.65  @bd_1        @  @por_1       @  0.4  "), std::string::npos)
+            << tpl;
+        EXPECT_NE(tpl.find(std::string(second) + "\n1  2.65  @bd_2        @  @por_2       @  0.4  "), std::string::npos)
+            << tpl;
+    }
+}
+
+// An engine input that no longer agrees with the scenario (written before the first horizon was
+// renamed) is refused with the horizon and its name, never marked one line off.
+TEST_F(CultivarFiles, AHorizonLineOutOfPlaceIsRefusedByTheHorizonsName)
+{
+    SetRecordText(records.site.horizonName[0], "=Clay loam over sand");
+    const std::string before = NivorDat(records.site, 0);
+    SetRecordText(records.site.horizonName[0], "Loam");
+    dir.write("NIVOR.DAT", before);
+    NotifyCapture notes;
+    EXPECT_FALSE(writer.WriteModelInputTemplate().ok);
+    EXPECT_EQ(notes.texts(),
+              std::vector<std::string>{"nivor.dat:7: horizon 1 (\"Loam\"): expected its input method, particle "
+                                       "density, bulk density and porosity in the \"SOIL HORIZON PHYSICAL PROPERTIES\" "
+                                       "section, found \"Horizon 2\".\nqvdat.tpl was not written."});
+    EXPECT_FALSE(nivor::PathExists(dir.file("pest/qvdat.tpl")));
 }
 
 TEST_F(CultivarFiles, ModelInputTemplateRefusesWhatItCannotFollow)

@@ -28,8 +28,10 @@ TEST_F(ParameterData, PesticideLinesAreAdjustableOnlyByTheirRuleAndAPositiveValu
     const Case cases[] = {
         {"daughter fraction below 1", [](CMasterp& p) { p.dyield[0] = 0.5f; }, "dpfp_1 fixed factor 0.5 -1 1 pest1dpct 1 0 1"},
         {"daughter fraction 1", [](CMasterp& p) { p.dyield[0] = 1.0f; }, "dpfp_1 log factor 1 0.1 1 pest1dpct 1 0 1"},
+        // a fixed line's bounds hold its value
         {"no abiotic half-life fixes the anaerobic one", [](CMasterp& p) { p.halfsb[0] = 0; },
-         "anaero_1 fixed factor 60 -1 1 pest1halfl 1 0 1"},
+         "anaero_1 fixed factor 60 -1 60 pest1halfl 1 0 1"},
+        {"a fixed value below -1", [](CMasterp& p) { p.halfsb[0] = -5; }, "ssah_1 fixed factor -5 -5 1 pest1halfl 1 0 1"},
         {"abiotic half-life fixed too", [](CMasterp& p) { p.halfsb[0] = 0; }, "ssah_1 fixed factor 0 -1 1 pest1halfl 1 0 1"},
         {"anaerobic half-life 0 under an abiotic one", [](CMasterp& p) { p.halfsn[0] = 0; },
          "anaero_1 fixed factor 0 -1 1 pest1halfl 1 0 1"},

@@ -4,6 +4,8 @@
 #include "estimationfixtures.h"
 #include "notifycapture.h"
 
+#include "estimation/cultivarcoefficients.h"
+#include "estimation/pestparametertables.h"
 #include "estimation/wizardranges.h"
 #include "shared/words.h"
 #include "shared/checkednumbers.h"
@@ -24,6 +26,7 @@
 #include <limits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -152,6 +155,27 @@ TEST(WriteStepSettings, ReplacedControlNumbersAreWrittenAndTheSettingsKeepTheirs
 
 // ---------------------------------------------------------------- maximal configuration
 
+// Upper bounds far above every value, so that the ranges of a test about something else hold
+// the scenario's values whatever it fits.
+void WideRanges(CPestSettings& s)
+{
+    for (const SoilParameter& p : SoilParameters())
+        for (double& upper : s.*p.upper)
+            upper = 1e9;
+    for (const MacroporeParameter& p : MacroporeParameters())
+        s.*p.upper = 1e9;
+    for (const NutrientParameter& p : NutrientParameters())
+        s.*p.upper = 1e9;
+    for (const PesticideParameter& p : PesticideParameters())
+        for (double& upper : s.*p.upper)
+            upper = 1e9;
+    for (int type = 1; type <= 6; ++type)
+        for (const CultivarCoefficient& c : CultivarCoefficientsOfType(type))
+            for (double& upper : s.*c.upper)
+                upper = 1e9;
+}
+
+
 std::vector<std::string> Section(const std::vector<std::string>& lines, const std::string& header)
 {
     std::vector<std::string> out;
@@ -224,6 +248,7 @@ TEST_P(MaximalConfiguration, CountsEqualLinesAndNamesFitAndAgree)
     for (uint8_t(&fit)[5] : {std::ref(s.P1Fit), std::ref(s.P2Fit), std::ref(s.P1DFit), std::ref(s.P1VFit)})
         for (uint8_t& f : fit)
             f = 1;
+    WideRanges(s);
     ASSERT_TRUE(WriteAll(writer).ok);
 
     const auto files = PestFiles(dir);
@@ -539,6 +564,7 @@ TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
                           &s.Fit_lhg, &s.Fit_sToi, &s.Fit_iTof, &s.Fit_efden1, &s.Fit_nh3vol, &s.Fit_nitfrn2o,
                           &s.Fit_srp, &s.Fit_ssh, &s.CalibrateNutrients})
         *flag = 1;
+    WideRanges(s);
     CPestFileWriter writer{records.pest, records.site};
     writer.m_strScenarioDir = dir.path();
     NotifyCapture notes;
@@ -574,6 +600,180 @@ TEST(WriteStepOnTheExample, ModelInputTemplateFollowsTheShippedEngineInput)
             EXPECT_EQ(tpl[i + 1], input[i]) << "line " << i + 1;
         }
     }
+}
+
+// ---------------------------------------------------------------- options and flags
+
+// Markers of a template ("ptf @" on its first line) by name, without regard to case, and how
+// often each stands there.
+std::map<std::string, int> MarkerCounts(const std::string& text)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& name : TemplateNames(text))
+        counts[name] = 0;
+    const auto lines = nivor::SplitLines(text);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        for (std::size_t at = lines[i].find('@'); at != std::string::npos; at = lines[i].find('@', at + 1)) {
+            const std::size_t end = lines[i].find('@', at + 1);
+            if (end == std::string::npos)
+                break;
+            ++counts[nivor::ToLowerAscii(SplitWords(lines[i].substr(at + 1, end - at - 1)).at(0))];
+            at = end;
+        }
+    return counts;
+}
+
+// A scenario per combination of the options and flags the writers branch on, each with values
+// at and beyond their bounds: a pesticide whose anaerobic half-life stands outside the fixed
+// line's -1 to 1, cultivar coefficients fixed with ranges of 0 to 0, macropores of radius 0,
+// and (every fourth) a bulk density of 0 in the horizon the second one is tied to. Whatever the
+// combination, every parameter of the control file has exactly one marker in the templates it
+// names, every marker is a parameter, par2par assigns each name once and the values that
+// "qvdat.tpl" takes, and every fixed line holds its value within its bounds.
+TEST(WriteStepOptions, ParametersMarkersAndBoundsAgreeForEveryCombination)
+{
+    int k = 0;
+    for (int method : {0, 1})
+        for (int wc15Option : {0, 1, 2})
+            for (int fit15 : {0, 1})
+                for (int fit3 : {0, 1}) {
+                    ++k;
+                    const int horizons = k % 3 == 0 ? 1 : (k % 3 == 1 ? 2 : 10);
+                    const std::string label = "method " + std::to_string(method) + ", 15-bar option " +
+                                              std::to_string(wc15Option) + ", fit 15 bar " + std::to_string(fit15) +
+                                              ", fit 1/3 bar " + std::to_string(fit3) + ", case " +
+                                              std::to_string(k);
+                    SCOPED_TRACE(label);
+                    EstimationRecords records;
+                    TempDir dir;
+                    CPestFileWriter writer{records.pest, records.site};
+                    SetUpScenario(dir, records, writer, horizons, method);
+                    CPestSettings& s = records.pest;
+                    s.WC15BarOption = wc15Option;
+                    s.WC15BarPercent = 40;
+                    s.FitWC15Bar = fit15;
+                    s.FitWC3Bar = fit3;
+                    s.KsatOption = k % 4; // 3 writes no formula
+                    s.FitKsat = k / 4 % 2;
+                    s.LateralKsatOption = k % 2;
+                    s.FitLateralKsat = k / 2 % 2;
+                    s.FitPoreSizeIndex = k % 2;
+                    s.FitBubblingPressure = k / 3 % 2;
+                    s.CalibrateNutrients = k % 5 != 0;
+                    s.CalibratePesticide[0] = k % 2;
+                    s.CalibratePesticide[1] = k % 3 != 0;
+                    s.NoParameterTransform = k % 7 == 0;
+                    records.site.halfsn[1] = 40; // anaerobic, unused: pesticide 2 has no abiotic half-life
+                    const bool zeroLeader = k % 4 == 0 && horizons > 1;
+                    if (zeroLeader)
+                        records.site.soilpp[0][2] = 0;
+                    dir.write("NIVOR.DAT", NivorDat(records.site, method));
+                    NotifyCapture notes;
+                    const PestResult r = WriteAll(writer);
+                    ASSERT_TRUE(r.ok) << r.error;
+                    const auto files = PestFiles(dir);
+                    const auto pst = nivor::SplitLines(files.at("main.pst"));
+
+                    std::set<std::string> parameters;
+                    for (const std::string& line : Section(pst, "* parameter data")) {
+                        const auto w = SplitWords(line);
+                        if (w.size() == 2)
+                            continue; // a tie
+                        ASSERT_EQ(w.size(), 10u) << line;
+                        EXPECT_TRUE(parameters.insert(nivor::ToLowerAscii(w[0])).second) << line;
+                        if (w[1] != "fixed")
+                            continue;
+                        double value = 0, lower = 0, upper = 0;
+                        ASSERT_EQ(ParseDouble(w[3], value), NumberStatus::Ok) << line;
+                        ASSERT_EQ(ParseDouble(w[4], lower), NumberStatus::Ok) << line;
+                        ASSERT_EQ(ParseDouble(w[5], upper), NumberStatus::Ok) << line;
+                        EXPECT_TRUE(lower <= value && value <= upper) << line;
+                    }
+
+                    std::map<std::string, int> markers;
+                    for (const std::string& line : Section(pst, "* model input/output")) {
+                        const std::string tpl = SplitWords(line).at(0).substr(std::string("./pest/").size());
+                        if (tpl == "main.ins")
+                            continue;
+                        for (const auto& [name, count] : MarkerCounts(files.at(tpl)))
+                            markers[name] += count;
+                    }
+                    for (const std::string& name : parameters)
+                        EXPECT_EQ(markers.count(name) ? markers.at(name) : 0, 1) << name;
+                    for (const auto& [name, count] : markers)
+                        EXPECT_TRUE(parameters.count(name)) << name << " is marked but no parameter";
+
+                    std::set<std::string> assigned;
+                    for (const std::string& line :
+                         Section(nivor::SplitLines(files.at("par2par.tpl")), "* parameter data")) {
+                        const std::string name = nivor::ToLowerAscii(SplitWords(line).at(0));
+                        EXPECT_TRUE(assigned.insert(name).second) << name << " is assigned twice";
+                    }
+                    for (const std::string& name : TemplateNames(files.at("qvdat.tpl")))
+                        EXPECT_TRUE(assigned.count(name)) << name << " is marked in qvdat.tpl but never assigned";
+                    if (fit15)
+                        EXPECT_EQ(files.at("par2par.tpl").find("wc15bar_1 = wr_1"), std::string::npos);
+
+                    const bool tieDropped = zeroLeader && s.FitBulkDensity && !s.NoParameterTransform;
+                    EXPECT_EQ(notes.texts(),
+                              tieDropped ? std::vector<std::string>{std::string(kKeptFixedHeading) +
+                                                                    "\nbd_2 keeps its value 1.45: it is tied to bd_1, "
+                                                                    "whose value 0 the suite cannot search on a log "
+                                                                    "scale"}
+                                         : std::vector<std::string>{});
+                }
+}
+
+// Where the suite's log scale makes the writer cut a lower bound of 0 or less, a range that then
+// cannot hold the value is refused with the numbers entered, and the control file already there
+// is kept.
+TEST(WriteStepOptions, ALogRangeThatCannotHoldItsValueIsRefusedAsEntered)
+{
+    EstimationRecords records;
+    TempDir dir;
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
+    ASSERT_TRUE(WriteAll(writer).ok);
+    const std::string before = dir.read("pest/main.pst");
+    records.pest.BulkDensityLower[0] = records.pest.BulkDensityUpper[0] = 0;
+    records.pest.KsatLower[1] = -1, records.pest.KsatUpper[1] = 0.5;
+    NotifyCapture notes;
+    const PestResult r = writer.WriteControlFile({});
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(notes.texts(),
+              std::vector<std::string>{std::string(kUnsoundRangeHeading) +
+                                       "\nbd_1 (value 1.4): 0 to 0\nc1_2 (value 1.4): -1 to 0.5"
+                                       "\nGenerate their Min/Max values, or enter ranges that hold them. main.pst was "
+                                       "not written."});
+    EXPECT_EQ(dir.read("pest/main.pst"), before);
+
+    // Without the log scale the bounds are written as entered.
+    records.pest.NoParameterTransform = 1;
+    ASSERT_TRUE(writer.WriteControlFile({}).ok);
+    EXPECT_EQ(ParameterLine(dir.read("pest/main.pst"), "c1_2"),
+              (std::vector<std::string>{"c1_2", "none", "factor", "1.4", "-1", "0.5", "ksat", "1", "0", "1"}));
+}
+
+// A horizon tied to one whose value the log scale cannot take is kept at its value too, as the
+// suite refuses a tie to a fixed parameter; the write says so.
+TEST(WriteStepOptions, AHorizonTiedToAFixedOneIsFixedAndTold)
+{
+    EstimationRecords records;
+    TempDir dir;
+    CPestFileWriter writer{records.pest, records.site};
+    SetUpScenario(dir, records, writer);
+    records.site.soilpp[0][2] = 0;
+    NotifyCapture notes;
+    ASSERT_TRUE(writer.WriteControlFile({}).ok);
+    const std::string pst = dir.read("pest/main.pst");
+    EXPECT_EQ(ParameterLine(pst, "bd_1"),
+              (std::vector<std::string>{"bd_1", "fixed", "factor", "0", "0", "1.8", "bd", "1", "0", "1"}));
+    EXPECT_EQ(ParameterLine(pst, "bd_2"),
+              (std::vector<std::string>{"bd_2", "fixed", "factor", "1.45", "1", "1.8", "bd", "1", "0", "1"}));
+    EXPECT_EQ(pst.find("bd_2 bd_1"), std::string::npos);
+    EXPECT_EQ(notes.texts(), std::vector<std::string>{std::string(kKeptFixedHeading) +
+                                                      "\nbd_2 keeps its value 1.45: it is tied to bd_1, whose value 0 "
+                                                      "the suite cannot search on a log scale"});
 }
 
 } // namespace
