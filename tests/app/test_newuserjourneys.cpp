@@ -287,8 +287,7 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
         d.SetDlgItemText(1455, "Fields");
         d.OnOK();
     });
-    ScriptedPrompter script;
-    script.expectMessage(IDYES, "Does NOT Exist");
+    ScriptedPrompter script; // the folder asked for is made without a question
     EXPECT_TRUE(Send(ID_FILE_NEW));
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(theApp.Project().GetFolder(), Project("Fields"));
