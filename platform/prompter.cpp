@@ -8,6 +8,7 @@
 #include "shared/paths.h"
 
 #include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,7 @@ std::string ChooseSaveFile(const FileRequest& request)
 {
     FileRequest r = request;
     r.save = true;
+    std::set<std::string> refused;
     for (;;) {
         const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
         if (chosen.empty())
@@ -156,6 +158,11 @@ std::string ChooseSaveFile(const FileRequest& request)
         const std::string path = chosen.front();
         if (!r.overwritePrompt)
             return path;
+        // A name already refused, offered again, is taken as a cancel: a
+        // chooser that offers nothing else (a script, a stuck dialog) would
+        // otherwise be asked for ever.
+        if (!refused.insert(path).second)
+            return {};
         // The chooser leaves the question to this path, so that it names
         // the answer that replaces (prompter.h) as every such question does.
         // A folder of that name is no file to replace: the write then fails
