@@ -86,11 +86,11 @@ protected:
     CProjectForm* Form() const { return dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()); }
     CListCtrl* List() const { return Form()->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST); }
     CScenarioView* View() const { return OpenScenarioView(); }
+    // As a click selects it: that row alone.
     void SelectScenario(const std::string& name) const
     {
         for (int i = 0; i < List()->GetItemCount(); ++i)
-            if (List()->GetItemText(i, 0) == name)
-                List()->SetSelected(i);
+            List()->SetSelected(i, List()->GetItemText(i, 0) == name);
     }
     void ActivateProjectWindow() const
     {

@@ -1005,7 +1005,7 @@ TEST_F(ScenarioViewTest, ACancelledRunLeavesTheLightAsItWasWhenNothingChanged)
     const std::string stamp = Read(JoinPath(dir, "Scenario.qvp"));
     const int light = view->GetLightBitmap();
     SlowEngine slow(40);
-    const auto runAndCancel = [] {
+    const auto runAndCancel = [this] {
         ASSERT_TRUE(Send(ID_RUN_SCENARIO));
         CComputeDlg* dlg = FindRunDialog();
         ASSERT_NE(dlg, nullptr);
