@@ -557,7 +557,7 @@ TEST_F(NewUserJourney, FoldersOfTheWorkbenchsOwnNamesAreLeftWholeByTheirNamesake
     ActivateProjectWindow();
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?").expectMessage(IDNO, "Delete .ana File?");
+        script.expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?"); // no analysis file: no question about one
         List()->SetSelected(Row("Loam Maize"));
         Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     }
