@@ -158,11 +158,6 @@ std::string ChooseSaveFile(const FileRequest& request)
         const std::string path = chosen.front();
         if (!r.overwritePrompt)
             return path;
-        // A name already refused, offered again, is taken as a cancel: a
-        // chooser that offers nothing else (a script, a stuck dialog) would
-        // otherwise be asked for ever.
-        if (!refused.insert(path).second)
-            return {};
         // The chooser leaves the question to this path, so that it names
         // the answer that replaces (prompter.h) as every such question does.
         // A folder of that name is no file to replace: the write then fails
@@ -177,6 +172,12 @@ std::string ChooseSaveFile(const FileRequest& request)
         if (AskBeforeDestroying(r.owner, text, r.title.empty() ? "NIVOR2" : r.title,
                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES, "Replace") == IDYES)
             return other;
+        // Chosen again, a refused name is asked about again (the user may
+        // have changed their mind); refused a second time, it is taken as a
+        // cancel: a chooser that offers nothing else (a script, a stuck
+        // dialog) is not asked for ever.
+        if (!refused.insert(path).second)
+            return {};
         r.initialDir = nivor::PathFolder(path);
         r.initialName = nivor::PathName(path);
     }

@@ -81,9 +81,10 @@ TEST(Prompter, ChoosersAndMenusFromScript)
     EXPECT_EQ(script.fileRequests().at(0).filter, "Weather (*.met)|*.met||");
 }
 
-// A save chooser that offers again a name whose replacing was refused is
-// taken as cancelled, not asked about for ever (a script, a stuck chooser);
-// another name after a refusal is taken.
+// A save chooser that offers a name whose replacing was refused is asked
+// about it once more; refused twice, the save is taken as cancelled, not
+// asked about for ever (a script, a stuck chooser). Another name after a
+// refusal is taken.
 TEST(Prompter, ASaveChooserOfferingARefusedNameAgainGivesUp)
 {
     TempDir dir;
@@ -94,9 +95,10 @@ TEST(Prompter, ASaveChooserOfferingARefusedNameAgainGivesUp)
         ScriptedPrompter script;
         script.expectFiles({dir.file("Example.met")})
             .expectMessage(IDNO, "Example.met already exists")
-            .expectFiles({dir.file("Example.met")});
+            .expectFiles({dir.file("Example.met")})
+            .expectEnter("Example.met already exists");
         EXPECT_EQ(ChooseSaveFile(r), "");
-        EXPECT_EQ(script.messages().size(), 1u);
+        EXPECT_EQ(script.messages().size(), 2u);
         EXPECT_EQ(script.fileRequests().size(), 2u);
     }
     {
