@@ -23,8 +23,10 @@ const DialogTemplate& ImportForm()
              "AFTER IMPORT: OPTION 1: See NIVORreadme for how to customize the DSSAT40 Database. Add cultivar.\n"
              "OPTION 2: Choose Input DELETE DSSAT35 FILES. Then EDIT DSSAT40 PARAMETERS to re-select crops. \n"
              "WARNING: existing data will be replaced"},
-            {IDOK, Ctl::Button, "OK"},
-            {IDCANCEL, Ctl::Button, "Cancel"},
+            // Its OK replaces the scenario's input with the legacy files': the
+            // button says so, and Enter, like Escape and the close, keeps.
+            {IDOK, Ctl::Button, CImportScenario::kImportWords},
+            {IDCANCEL, Ctl::Button, "Cancel", Sty::DefPush},
         }};
     return t;
 }

@@ -18,6 +18,9 @@ class CImportScenario : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 144, IDC_FOLDER = 1129, IDC_BROWSE = 1068, IDC_AFTER_IMPORT = 1482 };
+    // The words of its OK, which replaces the scenario's data; Cancel is the
+    // default button.
+    static constexpr const char* kImportWords = "Import and Replace";
 
     // scenarioDir: the folder the import fills, offered as the folder to import from.
     explicit CImportScenario(const std::string& scenarioDir, QWidget* parent = nullptr);

@@ -120,7 +120,9 @@ IpnamesResult WriteIpnames(const IpnamesInput& in)
     r.message = MissingWeatherChoice(in);
     if (!r.message.empty())
         return r;
-    FileResult w = WriteFileAtomic(IpnamesPath(in.scenarioDir), IpnamesText(in));
+    // Unchanged, it is not written again: a run of a saved scenario changes
+    // none of its inputs.
+    FileResult w = WriteFileIfChanged(IpnamesPath(in.scenarioDir), IpnamesText(in));
     if (!w.ok) {
         r.message = w.error;
         return r;

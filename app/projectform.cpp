@@ -261,6 +261,17 @@ int CProjectForm::SelectedRow() const
     return GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->GetSelectionMark();
 }
 
+void CProjectForm::SelectScenarioRow(const std::string& name)
+{
+    auto* list = GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST);
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        if (list->GetItemText(row, 0) == name) {
+            list->SetSelected(row);
+            list->EnsureVisible(row);
+            return;
+        }
+}
+
 void CProjectForm::OnScenarioSelected()
 {
     const int row = SelectedRow();
@@ -371,7 +382,12 @@ void CProjectForm::OnDeleteScenario()
         for (const std::string& beside : nivor::ScenarioSatellites(theApp.Project().GetFolder(), name))
             question += (question.find('\n') == std::string::npos ? "\n\nThese folders beside it go with it:\n" : "\n") + beside;
     if (row >= 0 && AskBeforeDestroying(this, question, "Delete Scenario", MB_OKCANCEL | MB_ICONQUESTION, IDOK, "Delete") == IDOK) {
-        const bool ana = AskBeforeDestroying(this, "Delete .ana File?", kCaption, MB_YESNO | MB_ICONQUESTION, IDYES, "Delete") == IDYES;
+        // Asked only for a summary there is, named as the delete would find it.
+        const std::string anaFile = nivor::FindPathNoCase(
+            nivor::JoinPath(nivor::JoinPath(theApp.Project().GetFolder(), "Analysis"), name + ".ana"));
+        const bool ana = !anaFile.empty() &&
+                         AskBeforeDestroying(this, "Delete .ana File?\n" + anaFile, kCaption,
+                                             MB_YESNO | MB_ICONQUESTION, IDYES, "Delete") == IDYES;
         const nivor::FileResult r = nivor::DeleteScenario(theApp.Project().GetFolder(), name, ana);
         if (r.ok)
             deleted = true;
@@ -381,6 +397,9 @@ void CProjectForm::OnDeleteScenario()
     RefreshScenarioList();
     if (deleted && m_arrScenInfo.empty())
         ShowItem(IDC_CREATE_SCENARIO, true);
+    // A scenario that stays stays selected, for another Delete Scenario.
+    if (!deleted && !name.empty())
+        SelectScenarioRow(name);
 }
 
 void CProjectForm::OnCreateScenario()

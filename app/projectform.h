@@ -99,6 +99,8 @@ protected:
 private:
     void SetTitle();
     int SelectedRow() const;
+    // Selects the row of the scenario `name` (none when it is not listed).
+    void SelectScenarioRow(const std::string& name);
     void ShowCreateButton();
     void ShowOpenDeleteButtons(bool show);
     void ActivateOpenScenarioWindow();

@@ -165,17 +165,11 @@ void CProjectNew::OnOK()
         if (!nivor::IsDirectory(location))
             return;
     }
-    const bool inWorkspace = nivor::IsWorkspaceFolder(location);
-    bool missing = false;
-    if (nivor::FindPathNoCase(nivor::JoinPath(location, m_strName)).empty())
-        missing = NivorMessageBox(this, nivor::JoinPath(location, m_strName) +
-                                            "\n\nDoes NOT Exist \nDo you want to create it?",
-                                  "NIVOR2", MB_YESNO) != IDYES;
+    // The project's own folder is what the user asked for: it is made
+    // without a question.
     std::string refusal = nivor::CheckNewProjectTarget(location, m_strName);
-    if (inWorkspace)
+    if (nivor::IsWorkspaceFolder(location))
         refusal = nivor::kWorkspaceInWorkspace;
-    else if (missing)
-        return SelectForTyping(*this, 1455); // the user would not have it made: nothing to tell
     if (!refusal.empty()) {
         NivorMessageBox(this, refusal, "NIVOR2", MB_OK);
         return SelectForTyping(*this, 1455);

@@ -173,4 +173,38 @@ const char* ResultsStatusText(int status)
     return status == kResultsCurrent ? "The simulation results are current" : "The simulation results need to be Updated";
 }
 
+namespace {
+
+std::map<std::string, FileStamp> OtherFileStamps(const std::string& scenarioDir, const std::string& stampName)
+{
+    std::map<std::string, FileStamp> files;
+    for (const std::string& name : FindFilesToList(scenarioDir, "*", FindKind::Files))
+        if (name != stampName)
+            files[name] = StampOfFile(JoinPath(scenarioDir, name));
+    return files;
+}
+
+} // namespace
+
+StampBeforeRun TakeStampBeforeRun(const std::string& scenarioDir)
+{
+    StampBeforeRun before;
+    const std::string qvp = ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp"));
+    if (!ReadFileBytes(qvp, before.stamp).ok)
+        return before;
+    before.files = OtherFileStamps(scenarioDir, PathName(qvp));
+    before.taken = true;
+    return before;
+}
+
+bool PutBackStampAfterCancel(const std::string& scenarioDir, const StampBeforeRun& before)
+{
+    if (!before.taken)
+        return false;
+    const std::string qvp = ResolvePathNoCase(JoinPath(scenarioDir, "Scenario.qvp"));
+    if (OtherFileStamps(scenarioDir, PathName(qvp)) != before.files)
+        return false;
+    return WriteFileAtomic(qvp, before.stamp).ok;
+}
+
 } // namespace nivor

@@ -9,8 +9,10 @@
 
 #include "app/scenariofile.h"
 #include "shared/fileio.h"
+#include "shared/fileops.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,21 @@ inline constexpr const char* kRunGoingText = "The simulation is running: its res
 // The light's bitmap (200 red, 201 green, 202 yellow) and text.
 int ResultsStatusBitmap(int status);
 const char* ResultsStatusText(int status);
+
+// A scenario's stamp ("Scenario.qvp", bytes) and its other files (size and
+// time) as a run found them before it marked the results stale.
+struct StampBeforeRun {
+    bool taken = false;
+    std::string stamp;
+    std::map<std::string, FileStamp> files;
+};
+StampBeforeRun TakeStampBeforeRun(const std::string& scenarioDir);
+
+// After a cancelled run: when the scenario's other files are as `before`
+// found them (the run published nothing, and its preparations rewrote
+// nothing), puts the earlier stamp back, so that the light shows what it
+// showed before the run. True when it did.
+bool PutBackStampAfterCancel(const std::string& scenarioDir, const StampBeforeRun& before);
 
 } // namespace nivor
 

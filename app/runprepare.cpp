@@ -2,11 +2,15 @@
 
 #include "shared/cmasterm.h"
 #include "shared/cmasterp.h"
+#include "shared/fileio.h"
 #include "shared/fileops.h"
 #include "shared/numericallayers.h"
 #include "shared/paths.h"
 #include "shared/scenariorecords.h"
 #include "shared/store.h"
+
+#include <string_view>
+#include <vector>
 
 namespace nivor {
 
@@ -74,7 +78,17 @@ RunQueueResult QueueScenarioRun(const IpnamesInput& in, ScenarioRecords& records
         r.outcome = RunQueueResult::LayeringFailed;
         return r;
     }
-    if (const StoreResult s = SaveStores(in.scenarioDir, site, records.masterm); !s.ok) {
+    // Images that already hold these bytes are not written again: a run of
+    // a saved scenario changes none of its inputs, so that a cancel leaves
+    // its results as current as they were.
+    std::vector<StoreImage> changed;
+    for (const StoreImage& image : {ImageOf(site), ImageOf(records.masterm)}) {
+        std::string held;
+        if (!ReadFileBytes(StorePath(in.scenarioDir, image.index), held).ok ||
+            held != std::string_view(static_cast<const char*>(image.bytes), image.size))
+            changed.push_back(image);
+    }
+    if (const StoreResult s = changed.empty() ? StoreResult{} : SaveStoreImages(in.scenarioDir, changed); !s.ok) {
         batchDirs.clear();
         r.outcome = RunQueueResult::WriteFailed;
         r.message = s.message + kRunAgain;

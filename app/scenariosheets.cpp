@@ -35,8 +35,8 @@ void RegisterScenarioSheets()
     CScenarioView::PlugCommand(ID_WHAT_IF, [](CScenarioView& view) {
         CSimAdjust dlg(view.GetScenario());
         const int result = dlg.DoModal();
-        // The sheet and Reset have saved the modifiers whatever this
-        // dialog ends with: the window shows them as they now are.
+        // A sheet's OK has saved the modifiers whatever this dialog ends
+        // with: the window shows them as they now are.
         view.ShowModifierState();
         if (result == IDOK)
             view.PostRefreshStatus();

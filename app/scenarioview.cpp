@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/nivor98app.h"
 #include "app/projectform.h"
+#include "app/resultsstatus.h"
 #include "app/rundialog.h"
 #include "app/runprepare.h"
 #include "app/scenariofile.h"
@@ -24,6 +25,7 @@
 #include "platform/spreadsheet3.h"
 #include "resources/nivorresources.h"
 #include "runs/autoplot.h"
+#include "runs/computedlg.h"
 #include "runs/enginerun.h"
 #include "runs/outputview.h"
 #include "runs/scenariorunstamp.h"
@@ -43,6 +45,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 
 using namespace nivor;
 
@@ -683,7 +686,9 @@ void CScenarioView::OnRunScenario()
     }
     // From here on the folder's files change: the results are stale until
     // the run completes, so that a run cut anywhere (a kill, a crash) never
-    // leaves them current over its outputs.
+    // leaves them current over its outputs. A cancel that changed nothing
+    // puts the stamp back as it is now.
+    auto before = std::make_shared<const nivor::StampBeforeRun>(nivor::TakeStampBeforeRun(GetScenarioDir()));
     if (!MarkRunGoing())
         return;
     const auto notStarted = [this] {
@@ -714,7 +719,11 @@ void CScenarioView::OnRunScenario()
     QPointer<CScenarioView> self(this);
     nivor::RunState& run = theApp.Run().engine;
     run.SetQueue(std::move(queue));
-    OpenRunDialog(window(), run, [self] {
+    auto dialog = std::make_shared<QPointer<CComputeDlg>>();
+    *dialog = OpenRunDialog(window(), run, [self, dialog, before, dir = GetScenarioDir()] {
+        const nivor::EngineRun* ended = *dialog ? (*dialog)->Run() : nullptr;
+        if (ended && ended->Cancelled())
+            (void)nivor::PutBackStampAfterCancel(dir, *before); // else it stays red, as a cancel leaves it
         // The project list shows the run's light at once.
         RefreshProjectWindow();
         if (self)

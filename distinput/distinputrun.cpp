@@ -164,7 +164,6 @@ public:
         m_runner.DeleteSlaveFolders();
         if (m_successes == 0 || !finishList()) {
             tellNoCaseFit(outcomes);
-            progress(static_cast<int>(started) + 1);
             return fail();
         }
         progress(static_cast<int>(started));
@@ -206,15 +205,20 @@ private:
             nivor::Notify("Could not write " + r.error + kWriteHint, nivor::NotifyIcon::None);
         return r.ok;
     }
-    // A run that stops early leaves the last complete results as they were.
-    DistRunResult fail() { return end(DistRunEnd::Error, kError); }
+    // A run that stops early leaves the last complete results as they were,
+    // and its bar goes back to the start: only a complete run ends it full.
+    DistRunResult fail()
+    {
+        progress(0);
+        return end(DistRunEnd::Error, kError);
+    }
     // A cancelled run too, and takes the workers' copies away.
     DistRunResult cancel()
     {
         status("Removing the working copies");
         m_runner.DeleteSlaveFolders();
         discard();
-        progress(m_cases + 1);
+        progress(0);
         return end(DistRunEnd::Cancelled, kCancelled);
     }
 
@@ -427,7 +431,14 @@ private:
         const std::string log = first->ok() ? first->value->log : "";
         const std::string notCopied = first->ok() ? first->value->logNotCopied : "";
         nivor::FileResult r{true, {}};
-        if (!log.empty() && (r = nivor::CopyOneFile(log, kept, true, nivor::TargetName::Exact)).ok)
+        // An empty log keeps nothing: it is told so, and an earlier run's goes.
+        const bool logEmpty = !log.empty() && nivor::FileSize(log) == 0;
+        if (logEmpty && !(r = nivor::RemoveIfPresent(kept)).ok)
+            text += "\nThe engine wrote nothing in its log of " + caseName +
+                    "; the log an earlier run kept could not be removed:\n" + r.error;
+        else if (logEmpty)
+            text += "\nThe engine wrote nothing in its log of " + caseName + ".";
+        else if (!log.empty() && (r = nivor::CopyOneFile(log, kept, true, nivor::TargetName::Exact)).ok)
             text += "\nWhat the engine wrote in " + caseName + " is kept as " + kept + ".";
         else if (!log.empty() || !notCopied.empty())
             text += "\nWhat the engine wrote in " + caseName + " could not be kept:\n" +

@@ -329,6 +329,47 @@ ParameterSetOutcome RunAllParameterSets(const std::string& scenarioDir, const st
     return out;
 }
 
+namespace {
+
+// The rows of the sets run so far, under the first good set's headers.
+struct SetTables {
+    std::string rmseHeader, paramsHeader, outputHeader, rmse, params, output;
+    // PEST's improved values of each set, given to its "pest/case<id>.par"
+    // only with the tables, once the run completes.
+    std::vector<std::pair<std::string, std::string>> improved;
+
+    // Takes the rows and improved values set `id` left in `work`; empty,
+    // or why the set gave none (nothing taken then).
+    std::string Gather(const std::string& work, int id)
+    {
+        std::string rec, comp, pst, par;
+        const bool haveRec = readIn(work, PestRelative(work, "case.rec"), rec);
+        readIn(work, "COMP2EXP.OUT", comp);
+        SetRows rows;
+        std::string why = setRows(haveRec, rec, comp, id, true, rows);
+        std::string header;
+        if (why.empty() && outputHeader.empty() &&
+            !(readIn(work, PestRelative(work, "case.pst"), pst) && OutputHeader(pst, header)))
+            why = "its control file pest/case.pst holds no observation data.";
+        if (why.empty() && !readIn(work, PestRelative(work, "case.par"), par))
+            why = "PEST left no improved values (pest/case.par).";
+        if (!why.empty())
+            return why;
+        if (rmseHeader.empty()) {
+            rmseHeader = rows.rmseHeader + "\n";
+            paramsHeader = rows.paramsHeader + "\n";
+            outputHeader = header + "\n";
+        }
+        rmse += rows.rmse + "\n";
+        params += rows.params + "\n";
+        output += rows.output + "\n";
+        improved.push_back({"case" + std::to_string(id) + ".par", par});
+        return {};
+    }
+};
+
+} // namespace
+
 ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, const std::string& scenarioName,
                                              const std::vector<SelectedSet>& selected, double phiStopThreshold,
                                              bool useBeoPest, const ParameterSetCalls& calls)
@@ -362,10 +403,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     if (calls.workIn)
         calls.workIn(work);
 
-    std::string rmseHeader, paramsHeader, outputHeader, rmse, params, output;
-    // PEST's improved values of each set, given to its "pest/case<id>.par"
-    // only with the tables, once the run completes.
-    std::vector<std::pair<std::string, std::string>> improved;
+    SetTables tables;
     bool stopped = false;
     std::vector<std::pair<int, std::string>> failures;
     const int total = static_cast<int>(selected.size());
@@ -392,30 +430,8 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
                                                         ReadFailedRunRecords(work, "case"))});
             continue;
         }
-        std::string rec, comp, pst, par;
-        const bool haveRec = readIn(work, PestRelative(work, "case.rec"), rec);
-        readIn(work, "COMP2EXP.OUT", comp);
-        SetRows rows;
-        std::string why = setRows(haveRec, rec, comp, set.id, true, rows);
-        std::string header;
-        if (why.empty() && outputHeader.empty() &&
-            !(readIn(work, PestRelative(work, "case.pst"), pst) && OutputHeader(pst, header)))
-            why = "its control file pest/case.pst holds no observation data.";
-        if (why.empty() && !readIn(work, PestRelative(work, "case.par"), par))
-            why = "PEST left no improved values (pest/case.par).";
-        if (!why.empty()) {
-            failures.push_back({set.id, why});
-            continue;
-        }
-        if (rmseHeader.empty()) {
-            rmseHeader = rows.rmseHeader + "\n";
-            paramsHeader = rows.paramsHeader + "\n";
-            outputHeader = header + "\n";
-        }
-        rmse += rows.rmse + "\n";
-        params += rows.params + "\n";
-        output += rows.output + "\n";
-        improved.push_back({"case" + std::to_string(set.id) + ".par", par});
+        if (std::string why = tables.Gather(work, set.id); !why.empty())
+            failures.push_back({set.id, std::move(why)});
     }
     if (calls.workIn)
         calls.workIn(scenarioDir);
@@ -436,7 +452,7 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
         return discarded(keptMessage("cancelled") +
                          "\nThe scenario's inputs and outputs are as they were before the run.");
     }
-    if (rmseHeader.empty())
+    if (tables.rmseHeader.empty())
         return discarded("No parameter set gave results: the tables of the last complete run are kept.");
 
     // The tables and the improved values are the run's results; whatever
@@ -445,10 +461,10 @@ ParameterSetOutcome RunSelectedParameterSets(const std::string& scenarioDir, con
     const std::string pest = PestFolder(scenarioDir);
     const std::string pestCopy = run.PathOf(pest);
     std::vector<std::pair<std::string, std::string>> results = {
-        {JoinPath(pestCopy, "rmse.unc"), rmseHeader + rmse},
-        {JoinPath(pestCopy, "params.unc"), paramsHeader + params},
-        {JoinPath(pestCopy, "output.unc"), outputHeader + output}};
-    for (const auto& [name, text] : improved)
+        {JoinPath(pestCopy, "rmse.unc"), tables.rmseHeader + tables.rmse},
+        {JoinPath(pestCopy, "params.unc"), tables.paramsHeader + tables.params},
+        {JoinPath(pestCopy, "output.unc"), tables.outputHeader + tables.output}};
+    for (const auto& [name, text] : tables.improved)
         results.push_back({JoinPath(pestCopy, name), text});
     std::set<std::string> published;
     for (const auto& [path, text] : results)

@@ -1,9 +1,11 @@
 #include "input/simadjust.h"
 
+#include "input/whatif.h"
 #include "input/whatifsheet.h"
 #include "platform/prompter.h"
 #include "platform/storemessage.h"
 #include "shared/scenario.h"
+#include "shared/scenariorecords.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ const DialogTemplate kSimulationAdjustments{
 } // namespace
 
 CSimAdjust::CSimAdjust(Scenario& scenario, QWidget* parent)
-    : CDialog(IDD, kSimulationAdjustments, parent), m_scenario(scenario)
+    : CDialog(IDD, kSimulationAdjustments, parent), m_scenario(scenario), m_settings(scenario.Records().masters)
 {
 }
 
@@ -40,13 +42,22 @@ bool CSimAdjust::OnInitDialog()
     return true;
 }
 
-void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_scenario, CMyPropertySheet6::kDrivingPage); }
+void CSimAdjust::OnDrivingAdjustments() { RunWhatIfSheet(m_scenario, CMyPropertySheet6::kDrivingPage, m_settings); }
 
-void CSimAdjust::OnManagementAdjustments() { RunWhatIfSheet(m_scenario, CMyPropertySheet6::kManagementPage); }
-
-void CSimAdjust::OnResetAll()
+void CSimAdjust::OnManagementAdjustments()
 {
-    StoreOkOrTell(ResetWhatIfStore(m_scenario.Folder(), m_scenario.Records()), this,
-                  "The modifiers were not reset. Free space on the disk (or make the scenario folder writable), "
-                  "then press Reset again.");
+    RunWhatIfSheet(m_scenario, CMyPropertySheet6::kManagementPage, m_settings);
+}
+
+// Only the dialog's copy: OK saves it, Cancel, Escape and the close leave
+// the modifiers as they were.
+void CSimAdjust::OnResetAll() { ResetWhatIfModifiers(m_settings); }
+
+void CSimAdjust::OnOK()
+{
+    if (!StoreOkOrTell(SaveWhatIfSettings(m_scenario.Folder(), m_settings, m_scenario.Records()), this,
+                       "The modifiers were not saved. Free space on the disk (or make the scenario folder "
+                       "writable), then press OK again, or Cancel to leave them as they were."))
+        return;
+    EndDialog(IDOK);
 }

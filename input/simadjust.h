@@ -3,12 +3,14 @@
 
 // "Simulation Adjustments" (dialog 164), the scenario window's What If:
 // opens the what-if sheet on its driving-variable or management page, or
-// puts every modifier back to neutral, on the scenario's records. Each of
-// these saves the scenario's "qvzzzz.004" itself (the sheet on its OK, Reset
-// at once), so OK and Cancel of this dialog only say whether the scenario
-// window refreshes.
+// puts every modifier back to neutral. The dialog holds a copy of the
+// scenario's settings record: Reset changes only that copy, a sheet opens
+// over it (a Reset shows there) and its OK saves what it shows, and the
+// dialog's OK saves what is still unsaved (a Reset). Cancel, Escape and the
+// title bar's close leave "qvzzzz.004" and the records as the last save did.
 
 #include "platform/dialog.h"
+#include "shared/cmasters.h"
 
 
 class Scenario;
@@ -25,9 +27,11 @@ public:
     void OnDrivingAdjustments();
     void OnManagementAdjustments();
     void OnResetAll();
+    void OnOK() override;
 
 private:
     Scenario& m_scenario;
+    CMasters m_settings; // the modifiers as this dialog shows them
 };
 
 #endif

@@ -14,23 +14,29 @@ CMyPropertySheet6::CMyPropertySheet6(CMasters& settings, const CMasterp& site, Q
 
 int RunWhatIfSheet(Scenario& scenario, int page)
 {
+    CMasters shown = scenario.Records().masters;
+    return RunWhatIfSheet(scenario, page, shown);
+}
+
+int RunWhatIfSheet(Scenario& scenario, int page, CMasters& shown)
+{
     const std::string& folder = scenario.Folder();
     ScenarioRecords& records = scenario.Records();
-    CMasters copy = records.masters;
+    CMasters copy = shown;
     const int result =
         RunSheetOnPage<CMyPropertySheet6>(page, [&] { return SaveStoreIfEdited(folder, copy, records.masters); }, copy,
                                           records.masterp);
-    if (result == IDOK)
+    if (result == IDOK) {
         records.masters = copy;
+        shown = copy;
+    }
     return result;
 }
 
-StoreResult ResetWhatIfStore(const std::string& folder, ScenarioRecords& records)
+StoreResult SaveWhatIfSettings(const std::string& folder, const CMasters& settings, ScenarioRecords& records)
 {
-    CMasters copy = records.masters;
-    ResetWhatIfModifiers(copy);
-    StoreResult saved = SaveStores(folder, copy);
+    StoreResult saved = SaveStoreIfEdited(folder, settings, records.masters);
     if (saved.ok)
-        records.masters = copy;
+        records.masters = settings;
     return saved;
 }

@@ -36,10 +36,14 @@ public:
 // as the scenario holds them, with edits not yet saved (the county a Site
 // Description OK set): the file is never read back over them.
 int RunWhatIfSheet(Scenario& scenario, int page);
+// The same over `shown`, the settings as the What If dialog holds them (a
+// Reset not yet saved): the sheet starts from them, and on a saved OK they,
+// the records and the file hold what the sheet showed.
+int RunWhatIfSheet(Scenario& scenario, int page, CMasters& shown);
 
-// Puts every what-if modifier of the scenario's settings back to neutral, at
-// once and without asking: saved to "qvzzzz.004", then taken into records.
-// On failure neither changed.
-StoreResult ResetWhatIfStore(const std::string& scenarioFolder, ScenarioRecords& records);
+// Saves `settings` to "qvzzzz.004" when they differ from the records',
+// then takes them into records. On failure neither changed.
+StoreResult SaveWhatIfSettings(const std::string& scenarioFolder, const CMasters& settings,
+                               ScenarioRecords& records);
 
 #endif

@@ -103,10 +103,13 @@ void ExpDataSheet::OnOK()
         values->WarnDataErrors();
         errors = values->HasErrors() || errors;
     }
-    if (errors && NivorMessageBox(this,
-                                  "Errors in the data are present.\nUnexpected behavior can occur with errors in the "
-                                  "data.\nContinue with exit?",
-                                  "NIVOR2", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+    // Yes saves the data with its errors over the files: its button says
+    // so, and Escape, the close and Enter go back to the sheet.
+    if (errors && AskBeforeDestroying(this,
+                                      "Errors in the data are present.\nUnexpected behavior can occur with errors in "
+                                      "the data.\nContinue with exit?",
+                                      "NIVOR2", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES, "Save with Errors",
+                                      {{IDNO, "Go Back"}}) != IDYES)
         return;
     if (AskBeforeSideFileSave(this, m_read.unread, true) == SaveStep::StayOpen)
         return;

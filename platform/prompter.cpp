@@ -8,6 +8,7 @@
 #include "shared/paths.h"
 
 #include <cstdlib>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,7 @@ std::string ChooseSaveFile(const FileRequest& request)
 {
     FileRequest r = request;
     r.save = true;
+    std::set<std::string> refused;
     for (;;) {
         const std::vector<std::string> chosen = CurrentPrompter().chooseFiles(r);
         if (chosen.empty())
@@ -170,6 +172,12 @@ std::string ChooseSaveFile(const FileRequest& request)
         if (AskBeforeDestroying(r.owner, text, r.title.empty() ? "NIVOR2" : r.title,
                                 MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, IDYES, "Replace") == IDYES)
             return other;
+        // Chosen again, a refused name is asked about again (the user may
+        // have changed their mind); refused a second time, it is taken as a
+        // cancel: a chooser that offers nothing else (a script, a stuck
+        // dialog) is not asked for ever.
+        if (!refused.insert(path).second)
+            return {};
         r.initialDir = nivor::PathFolder(path);
         r.initialName = nivor::PathName(path);
     }

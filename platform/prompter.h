@@ -159,7 +159,8 @@ int AskBeforeDestroying(QWidget* owner, const std::string& text, const std::stri
 // on Windows), which a chooser's own question does not see. Replace
 // replaces that file under its existing spelling, so that what names it
 // still finds it; No, Escape, a close and Enter go back to the chooser.
-// "" when cancelled.
+// "" when cancelled, and when the replacing of one name is refused twice
+// (taken as a cancel, not asked about for ever).
 std::string ChooseSaveFile(const FileRequest& r);
 
 // Shows a message of the plain C++ code (nivor::Notify) as a message box:

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QStringList>
 #include <QTreeView>
 
@@ -105,9 +106,23 @@ int QtPrompter::messageBox(const MessageRequest& r)
     for (std::size_t k = 0; k < answers.size(); ++k) {
         QPushButton* button = box.addButton(standard(answers[k]));
         // Qt's own words keep their mnemonics ("&Yes"); others are the request's.
+        bool renamed = false;
         for (const ButtonWords& w : r.words)
-            if (w.answer == answers[k] && !w.text.empty())
+            if (w.answer == answers[k] && !w.text.empty()) {
                 button->setText(q(shown[k]));
+                renamed = true;
+            }
+        // Where the style puts icons on a box's buttons, Qt's green tick of
+        // OK and Yes would bless the answer that destroys, and its red cross
+        // of Cancel and No warn off the one that keeps: the destroying button
+        // shows the discard icon, the others none, and a renamed button no
+        // icon of a word it no longer shows.
+        if (button->icon().isNull())
+            continue;
+        if (r.destroys != 0 && answers[k] == r.destroys)
+            button->setIcon(box.style()->standardIcon(QStyle::SP_DialogDiscardButton, nullptr, button));
+        else if (r.destroys != 0 || renamed)
+            button->setIcon(QIcon());
     }
     // Set, not left to Qt: it makes No the escape button of Yes and No,
     // and a close answers as Escape does. A box whose one answer destroys

@@ -126,6 +126,20 @@ void CComputeDlg::OnCancel()
         m_run->Cancel();
 }
 
+void CComputeDlg::StopIfConfirmed()
+{
+    if (AskToStop())
+        OnCancel();
+}
+
+bool CComputeDlg::OnCommand(int id)
+{
+    if (id != IDCANCEL)
+        return CDialog::OnCommand(id);
+    StopIfConfirmed();
+    return true;
+}
+
 bool CComputeDlg::AskToStop()
 {
     if (!m_run || !m_run->Running())
@@ -142,8 +156,7 @@ void CComputeDlg::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (AskToStop())
-        OnCancel();
+    StopIfConfirmed();
 }
 
 void CComputeDlg::closeEvent(QCloseEvent* event)
@@ -154,8 +167,7 @@ void CComputeDlg::closeEvent(QCloseEvent* event)
     }
     // The dialog goes by itself once the run has ended.
     event->ignore();
-    if (AskToStop())
-        OnCancel();
+    StopIfConfirmed();
 }
 
 void CComputeDlg::OnFinished()

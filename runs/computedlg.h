@@ -55,6 +55,7 @@ public:
     ~CComputeDlg() override;
 
     bool OnInitDialog() override;
+    // Stops the run without asking (the question has been answered).
     void OnCancel() override;
     // The 2-second progress display.
     void OnTimer();
@@ -62,14 +63,16 @@ public:
     const nivor::EngineRun* Run() const { return m_run.get(); }
 
 protected:
-    // Escape, Return and the window's close button ask before they stop a
-    // run: a key pressed by chance must not end hours of work. A click on
-    // the Cancel button stops it at once.
+    // The Cancel button, Escape, Return and the window's close button all
+    // ask before they stop a run (StopIfConfirmed): a key pressed or a
+    // button hit by chance must not end hours of work.
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool OnCommand(int id) override;
 
 private:
     bool AskToStop();
+    void StopIfConfirmed();
     void OnDirectoryStarted(const std::string& title, int totalDays);
     void OnPassStarted(const std::string& title);
     void OnFinished();

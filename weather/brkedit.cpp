@@ -25,6 +25,9 @@ namespace {
 const char* kCaption = "NIVOR2";
 const char* kStormHint = "Click on row number and select to edit data points ";
 const char* kPointHint = "Click on data cell and enter a new value\nClick on row number or column title to select";
+// The new-storm view's: the storms' hint speaks of rows it does not show.
+const char* kFirstStormHint = "Enter information for the first storm event ";
+const char* kNewStormHint = "Enter the new storm's date, then Continue";
 
 DialogTemplate BoundsTemplate()
 {
@@ -63,7 +66,7 @@ DialogTemplate EditorTemplate()
                 {E::IDC_POINT_COUNT, Ctl::Edit, "", Sty::ReadOnly, Cell(4, 3)},
                 {E::IDC_DURATION_LABEL, Ctl::Static, "Storm Duration (min)", 0, Cell(5, 0)},
                 {E::IDC_DURATION, Ctl::Edit, "", Sty::ReadOnly, Cell(5, 1)},
-                {E::IDC_TOTAL_RAIN_LABEL, Ctl::Static, "Total Amout of Rain (in)", 0, Cell(5, 2)},
+                {E::IDC_TOTAL_RAIN_LABEL, Ctl::Static, "Total Amount of Rain (in)", 0, Cell(5, 2)},
                 {E::IDC_TOTAL_RAIN, Ctl::Edit, "", Sty::ReadOnly, Cell(5, 3)},
                 {E::IDC_INSERT_POINT, Ctl::Button, "Insert Point Above", 0, Cell(6, 0)},
                 {E::IDC_DELETE_POINTS, Ctl::Button, "Delete", 0, Cell(6, 1)},
@@ -216,7 +219,6 @@ bool CBrkEdit::OnInitDialog()
     ShowGroup(Group::Storms);
     ReadBrkFile();
     if (m_nStormsRead == 0) {
-        SetDlgItemText(IDC_HINT, "Enter information for the first storm event ");
         OnInsertStormAbove();
     } else {
         ShowStormCount();
@@ -539,6 +541,7 @@ void CBrkEdit::OnInsertStormAbove()
         n.setValue(1, 2, "Enter Starting Number of Breakpoints");
         n.setValue(1, 3, "10");
         ShowGroup(Group::NewStorm);
+        SetDlgItemText(IDC_HINT, rows == 0 ? kFirstStormHint : kNewStormHint);
     }
 }
 
@@ -568,6 +571,7 @@ void CBrkEdit::OnAppendStormBelow()
     n.setValue(1, 2, "Enter Starting Number of Breakpoints");
     n.setValue(1, 3, "10");
     ShowGroup(Group::NewStorm);
+    SetDlgItemText(IDC_HINT, rows == 0 ? kFirstStormHint : kNewStormHint);
 }
 
 void CBrkEdit::OnContinue()

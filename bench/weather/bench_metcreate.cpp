@@ -44,11 +44,13 @@ namespace {
 constexpr int kDays = 83333;
 constexpr int kRows = kDays * 24;
 
-// Answers the save dialogs with one path and every box with OK.
+// Answers the save dialogs with one path, the question before replacing
+// it (each round writes the same file again) with its Replace, and every
+// other box with OK.
 class SavePrompter : public Prompter {
 public:
     std::string path;
-    int messageBox(const MessageRequest&) override { return IDOK; }
+    int messageBox(const MessageRequest& r) override { return r.destroys != 0 ? r.destroys : IDOK; }
     std::vector<std::string> chooseFiles(const FileRequest&) override { return {path}; }
     std::string chooseFolder(const FolderRequest&) override { return {}; }
     int popupMenu(const PopupRequest&) override { return 0; }

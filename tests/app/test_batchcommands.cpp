@@ -366,6 +366,8 @@ TEST_F(BatchProject, ACancelBeforeAScenariosTurnLeavesItAsItWas)
     ASSERT_TRUE(theApp.m_pMainWnd->SendCommand(ID_BATCH_SIMULATIONS));
     CComputeDlg* run = FindRunDialog();
     ASSERT_NE(run, nullptr);
+    ScriptedPrompter stop;
+    stop.expectMessage(IDYES, "Stop the simulation run?");
     run->GetDlgItemAs<CButton>(IDCANCEL)->Click();
     ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && !RunDialogOpen(); }, 180000));
     QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 // open until its own buttons answer.
 
 #include "app/childframe.h"
+#include "app/importscenario.h"
 #include "app/commandids.h"
 #include "app/doctemplate.h"
 #include "app/mainframe.h"
@@ -14,6 +15,8 @@
 #include "app/scenarioview.h"
 #include "app/workbenchstartup.h"
 #include "app/workingbackup.h"
+#include "input/simadjust.h"
+#include "platform/dialog.h"
 #include "platform/controls.h"
 #include "platform/controls_lists.h"
 #include "platform/prompter.h"
@@ -21,14 +24,21 @@
 #include "resources/nivorresources.h"
 #include "shared/fileio.h"
 #include "shared/fileops.h"
+#include "shared/cmasters.h"
 #include "shared/paths.h"
+#include "shared/scenario.h"
+#include "shared/scenariorecords.h"
+#include "shared/store.h"
 #include "shared/unreadrecords.h"
 
 #include "appfixture.h"
 #include "scripted_prompter.h"
+#include "tempdir.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -76,11 +86,11 @@ protected:
     CProjectForm* Form() const { return dynamic_cast<CProjectForm*>(theApp.GetProjectTemplate()->GetFirstView()); }
     CListCtrl* List() const { return Form()->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST); }
     CScenarioView* View() const { return OpenScenarioView(); }
+    // As a click selects it: that row alone.
     void SelectScenario(const std::string& name) const
     {
         for (int i = 0; i < List()->GetItemCount(); ++i)
-            if (List()->GetItemText(i, 0) == name)
-                List()->SetSelected(i);
+            List()->SetSelected(i, List()->GetItemText(i, 0) == name);
     }
     void ActivateProjectWindow() const
     {
@@ -131,6 +141,21 @@ void ExpectAnsweredBy(ScriptedPrompter& script, Way way, const std::string& text
     case Way::Enter: script.expectEnter(text); break;
     }
 }
+
+// Answers a form as a user does, on the shown dialog: Escape, the title
+// bar's close, or Enter in the field that has the focus.
+void AnswerForm(CDialog& dlg, Way way)
+{
+    dlg.show();
+    QCoreApplication::processEvents();
+    switch (way) {
+    case Way::Escape: QTest::keyClick(&dlg, Qt::Key_Escape); break;
+    case Way::Close: dlg.close(); break;
+    case Way::Enter: QTest::keyClick(dlg.focusWidget() ? dlg.focusWidget() : &dlg, Qt::Key_Return); break;
+    }
+}
+
+QPushButton* Button(CDialog& dlg, int id) { return qobject_cast<QPushButton*>(dlg.GetDlgItem(id)->widget()); }
 
 } // namespace
 
@@ -324,4 +349,136 @@ TEST_F(DestroyingQuestions, AFolderKeptAsideAfterACrashGoesOnlyByItsOwnButton)
     ASSERT_NE(OpenScenario(), nullptr);
     ASSERT_TRUE(ExitScenario());
     EXPECT_TRUE(PathExists(JoinPath(second[0], "qvzzzz.001")));
+}
+
+// The forms whose OK replaces what the scenario holds, met from the menus:
+// Import NIVOR *.DAT Files names its replacing button, and Escape, the title
+// bar's close and Enter import nothing; only "Import and Replace" does. What
+// If's Reset All Adjustments changes only the dialog's copy: Escape and the
+// close leave the modifiers as saved, and its OK saves the Reset.
+TEST_F(DestroyingQuestions, FormsThatReplaceKeepOnEscapeCloseAndEnter)
+{
+    const std::string legacy = JoinPath(Cwd(), "legacy");
+    ASSERT_TRUE(CopyFolderTree(TestDataPath("oldfeed/keyword"), legacy).ok);
+    // The companions a legacy scenario had beside its input files.
+    for (const auto& [name, text] : std::map<std::string, std::string>{
+             {"MAIZE.QVQ", "maize selection\n"}, {"MZCER.CUL", "cultivars\n"}, {"maize.qvx", ""}})
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(legacy, name), text).ok);
+    ASSERT_TRUE(StartApp());
+    QCoreApplication::processEvents();
+    ASSERT_NE(OpenScenario(), nullptr);
+    const std::string users = Scenario();
+    const std::map<std::string, std::string> saved = Contents(users);
+
+    for (const Way way : {Way::Escape, Way::Close, Way::Enter}) {
+        SCOPED_TRACE(std::string("Import answered by ") + Named(way));
+        ScriptedPrompter script; // no box: nothing is imported, nothing told
+        bool shown = false;
+        SetModalHook([&](CDialog& d) {
+            auto& dlg = dynamic_cast<CImportScenario&>(d);
+            shown = true;
+            EXPECT_EQ(dlg.GetDlgItemText(IDOK), "Import and Replace");
+            EXPECT_FALSE(Button(dlg, IDOK)->isDefault());
+            EXPECT_TRUE(Button(dlg, IDCANCEL)->isDefault());
+            dlg.SetDlgItemText(CImportScenario::IDC_FOLDER, legacy);
+            dlg.GetDlgItem(CImportScenario::IDC_FOLDER)->widget()->setFocus();
+            AnswerForm(dlg, way);
+            EXPECT_TRUE(dlg.IsEnded());
+            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+        });
+        ChooseScenarioMenuItem(ID_IMPORT_DAT_FILES);
+        SetModalHook({});
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Contents(users), saved);
+    }
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Import complete.");
+        SetModalHook([&](CDialog& dlg) {
+            dlg.SetDlgItemText(CImportScenario::IDC_FOLDER, legacy);
+            Button(dlg, IDOK)->click();
+        });
+        ChooseScenarioMenuItem(ID_IMPORT_DAT_FILES);
+        SetModalHook({});
+        EXPECT_NE(Read(StorePath(users, 0)), saved.at("qvzzzz.000"));
+    }
+
+    // What If: the Reset is the dialog's until its OK.
+    const std::string whatIf = Read(StorePath(users, 4));
+    CMasters edited{};
+    ASSERT_TRUE(LoadStore(edited, users).ok);
+    edited.shiftIrrigation = 9;
+    ASSERT_TRUE(SaveStore(edited, users).ok);
+    View()->GetScenario().Records().masters = edited;
+    const std::string shifted = Read(StorePath(users, 4));
+    ASSERT_NE(shifted, whatIf);
+    for (const Way way : {Way::Escape, Way::Close}) {
+        SCOPED_TRACE(std::string("What If answered by ") + Named(way));
+        ScriptedPrompter script;
+        SetModalHook([&](CDialog& dlg) {
+            Button(dlg, CSimAdjust::IDC_RESET)->click();
+            AnswerForm(dlg, way);
+            EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+        });
+        ChooseScenarioMenuItem(ID_WHAT_IF);
+        SetModalHook({});
+        EXPECT_EQ(Read(StorePath(users, 4)), shifted);
+        EXPECT_EQ(View()->GetScenario().Records().masters.shiftIrrigation, 9);
+    }
+    {
+        ScriptedPrompter script;
+        SetModalHook([&](CDialog& dlg) {
+            Button(dlg, CSimAdjust::IDC_RESET)->click();
+            Button(dlg, IDOK)->click();
+        });
+        ChooseScenarioMenuItem(ID_WHAT_IF);
+        SetModalHook({});
+        CMasters reset{};
+        ASSERT_TRUE(LoadStore(reset, users).ok);
+        EXPECT_EQ(reset.shiftIrrigation, 0);
+        EXPECT_EQ(View()->GetScenario().Records().masters.shiftIrrigation, 0);
+    }
+    ScriptedPrompter script;
+    if (View()->HasUnsavedChanges())
+        script.expectMessage(IDNO, "Save before closing?");
+    ASSERT_TRUE(ExitScenario());
+}
+
+// Delete Scenario asks about the scenario's analysis file only when it has
+// one, and names it; after Escape the scenario stays selected, so that the
+// next Delete Scenario asks again.
+TEST_F(DestroyingQuestions, DeleteScenarioAsksAboutTheAnalysisFileItHasAndKeepsTheSelection)
+{
+    (void)MakeDirectory(JoinPath(Cwd(), "Analysis"));
+    ASSERT_TRUE(CopyFolderTree(Scenario(), Scenario("Without")).ok);
+    ASSERT_TRUE(CopyFolderTree(Scenario(), Scenario("With")).ok);
+    const std::string ana = JoinPath(Cwd(), "Analysis/With.ana");
+    ASSERT_TRUE(WriteFileAtomic(ana, "analysis\n").ok);
+    ASSERT_TRUE(StartApp());
+    QCoreApplication::processEvents();
+    const auto selected = [this] {
+        const int row = List()->GetSelectionMark();
+        return row < 0 ? std::string() : List()->GetItemText(row, 0);
+    };
+    {
+        ScriptedPrompter script;
+        script.expectEscape("Delete selected scenario \"Without\"?");
+        script.expectMessage(IDOK, "Delete selected scenario \"Without\"?"); // no question after: no .ana
+        SelectScenario("Without");
+        Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+        EXPECT_TRUE(PathExists(Scenario("Without")));
+        EXPECT_EQ(selected(), "Without");
+        Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+        EXPECT_EQ(script.messages().size(), 2u);
+        EXPECT_FALSE(PathExists(Scenario("Without")));
+    }
+    {
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Delete selected scenario \"With\"?");
+        script.expectMessage(IDNO, "Delete .ana File?\n" + ana);
+        SelectScenario("With");
+        Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
+        EXPECT_FALSE(PathExists(Scenario("With")));
+        EXPECT_EQ(Read(ana), "analysis\n");
+    }
 }

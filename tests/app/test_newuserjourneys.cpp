@@ -287,8 +287,7 @@ TEST_F(NewUserJourney, ABlankProjectGetsItsFirstScenario)
         d.SetDlgItemText(1455, "Fields");
         d.OnOK();
     });
-    ScriptedPrompter script;
-    script.expectMessage(IDYES, "Does NOT Exist");
+    ScriptedPrompter script; // the folder asked for is made without a question
     EXPECT_TRUE(Send(ID_FILE_NEW));
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(theApp.Project().GetFolder(), Project("Fields"));
@@ -558,7 +557,7 @@ TEST_F(NewUserJourney, FoldersOfTheWorkbenchsOwnNamesAreLeftWholeByTheirNamesake
     ActivateProjectWindow();
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?").expectMessage(IDNO, "Delete .ana File?");
+        script.expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?"); // no analysis file: no question about one
         List()->SetSelected(Row("Loam Maize"));
         Form()->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     }

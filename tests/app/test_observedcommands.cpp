@@ -149,34 +149,52 @@ TEST_F(ObservedCommandsTest, EditExperimentalDataWritesTheDepthsAndRegistersTheO
     EXPECT_NE(std::find(codes.begin(), codes.end(), 1), codes.end());
 }
 
-// Depths out of order: after their error, Enter on "Continue with exit?"
-// keeps the sheet open and the file as it was.
-TEST_F(ObservedCommandsTest, EnterAfterTheDepthOrderErrorKeepsTheSheetAndTheFile)
+// Depths out of order: after their error, "Continue with exit?" names its
+// saving answer; Escape, the close and Enter keep the sheet open and the
+// file as it was, and only "Save with Errors" writes the data.
+TEST_F(ObservedCommandsTest, OnlySaveWithErrorsWritesAfterTheDepthOrderError)
 {
     OpenScenario();
     const std::string before = ScenarioFile("expdata.dat");
-    ScriptedPrompter script;
-    script.expectMessage(IDOK, "Layer values must be increasing with depth.");
-    script.expectEnter("Continue with exit?");
-    int sheets = 0;
-    {
-        ModalHookScope hook([&](CDialog& dlg) {
-            ++sheets;
-            auto* sheet = dynamic_cast<observed::ExpDataSheet*>(&dlg);
-            ASSERT_NE(sheet, nullptr);
-            CSpreadSheet3* grid = sheet->m_horizonOut.GetGrid();
-            ASSERT_TRUE(grid->EditCell(1, 1, "15"));
-            ASSERT_TRUE(grid->EditCell(1, 2, "5"));
-            sheet->GetDlgItemAs<CButton>(IDOK)->Click();
-            EXPECT_FALSE(sheet->IsEnded());
-            sheet->GetDlgItemAs<CButton>(IDCANCEL)->Click();
-        });
-        Choose(ID_EDIT_EXPERIMENTAL_DATA);
+    enum Way { Escape, Close, Enter, Save };
+    for (const Way way : {Escape, Close, Enter, Save}) {
+        SCOPED_TRACE(way);
+        ScriptedPrompter script;
+        script.expectMessage(IDOK, "Layer values must be increasing with depth.");
+        switch (way) {
+        case Escape: script.expectEscape("Continue with exit?"); break;
+        case Close: script.expectClose("Continue with exit?"); break;
+        case Enter: script.expectEnter("Continue with exit?"); break;
+        case Save: script.expectMessage(IDYES, "Continue with exit?"); break;
+        }
+        int sheets = 0;
+        {
+            ModalHookScope hook([&](CDialog& dlg) {
+                ++sheets;
+                auto* sheet = dynamic_cast<observed::ExpDataSheet*>(&dlg);
+                ASSERT_NE(sheet, nullptr);
+                CSpreadSheet3* grid = sheet->m_horizonOut.GetGrid();
+                ASSERT_TRUE(grid->EditCell(1, 1, "15"));
+                ASSERT_TRUE(grid->EditCell(1, 2, "5"));
+                sheet->GetDlgItemAs<CButton>(IDOK)->Click();
+                EXPECT_EQ(sheet->IsEnded(), way == Save);
+                if (!sheet->IsEnded())
+                    sheet->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+            });
+            Choose(ID_EDIT_EXPERIMENTAL_DATA);
+        }
+        EXPECT_EQ(sheets, 1);
+        ASSERT_EQ(script.messages().size(), 2u);
+        const ScriptedMessage& m = script.messages()[1];
+        EXPECT_EQ(m.buttons, (std::vector<std::string>{"Save with Errors", "Go Back"}));
+        EXPECT_EQ(m.destroys, IDYES);
+        EXPECT_EQ(m.enterAnswer, IDNO);
+        EXPECT_EQ(m.closingAnswer, IDNO);
+        if (way == Save)
+            EXPECT_EQ(SplitLines(ScenarioFile("expdata.dat")).at(3).substr(0, 12), "15.00 5.00 1");
+        else
+            EXPECT_EQ(ScenarioFile("expdata.dat"), before);
     }
-    EXPECT_EQ(sheets, 1);
-    ASSERT_EQ(script.messages().size(), 2u);
-    EXPECT_EQ(DefaultAnswer(script.messages()[1].style), IDNO);
-    EXPECT_EQ(ScenarioFile("expdata.dat"), before);
 }
 
 TEST_F(ObservedCommandsTest, DeleteOldExperimentalDataAsksFirst)

@@ -648,8 +648,7 @@ TEST_F(ProjectWindow, NewProjectWithExampleScenarioOpensItsWindow)
     startup.write("New Scenario.ana", "summary\n");
     ASSERT_TRUE(StartApp());
     theApp.SetDirs({theApp.Dirs().executable, startup.path(), theApp.Dirs().database});
-    ScriptedPrompter script;
-    script.expectMessage(IDYES, "Does NOT Exist");
+    ScriptedPrompter script; // the project's folder is made without a question
     NewProjectAnswers("Field 9", where.path(), 0);
     ASSERT_TRUE(RouteCommand({&theApp}, ID_FILE_NEW));
     const std::string project = where.path() + "/Field 9";
@@ -669,7 +668,6 @@ TEST_F(ProjectWindow, NewBlankProjectShowsCreateScenario)
     TempDir where;
     ASSERT_TRUE(StartApp());
     ScriptedPrompter script;
-    script.expectMessage(IDYES, "Does NOT Exist");
     NewProjectAnswers("Blank", where.path(), 1);
     RouteCommand({&theApp}, ID_FILE_NEW);
     EXPECT_EQ(theApp.Project().GetFolder(), where.path() + "/Blank");
@@ -696,10 +694,8 @@ TEST_F(ProjectWindow, NewProjectRefusals)
     };
     const std::vector<Case> cases = {
         {"a?b*", where.path(), {{IDOK, "illegal character \"?\""}, {IDOK, "illegal character \"*\""}}},
-        {"Inside", Cwd(), {{IDYES, "Does NOT Exist"}, {IDOK, "within an \nexisting workspace"}}},
+        {"Inside", Cwd(), {{IDOK, "within an \nexisting workspace"}}},
         {"Used", where.path(), {{IDOK, "already in use"}}},
-        // No to making it is the user's own: nothing more is said.
-        {"Later", where.path(), {{IDNO, "Does NOT Exist"}}},
         {"Nowhere", where.path() + "/missing", {{IDNO, "Does NOT exist!"}}},
         // A blank at the end looks like the name without; a dot hides the folder.
         {"Trail ", where.path(),
@@ -725,7 +721,6 @@ TEST_F(ProjectWindow, NewProjectRefusals)
     EXPECT_FALSE(fs::exists(where.path() + "/.x"));
     EXPECT_EQ(script.messages().at(0).caption, "Create New Project Directory");
     EXPECT_FALSE(fs::exists(where.path() + "/missing"));
-    EXPECT_FALSE(fs::exists(where.path() + "/Later"));
     EXPECT_FALSE(fs::exists(Cwd() + "/Inside/Project.qvp"));
 }
 

@@ -202,20 +202,23 @@ TEST_F(ScenarioSheetsTest, WhatIfEditsShowAsActiveAndResetShowsInactive)
     EXPECT_EQ(m_view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), "active");
 
     // The window's modifier button opens the same dialog; Reset then
-    // Cancel keeps the reset.
-    {
-        ModalHookScope hook([&](CDialog& dlg) {
-            auto& what = dynamic_cast<CSimAdjust&>(dlg);
-            what.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
-            what.GetDlgItemAs<CButton>(IDCANCEL)->Click();
-        });
-        m_view->GetDlgItemAs<CButton>(CScenarioView::IDC_MODIFIERS)->Click();
-        QCoreApplication::processEvents();
+    // Cancel leaves the modifiers as saved, Reset then OK saves the reset.
+    for (const int button : {IDCANCEL, IDOK}) {
+        {
+            ModalHookScope hook([&](CDialog& dlg) {
+                auto& what = dynamic_cast<CSimAdjust&>(dlg);
+                what.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
+                what.GetDlgItemAs<CButton>(button)->Click();
+            });
+            m_view->GetDlgItemAs<CButton>(CScenarioView::IDC_MODIFIERS)->Click();
+            QCoreApplication::processEvents();
+        }
+        saved = Saved<CMasters>();
+        const bool reset = button == IDOK;
+        EXPECT_EQ(saved.pctFertUrea, reset ? 100.0f : 80.0f);
+        EXPECT_EQ(saved.shiftTillage, reset ? 0 : -10);
+        EXPECT_EQ(m_view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), reset ? "inactive" : "active");
     }
-    saved = Saved<CMasters>();
-    EXPECT_EQ(saved.pctFertUrea, 100.0f);
-    EXPECT_EQ(saved.shiftTillage, 0);
-    EXPECT_EQ(m_view->GetDlgItemText(CScenarioView::IDC_MODIFIERS), "inactive");
 }
 
 TEST_F(ScenarioSheetsTest, ManagementPracticesOpensTheSheetWithItsPages)

@@ -989,22 +989,65 @@ TEST_F(ScenarioViewTest, TheSnowFileAskedForAgainComesToTheFrontInItsViewer)
     EXPECT_EQ(script.viewed(), std::vector<std::string>{snow});
 }
 
-TEST_F(ScenarioViewTest, CancellingTheRunLeavesTheLightRed)
+// A cancelled run that changed nothing in the scenario leaves its stamp
+// and its light as they were; one whose preparations changed an input (the
+// observations a save left aside) leaves them red.
+TEST_F(ScenarioViewTest, ACancelledRunLeavesTheLightAsItWasWhenNothingChanged)
 {
     CScenarioView* view = Open();
     ASSERT_NE(view, nullptr);
     const std::string dir = ScenarioDir();
+    // A complete run first: its results are current.
+    ASSERT_TRUE(Send(ID_RUN_SCENARIO));
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, 60000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->GetLightBitmap(), 201);
+    const std::string stamp = Read(JoinPath(dir, "Scenario.qvp"));
+    const int light = view->GetLightBitmap();
+    SlowEngine slow(40);
+    const auto runAndCancel = [this] {
+        ASSERT_TRUE(Send(ID_RUN_SCENARIO));
+        CComputeDlg* dlg = FindRunDialog();
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_TRUE(PumpUntil([dlg] { return dlg->Run() && dlg->Run()->Progress().day >= 3; }, 30000));
+        dlg->OnCancel();
+        ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, 10000));
+        QCoreApplication::processEvents();
+    };
+    runAndCancel();
+    EXPECT_EQ(Read(JoinPath(dir, "Scenario.qvp")), stamp);
+    EXPECT_EQ(view->GetLightBitmap(), light);
+    EXPECT_FALSE(view->IsResultsStale());
+
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dir, "expdata.tmp"), Read(JoinPath(dir, "expdata.dat")) + "\n").ok);
+    runAndCancel();
+    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
+    EXPECT_EQ(view->GetLightBitmap(), 200);
+    EXPECT_TRUE(view->IsResultsStale());
+}
+
+// The run dialog's own Cancel asks as Escape and the close do: Enter on the
+// question lets the run go on, and only "Stop Run" stops it.
+TEST_F(ScenarioViewTest, TheRunDialogsCancelButtonAsksBeforeItStops)
+{
+    CScenarioView* view = Open();
+    ASSERT_NE(view, nullptr);
     SlowEngine slow(40);
     ASSERT_TRUE(Send(ID_RUN_SCENARIO));
     CComputeDlg* dlg = FindRunDialog();
     ASSERT_NE(dlg, nullptr);
     ASSERT_TRUE(PumpUntil([dlg] { return dlg->Run() && dlg->Run()->Progress().day >= 3; }, 30000));
-    dlg->OnCancel();
+    ScriptedPrompter script;
+    script.expectEnter("Stop the simulation run?");
+    dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].buttons, (std::vector<std::string>{"Stop Run", "No"}));
+    EXPECT_FALSE(dlg->Run()->Cancelled());
+    EXPECT_TRUE(theApp.Run().engine.Going());
+    script.expectMessage(IDYES, "Stop the simulation run?");
+    dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
     ASSERT_TRUE(PumpUntil([] { return !theApp.Run().engine.Going() && FindRunDialog() == nullptr; }, 10000));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Lines(JoinPath(dir, "Scenario.qvp")).at(4), "0   1");
-    EXPECT_EQ(view->GetLightBitmap(), 200);
-    EXPECT_TRUE(view->IsResultsStale());
+    EXPECT_EQ(script.messages().size(), 2u);
 }
 
 // Escape on the progress box asks "Stop the simulation run?"; the user

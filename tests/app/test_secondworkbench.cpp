@@ -654,8 +654,7 @@ TEST_F(SecondWorkbench, CommandsThatCannotLockAskFirstAndLeaveTheHoldersFilesAlo
     {
         ScriptedPrompter script;
         script.expectMessage(IDYES, "Delete it anyway?")
-            .expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?")
-            .expectMessage(IDNO, "Delete .ana File?");
+            .expectMessage(IDOK, "Delete selected scenario \"Loam Maize\"?"); // no analysis file: no question
         PressOn("Loam Maize", IDC_DELETE_SCENARIO);
     }
     ASSERT_FALSE(PathExists(JoinPath(copy, "Loam Maize")));

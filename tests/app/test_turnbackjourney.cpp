@@ -255,7 +255,7 @@ TEST_F(TurnBackOnSmallDisk, WhenNeitherSaveNorDiscardCanBeDoneTheUserMayStillClo
     form->GetDlgItemAs<CListCtrl>(IDC_SCENARIO_LIST)->SetSelected(0);
     {
         ScriptedPrompter script;
-        script.expectMessage(IDOK, "Delete selected scenario \"").expectMessage(IDNO, "Delete .ana File?");
+        script.expectMessage(IDOK, "Delete selected scenario \""); // no analysis file: no question about one
         form->GetDlgItemAs<CButton>(IDC_DELETE_SCENARIO)->Click();
     }
     EXPECT_FALSE(PathExists(m_scenario));

@@ -974,4 +974,27 @@ TEST_F(DistInputRunTest, ARunNoCaseSucceedsInNamesTheCaseItsReasonAndTheKeptLog)
     EXPECT_NE(told.find("\nThe engine did not run in case 1.\n"), std::string::npos) << told;
     EXPECT_FALSE(nivor::PathExists(kept));
     EXPECT_TRUE(results() == complete);
+
+    // An engine that ran and wrote nothing in its log: no log is said kept.
+    install.write("DIRIRirudazu", "#!/bin/sh\nexit 0\n");
+    fs::permissions(install.file("DIRIRirudazu"), fs::perms::owner_all);
+    m_notes.messages.clear();
+    std::vector<int> bar;
+    DistRunCallbacks watch;
+    watch.progress = [&bar](int position) { bar.push_back(position); };
+    const DistRunResult silent =
+        RunDistributedInput({.scenarioDir = m_where.scenarioDir, .scenarioName = m_where.scenarioName,
+                             .projectDir = m_where.projectDir, .metDir = m_where.metDir,
+                             .executableDir = install.path(), .settings = s, .site = site, .processors = 1},
+                            watch);
+    EXPECT_EQ(silent.label, "Error in run");
+    // The bar went back to its start: only a complete run ends it full.
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar.back(), 0);
+    ASSERT_EQ(m_notes.messages.size(), 1u);
+    const std::string empty = m_notes.messages[0].text;
+    EXPECT_NE(empty.find("\nThe engine wrote nothing in its log of case 1.\n"), std::string::npos) << empty;
+    EXPECT_EQ(empty.find("is kept"), std::string::npos) << empty;
+    EXPECT_FALSE(nivor::PathExists(kept));
+    EXPECT_TRUE(results() == complete);
 }

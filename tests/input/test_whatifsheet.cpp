@@ -189,19 +189,26 @@ TEST_F(WhatIfTest, OutOfRangeKeepsThePageOpenAndCancelSavesNothing)
     EXPECT_EQ(Image(), before);
 }
 
-TEST_F(WhatIfTest, ResetIsSavedAtOnceEvenWhenTheDialogIsCancelled)
+// Reset changes only the dialog's copy: Cancel leaves "qvzzzz.004" byte for
+// byte, a sheet opened after it shows the reset values and saves them on its
+// OK, and the dialog's OK saves a Reset no sheet saved.
+TEST_F(WhatIfTest, ResetIsSavedOnlyByAnOk)
 {
     Run(CMyPropertySheet6::kManagementPage,
         [](CMyPropertySheet6& sheet) { sheet.m_page26.SetDlgItemText(P26::IDC_IRRIGATION_SHIFT, "9"); });
     ASSERT_EQ(Saved().shiftIrrigation, 9);
+    const std::string edited = Image();
 
     Scenario scenario(dir.path());
     scenario.Records() = *records;
-    CSimAdjust dlg(scenario);
-    ASSERT_TRUE(dlg.InitForTest());
-    EXPECT_EQ(dlg.GetWindowText(), "Simulation Adjustments");
+    const auto openDialog = [&](const std::function<void(CSimAdjust&)>& use) {
+        CSimAdjust dlg(scenario);
+        ASSERT_TRUE(dlg.InitForTest());
+        EXPECT_EQ(dlg.GetWindowText(), "Simulation Adjustments");
+        use(dlg);
+    };
     int sheets = 0;
-    {
+    openDialog([&](CSimAdjust& dlg) {
         // Each Adjustments button opens the sheet on its own page.
         ModalHookScope hook([&](CDialog& d) {
             auto& sheet = dynamic_cast<CMyPropertySheet6&>(d);
@@ -210,16 +217,44 @@ TEST_F(WhatIfTest, ResetIsSavedAtOnceEvenWhenTheDialogIsCancelled)
         });
         dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_DRIVING)->Click();
         dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_MANAGEMENT)->Click();
-    }
+        dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
+        dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    });
     EXPECT_EQ(sheets, 2);
-    dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
-    dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
-    EXPECT_EQ(dlg.GetResult(), IDCANCEL);
+    EXPECT_EQ(Image(), edited);
+    EXPECT_EQ(scenario.Records().masters.shiftIrrigation, 9);
+
+    // After a Reset the sheet shows it, and its OK with no edit saves it.
+    openDialog([&](CSimAdjust& dlg) {
+        dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
+        ModalHookScope hook([&](CDialog& d) {
+            auto& sheet = dynamic_cast<CMyPropertySheet6&>(d);
+            EXPECT_EQ(sheet.m_page26.GetDlgItemText(P26::IDC_IRRIGATION_SHIFT), "0");
+            sheet.PressButton(PSBTN_OK);
+        });
+        dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_MANAGEMENT)->Click();
+        EXPECT_EQ(Saved().shiftIrrigation, 0);
+        dlg.GetDlgItemAs<CButton>(IDCANCEL)->Click();
+    });
+    EXPECT_EQ(Saved().shiftIrrigation, 0);
+
+    // The dialog's OK saves a Reset no sheet saved.
+    Run(CMyPropertySheet6::kManagementPage,
+        [](CMyPropertySheet6& sheet) { sheet.m_page26.SetDlgItemText(P26::IDC_IRRIGATION_SHIFT, "7"); });
+    scenario.Records() = *records;
+    openDialog([&](CSimAdjust& dlg) {
+        dlg.GetDlgItemAs<CButton>(CSimAdjust::IDC_RESET)->Click();
+        EXPECT_EQ(Saved().shiftIrrigation, 7);
+        dlg.GetDlgItemAs<CButton>(IDOK)->Click();
+        EXPECT_EQ(dlg.GetResult(), IDOK);
+    });
     const CMasters saved = Saved();
     EXPECT_EQ(saved.shiftIrrigation, 0);
     EXPECT_EQ(saved.pctPesticide[2], 100.0f);
     EXPECT_EQ(saved.metmod[6][0], 100.0f);
     EXPECT_STREQ(saved.scenarioDescription, "What-if fixture");
+    EXPECT_EQ(scenario.Records().masters.shiftIrrigation, 0);
 }
 
 TEST_F(WhatIfTest, Screenshots)
@@ -256,7 +291,9 @@ TEST_F(WhatIfTest, SettingsNotYetSavedAreKeptThroughTheSheetAndReset)
     EXPECT_EQ(records->masters.pctFertUrea, 80.0f);
     EXPECT_STREQ(Saved().county, "Story");
 
-    ASSERT_TRUE(ResetWhatIfStore(dir.path(), *records).ok);
+    CMasters reset = records->masters;
+    ResetWhatIfModifiers(reset);
+    ASSERT_TRUE(SaveWhatIfSettings(dir.path(), reset, *records).ok);
     EXPECT_EQ(records->masters.pctFertUrea, 100.0f);
     EXPECT_STREQ(records->masters.county, "Story");
     EXPECT_STREQ(records->masters.fieldNumber, "F7");

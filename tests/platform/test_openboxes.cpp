@@ -15,11 +15,15 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <functional>
 
 namespace {
@@ -258,6 +262,51 @@ TEST(OpenBoxes, EscapeCloseAndEnterNeverGiveTheAnswerThatDestroys)
         box->button(QMessageBox::No)->click();
     });
     EXPECT_EQ(AskBeforeDestroying(&window, "Remove the folder?", "NIVOR2", MB_YESNO, IDNO, "Remove It"), IDNO);
+}
+
+// Where the style puts icons on a box's buttons, the answer that destroys
+// bears the discard icon, never the green tick of OK or Yes, and the
+// answers that keep bear none, never the red cross of Cancel or No; a box
+// that destroys nothing keeps Qt's icons.
+TEST(OpenBoxes, TheDestroyingButtonBearsNoIconOfAcceptingAndTheKeepingOnesNoneOfRefusing)
+{
+    struct ButtonIcons : QProxyStyle {
+        int styleHint(StyleHint hint, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(hint, o, w, r);
+        }
+    };
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(new ButtonIcons);
+    RealBoxes real;
+    QWidget window;
+    window.show();
+    const auto iconsOf = [&window](const std::function<void()>& ask) {
+        std::map<std::string, qint64> icons; // button words: icon key, 0 for none
+        QTimer::singleShot(0, &window, [&window, &icons] {
+            auto* box = window.findChild<QMessageBox*>();
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                icons[b->text().remove('&').toStdString()] = b->icon().isNull() ? 0 : b->icon().cacheKey();
+            box->close();
+        });
+        ask();
+        return icons;
+    };
+    const auto destroying = iconsOf([&window] {
+        AskBeforeDestroying(&window, "Delete it?", "NIVOR2", MB_OKCANCEL, IDOK, "Delete", {{IDCANCEL, "Keep"}});
+    });
+    ASSERT_EQ(destroying.size(), 2u);
+    EXPECT_NE(destroying.at("Delete"), 0);
+    EXPECT_EQ(destroying.at("Keep"), 0);
+    const auto yesNo =
+        iconsOf([&window] { AskBeforeDestroying(&window, "Replace it?", "NIVOR2", MB_YESNO, IDYES, "Replace"); });
+    EXPECT_NE(yesNo.at("Replace"), 0);
+    EXPECT_EQ(yesNo.at("No"), 0);
+    const auto plain = iconsOf([&window] { NivorMessageBox(&window, "Go on?", "NIVOR2", MB_YESNO); });
+    EXPECT_NE(plain.at("Yes"), 0);
+    EXPECT_NE(plain.at("No"), 0);
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 // A box asked for by a window not yet shown (a scenario window during its

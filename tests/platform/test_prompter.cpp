@@ -81,6 +81,36 @@ TEST(Prompter, ChoosersAndMenusFromScript)
     EXPECT_EQ(script.fileRequests().at(0).filter, "Weather (*.met)|*.met||");
 }
 
+// A save chooser that offers a name whose replacing was refused is asked
+// about it once more; refused twice, the save is taken as cancelled, not
+// asked about for ever (a script, a stuck chooser). Another name after a
+// refusal is taken.
+TEST(Prompter, ASaveChooserOfferingARefusedNameAgainGivesUp)
+{
+    TempDir dir;
+    dir.write("Example.met", "the user's weather\n");
+    FileRequest r;
+    r.initialDir = dir.path();
+    {
+        ScriptedPrompter script;
+        script.expectFiles({dir.file("Example.met")})
+            .expectMessage(IDNO, "Example.met already exists")
+            .expectFiles({dir.file("Example.met")})
+            .expectEnter("Example.met already exists");
+        EXPECT_EQ(ChooseSaveFile(r), "");
+        EXPECT_EQ(script.messages().size(), 2u);
+        EXPECT_EQ(script.fileRequests().size(), 2u);
+    }
+    {
+        ScriptedPrompter script;
+        script.expectFiles({dir.file("Example.met")})
+            .expectMessage(IDNO, "Example.met already exists")
+            .expectFiles({dir.file("Other.met")});
+        EXPECT_EQ(ChooseSaveFile(r), dir.file("Other.met"));
+    }
+    EXPECT_EQ(dir.read("Example.met"), "the user's weather\n");
+}
+
 TEST(Prompter, PlainCodeNotificationsBecomeBoxes)
 {
     ScriptedPrompter script;

@@ -163,6 +163,8 @@ TEST(ComputeDlg, CancelEndsTheRunWithinASecond)
     while (r.dlg->Run()->Progress().day < 3 &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ScriptedPrompter script;
+    script.expectMessage(IDYES, "Stop the simulation run?");
     const auto cancelled = std::chrono::steady_clock::now();
     r.dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
     ASSERT_TRUE(r.WaitGone(5000));
@@ -242,9 +244,9 @@ TEST(ComputeDlg, ARefusedPathShowsItsBoxAndEndsTheDialog)
     EXPECT_FALSE(r.run.Going());
 }
 
-// Escape, Return (on the focused Cancel button too) and the window's close
-// button ask first: No lets the run go on, and Enter answers No; Yes stops
-// it as a click on Cancel does.
+// A click on Cancel, Escape, Return (on the focused Cancel button too) and
+// the window's close button ask first: No lets the run go on, and Enter
+// answers No; Yes stops it.
 TEST(ComputeDlg, EscapeReturnAndClosingAskBeforeTheRunStops)
 {
     TempDir project;
@@ -261,6 +263,8 @@ TEST(ComputeDlg, EscapeReturnAndClosingAskBeforeTheRunStops)
     escape();
     script.expectEnter("Stop the simulation run?");
     r.dlg->close();
+    script.expectEscape("Stop the simulation run?");
+    r.dlg->GetDlgItemAs<CButton>(IDCANCEL)->Click();
     QWidget* cancel = r.dlg->GetDlgItem(IDCANCEL)->widget();
     for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
         script.expectMessage(IDNO, "Stop the simulation run?");
@@ -272,7 +276,7 @@ TEST(ComputeDlg, EscapeReturnAndClosingAskBeforeTheRunStops)
     ASSERT_TRUE(r.dlg);
     EXPECT_TRUE(r.dlg->Run()->Running());
     EXPECT_TRUE(r.run.Going());
-    ASSERT_EQ(script.messages().size(), 4u);
+    ASSERT_EQ(script.messages().size(), 5u);
     EXPECT_EQ(script.messages()[0].style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
 
     script.expectMessage(IDYES, "Stop the simulation run?");

@@ -108,6 +108,30 @@ TEST_F(BrkEditTest, EditingAStormChecksItAgainstItsNeighbours)
     EXPECT_EQ(text, kTwoStorms);
 }
 
+// Each view says what it asks for: the new-storm view its own hint, not the
+// storm list's, and the points view its labels.
+TEST_F(BrkEditTest, EachViewShowsItsOwnHint)
+{
+    Place("Two.brk", kTwoStorms);
+    CBrkEdit dlg(m_path);
+    ASSERT_TRUE(dlg.InitForTest());
+    const std::string storms = dlg.GetDlgItemText(CBrkEdit::IDC_HINT);
+    EXPECT_EQ(storms, "Click on row number and select to edit data points ");
+    for (int button : {CBrkEdit::IDC_APPEND_STORM, CBrkEdit::IDC_INSERT_STORM}) {
+        dlg.StormGrid()->ClickCell(0, 1);
+        Press(dlg, button);
+        ASSERT_EQ(dlg.ShownGroup(), CBrkEdit::Group::NewStorm) << button;
+        EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_HINT), "Enter the new storm's date, then Continue");
+        Press(dlg, CBrkEdit::IDC_NEW_CANCEL);
+        EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_HINT), storms);
+    }
+    dlg.StormGrid()->DoubleClickCell(1, 1);
+    ASSERT_EQ(dlg.ShownGroup(), CBrkEdit::Group::Points);
+    EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_TOTAL_RAIN_LABEL), "Total Amount of Rain (in)");
+    EXPECT_EQ(dlg.GetDlgItemText(CBrkEdit::IDC_HINT),
+              "Click on data cell and enter a new value\nClick on row number or column title to select");
+}
+
 TEST_F(BrkEditTest, InsertingBetweenTwoStormsOfADayAsksForAStartMinute)
 {
     const std::string path = Place("Two.brk", kTwoStorms);
