@@ -112,8 +112,12 @@ std::string SettleRunOfEndedWorkbench(QWidget* owner, const std::string& scenari
         return {};
     const std::string name = quoted(scenarioDir);
     const Holders holders = holdersOf(folders);
-    if (holders.run.empty())
+    if (holders.run.empty() && !holders.others.empty())
         return lockedByOthers(name, holders.others);
+    // No holder could be named: the last one ended between the two looks,
+    // or it cannot be told (another user's), which counts as a run's.
+    if (holders.run.empty() && !anyRunHeld(folders))
+        return {};
     // The window that asks is not shown yet: the box goes over the one the
     // user opened it from, as every other box of the open does.
     QWidget* boxOwner = owner;
