@@ -431,8 +431,9 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         if (auto* compute = dynamic_cast<CPEST_Run_Nonlinear_Compute*>(&d)) {
             m_compute = compute;
             progressOpen = true;
-            // A cultivar file of the user's, there before the chosen sets run.
-            if (finalTexts.size() == 1 && !PathExists(JoinPath(m_scenario, "MZCER.cul"))) {
+            // A cultivar file of the user's, there before the chosen sets run
+            // (the last progress box of the walk).
+            if (finalTexts.size() == (m_cancelLatinSets ? 2u : 1u) && !PathExists(JoinPath(m_scenario, "MZCER.cul"))) {
                 ASSERT_TRUE(WriteFileAtomic(JoinPath(m_scenario, "MZCER.cul"), Cultivars("160.0")).ok);
             }
             if (m_cancelSelectedSets && finalTexts.size() == 1) {
@@ -549,6 +550,10 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
         CSpreadSheet3& grid = *nl.Grid();
         ASSERT_EQ(grid.GetDataRowCnt(), 3) << apptest::Read(Pest("case.phi"));
         if (m_cancelLatinSets) {
+            // The user's cultivar file is there before the run; the run
+            // must leave it byte for byte.
+            const std::string cultivars = JoinPath(m_scenario, "MZCER.cul");
+            ASSERT_TRUE(WriteFileAtomic(cultivars, Cultivars("160.0")).ok);
             const auto setsBefore = FilesOf(Pest("")), scenarioBefore = FilesOf(m_scenario);
             for (const char* name : {"case1.par", "case2.par", "case3.par", "case.phi", "rmse.unc", "params.unc"})
                 ASSERT_TRUE(setsBefore.count(name)) << name;
@@ -557,7 +562,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
             std::atomic<bool> asked{false};
             CPestRunner::SetLauncher([&](const ProcessSpec& spec, const ToolStart& start) {
                 if (PathName(spec.program) == "pest" && start.stop && !asked.exchange(true)) {
-                    WriteUsersFiles();
+                    WriteUsersFiles(false);
                     QMetaObject::invokeMethod(
                         qApp, [this] { m_compute->GetDlgItemAs<CButton>(IDCANCEL)->Click(); }, Qt::QueuedConnection);
                     while (!start.stop->load())
@@ -583,6 +588,7 @@ void UncertaintyJourney::WalkJacobianCovarianceAndSets()
                 (PathFolder(path) == m_scenario ? scenarioExpected : pestExpected)[PathName(path)] = bytes;
             EXPECT_TRUE(FilesOf(Pest("")) == pestExpected);
             EXPECT_TRUE(FilesOf(m_scenario) == scenarioExpected);
+            EXPECT_EQ(apptest::Read(cultivars), Cultivars("160.0"));
             ExpectUsersFiles();
             EXPECT_TRUE(FindFilesToList(Pest(""), "inputs-aside.*", FindKind::Both).empty());
             EXPECT_EQ(grid.GetDataRowCnt(), 3);
