@@ -7,6 +7,7 @@
 #include "shared/hiddencopy.h"
 #include "shared/paths.h"
 #include "shared/pestfolder.h"
+#include "shared/runfilelist.h"
 #include "shared/runlock.h"
 #include "shared/treesync.h"
 
@@ -39,7 +40,6 @@ constexpr std::size_t kMostRecordBytes = 8u << 20;
 // More than a mark, an identity or a run-file list takes.
 constexpr std::size_t kMostMarkBytes = 4096;
 constexpr std::size_t kMostListBytes = 1u << 20;
-constexpr std::size_t kAnalysisLine = 8; // of the run-file list, 1-based
 constexpr std::size_t kNamesShown = 12;
 
 std::string inFolder(const std::string& folder, const std::string& name)
@@ -492,22 +492,22 @@ bool projectComponents(const std::string& project, const std::string& folder, st
     return folder.compare(0, p.size(), p) == 0 && componentsOf(folder.substr(p.size()), comps) && !comps.empty();
 }
 
-// The analysis files of the scenario's run-file list, each as its folder's
-// components from the project and its name.
-std::vector<std::pair<std::vector<std::string>, std::string>> analysisFilesOf(const std::string& scenarioDir)
+// The analysis file of the scenario's run-file list, as its folder's
+// components from the project and its name: line 8 read as a run reads it,
+// and only in the folder where a run may write it (the project's analysis
+// folder). false when the list names no such file.
+bool analysisFileOf(const std::string& scenarioDir, std::vector<std::string>& comps, std::string& name)
 {
-    std::vector<std::pair<std::vector<std::string>, std::string>> files;
     const std::string list = FindPathNoCase(inFolder(scenarioDir, "ipnames.dat"));
     std::string text;
     if (list.empty() || !IsRealFile(list) || !ReadFileBytes(list, text, {kMostListBytes, ReadLinks::Refuse}).ok)
-        return files;
-    for (const std::string& path : AnalysisFilesNamedBy(text)) {
-        std::vector<std::string> comps;
-        const std::string name = PathName(path);
-        if (IsPlainName(name) && projectComponents(PathFolder(scenarioDir), PathFolder(path), comps))
-            files.emplace_back(std::move(comps), name);
-    }
-    return files;
+        return false;
+    const std::string project = PathFolder(scenarioDir);
+    const std::string folder = RunFileListAnalysisFolder(text, scenarioDir, project);
+    if (folder.empty())
+        return false;
+    name = PathName(RunFileListPath(SplitLines(text)[kRunFileListAnalysisLine - 1], scenarioDir));
+    return IsPlainName(name) && projectComponents(project, folder, comps);
 }
 
 // The places of a found journal's targets, each taken from the scenario:
@@ -517,8 +517,9 @@ bool placesOfScenario(const std::string& scenarioDir, const PublishJournal& j, s
 {
     const std::string name = PathName(scenarioDir);
     const std::string pest = PestFolderName(scenarioDir);
-    std::vector<std::pair<std::vector<std::string>, std::string>> analysis;
-    bool analysisRead = false;
+    std::vector<std::string> analysisFolder;
+    std::string analysisName;
+    bool analysisRead = false, hasAnalysis = false;
     places.clear();
     for (const PublishTarget& t : j.targets) {
         Place place{t.into, false, true, {}};
@@ -533,13 +534,11 @@ bool placesOfScenario(const std::string& scenarioDir, const PublishJournal& j, s
             continue;
         }
         if (!analysisRead)
-            analysis = analysisFilesOf(scenarioDir);
+            hasAnalysis = analysisFileOf(scenarioDir, analysisFolder, analysisName);
         analysisRead = true;
-        const auto file = std::find_if(analysis.begin(), analysis.end(),
-                                       [&t](const auto& f) { return f.first == t.into; });
-        if (ownCopy && file != analysis.end()) {
+        if (ownCopy && hasAnalysis && t.into == analysisFolder) {
             place.mayRemove = false;
-            place.onlyName = file->second;
+            place.onlyName = analysisName;
             places.push_back(place);
             continue;
         }
@@ -615,28 +614,6 @@ void completeRecord(const std::string& folder, const std::string& copy, const Fi
 }
 
 } // namespace
-
-std::vector<std::string> AnalysisFilesNamedBy(const std::string& listText)
-{
-    std::size_t start = 0;
-    for (std::size_t n = 1; n < kAnalysisLine && start < listText.size(); ++n) {
-        const std::size_t nl = listText.find('\n', start);
-        start = nl == std::string::npos ? listText.size() : nl + 1;
-    }
-    std::string line = listText.substr(start, listText.find('\n', start) - start);
-    while (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    const std::size_t first = line.find_first_not_of(" \t\""), last = line.find_last_not_of(" \t\"");
-    const std::string trimmed = first == std::string::npos ? std::string() : line.substr(first, last + 1 - first);
-    std::vector<std::string> paths;
-    for (const std::string& read : {line, trimmed}) {
-        const std::string path = NativePath(read);
-        for (const std::string& spelled : {path, std::filesystem::path(path).lexically_normal().generic_string()})
-            if (!spelled.empty() && std::find(paths.begin(), paths.end(), spelled) == paths.end())
-                paths.push_back(spelled);
-    }
-    return paths;
-}
 
 std::string RunFolderStem(const std::string& scenarioDir)
 {

@@ -136,13 +136,6 @@ struct RunFolderNames {
 };
 RunFolderNames ListRunFolderNames(const std::string& projectDir);
 
-// The paths of the analysis file line 8 of a run-file list ("ipnames.dat")
-// names, as the engine reads the line (whole) and as a calibration does
-// (without blanks and quotes about it), each also with its "." and ".."
-// resolved as names: the one file a found publish may put into a folder
-// outside the scenario.
-std::vector<std::string> AnalysisFilesNamedBy(const std::string& listText);
-
 // What a publish did. A publish that was made is told made, whatever its
 // clean-up after: a run's folder that could not be removed then is a
 // warning, and the scenario's next open removes it.
@@ -287,7 +280,8 @@ private:
 // its folders must be one the scenario's runs write into, taken from the
 // scenario (the scenario itself, a folder inside it, the calibration folder
 // the only one made when missing, and the analysis folder line 8 of its
-// run-file list names, into which only that file is put); a file is removed
+// run-file list names as a run reads it, when a run may write there
+// (RunFileListAnalysisFolder), into which only that file is put); a file is removed
 // only when the folder's own record of the last publish lists it with that
 // identity, size and time. A journal that names anything else is named and
 // kept, and nothing it names is changed. Where the lock of a run's folder

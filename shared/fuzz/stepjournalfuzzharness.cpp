@@ -1,5 +1,7 @@
 #include "shared/fuzz/stepjournalfuzzharness.h"
 
+#include "shared/paths.h"
+#include "shared/runfilelist.h"
 #include "shared/runfolder.h"
 #include "shared/stepjournal.h"
 
@@ -50,10 +52,20 @@ std::string CheckStepJournals(const uint8_t* data, std::size_t size)
     std::string id, idAgain;
     if (ParseScenarioId(text, id) && (!ParseScenarioId(ScenarioIdText(id), idAgain) || idAgain != id))
         return "a scenario's identity read is not read back the same";
-    // A run-file list's analysis line: whole lines of the text only.
-    for (const std::string& path : AnalysisFilesNamedBy(text))
+    // A run-file list's analysis line, as the open reads it for a found
+    // publish: one line of the text, read to a resolved path below nothing
+    // but what it names.
+    if (const std::vector<std::string> lines = SplitLines(text); lines.size() >= kRunFileListAnalysisLine) {
+        const std::string path = RunFileListPath(lines[kRunFileListAnalysisLine - 1], "/project/Field");
         if (path.find('\n') != std::string::npos)
             return "an analysis file read from a run-file list spans lines";
+        if (!path.empty() && (path.front() != '/' || path.find("/./") != std::string::npos ||
+                              path.find("/../") != std::string::npos || PathName(path) == "." ||
+                              PathName(path) == ".."))
+            return "an analysis file read from a run-file list keeps a \".\" or \"..\" or is not whole";
+        if (!RunFileListAnalysisFolder(text, "/project/Field", "/project").empty())
+            return "a run-file list names an analysis folder of a project that does not exist";
+    }
     StepJournal journal, again;
     if (!ParseStepJournal(text, journal))
         return "";

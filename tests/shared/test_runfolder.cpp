@@ -712,6 +712,68 @@ TEST(RunFolder, AFoundJournalReachesNothingOutsideItsScenario)
     }
 }
 
+// The analysis file a found journal may put outside the scenario is the
+// one a run writes: line 8 of the run-file list read as the run reads it,
+// in the project's analysis folder only.
+TEST(RunFolder, AFoundJournalPutsOnlyTheAnalysisFileARunWrites)
+{
+    struct Row {
+        const char* what;
+        std::string line8; // "<p>" the project's folder
+        std::vector<std::string> into;
+        std::string name;
+        bool carriedOut;
+    };
+    const std::vector<Row> rows = {
+        {"a name relative to the scenario", "../Analysis/Field.ana", {"Analysis"}, "Field.ana", true},
+        {"blanks about it and \"\\\" for \"/\"", " \t<p>\\Field\\..\\Analysis\\Field.ana \t", {"Analysis"},
+         "Field.ana", true},
+        {"in quotes, which a run does not take away", "\"<p>/Analysis/Field.ana\"", {"Analysis"}, "Field.ana", false},
+        {"a file of the project's data", "<p>/Data/weather.met", {"Data"}, "weather.met", false},
+        {"a file of another scenario", "../Other/NIVOR.OUT", {"Other"}, "NIVOR.OUT", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Project p;
+        p.dir.write("Other/Scenario.qvp", "another scenario\n");
+        p.dir.write("Other/NIVOR.OUT", "the other's summary\n");
+        std::string list;
+        for (int line = 1; line < 8; ++line)
+            list += p.scenario + "/file" + std::to_string(line) + ".dat\n";
+        std::string line8 = row.line8;
+        if (const std::size_t at = line8.find("<p>"); at != std::string::npos)
+            line8.replace(at, 3, p.dir.path());
+        Age(p.dir.write("Field/ipnames.dat", list + line8 + "\n"));
+        {
+            RunFolder first;
+            ASSERT_TRUE(first.Make(p.scenario, {"*.OUT"}, p.More()).ok);
+            Put(JoinPath(first.Path(), "NIVOR.OUT"), "the last complete run's\n");
+            ASSERT_TRUE(first.Publish().ok);
+        }
+        const std::string runDir = LeftByARun(p);
+        ASSERT_FALSE(runDir.empty());
+        const std::string target = JoinPath(row.into.front(), row.name);
+        FileIdentity evil, replaced;
+        ASSERT_TRUE(IdentityOf(p.dir.write(PathName(runDir) + "/pest/evil", "forged\n"), evil));
+        ASSERT_TRUE(IdentityOf(p.dir.file(target), replaced));
+        p.dir.write(PathName(runDir) + "/.~run/publish",
+                    PublishJournalText({{{row.into, {"pest"}}}, {{"put", 1, evil, "evil", row.name, replaced}}}));
+        const Tree before = Outside(p);
+
+        std::vector<std::string> notes;
+        const FileResult r = FinishLeftRunFolders(p.scenario, notes);
+        const std::string said = Joined(notes) + r.error;
+        if (row.carriedOut) {
+            EXPECT_TRUE(r.ok) << said;
+            EXPECT_EQ(p.dir.read(target), "forged\n") << said;
+            continue;
+        }
+        EXPECT_EQ(Outside(p), before);
+        EXPECT_FALSE(Has(said, "has been finished")) << said;
+        EXPECT_TRUE(fs::exists(runDir + "/.~run/publish")) << said;
+    }
+}
+
 // A file the user keeps in the scenario is removed by no journal: only one
 // the scenario's record of the last publish lists, by identity, size and
 // time, goes.
