@@ -626,8 +626,9 @@ TEST_F(CrashPoints, DeleteScenarioTakesTheFoldersItsRunsLeftWithIt)
             if (PathExists(JoinPath(folder, ".~run/publish")))
                 left = folder;
         std::vector<std::string> notes;
-        if (left.empty())
+        if (left.empty()) {
             ASSERT_TRUE(FinishLeftRunFolders(scenario, notes).ok) << Joined(notes);
+        }
     }
     ASSERT_FALSE(left.empty());
     const std::vector<std::string> beside = ScenarioSatellites(project, "Loam Maize");

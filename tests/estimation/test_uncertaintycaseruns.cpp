@@ -657,9 +657,10 @@ TEST_F(CaseRunTest, ACaseScenarioRunsInAFolderOfItsOwn)
         EXPECT_EQ(r.message.find(".~"), std::string::npos) << r.message;
 
         Tree after = TreeOf(caseDir);
-        if (c.userEdits)
+        if (c.userEdits) {
             for (const auto& [name, bytes] : kUsersEdits)
                 EXPECT_EQ(after[name], bytes) << name;
+        }
         EXPECT_EQ(after["ipnames.dat"], caseDir + "/NIVOR.DAT\n");
         for (const auto& [name, bytes] : after)
             EXPECT_TRUE(name.find(".from-run") == std::string::npos && name.find("pestargs") == std::string::npos &&

@@ -711,8 +711,9 @@ TEST(WriteStepOptions, ParametersMarkersAndBoundsAgreeForEveryCombination)
                     }
                     for (const std::string& name : TemplateNames(files.at("qvdat.tpl")))
                         EXPECT_TRUE(assigned.count(name)) << name << " is marked in qvdat.tpl but never assigned";
-                    if (fit15)
+                    if (fit15) {
                         EXPECT_EQ(files.at("par2par.tpl").find("wc15bar_1 = wr_1"), std::string::npos);
+                    }
 
                     const bool tieDropped = zeroLeader && s.FitBulkDensity && !s.NoParameterTransform;
                     EXPECT_EQ(notes.texts(),

@@ -1255,8 +1255,9 @@ TEST(EngineRun, TheFirstFailedWriteEndsTheRunInOneBoxAndPublishesNothing)
     const std::string dir = MakeScenario(project, "Full", 10, 3);
     Harness h;
     h.afterScrivo = [&](const std::string& runDir, int call) {
-        if (call == 1)
+        if (call == 1) {
             ASSERT_TRUE(MakeDirectory(JoinPath(runDir, "plant1.plt/inside")).ok);
+        }
     };
     h.Start({dir});
     ASSERT_TRUE(h.Wait());
